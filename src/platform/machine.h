@@ -1,0 +1,49 @@
+// The virtual PC: every device the program reaches, in one place.  The
+// launcher (or a test) builds it with the backends it wants; the program
+// reaches it through Pc().
+#pragma once
+#include <array>
+#include <memory>
+
+#include "platform/clock.h"
+#include "platform/keyboard.h"
+#include "platform/speaker.h"
+#include "platform/uart.h"
+#include "platform/video.h"
+
+namespace platform {
+
+class DosFs;
+class MemoryPool;
+class Printer;
+class Loader;
+
+struct Machine {
+    Video video;
+    Speaker speaker;
+    std::unique_ptr<Clock> clock;
+    std::unique_ptr<Keyboard> keyboard;
+    std::array<Uart, 2> com{Uart(0x3F8), Uart(0x2F8)};
+    // Filled in by their own headers' owners; see dosfs.h, memory.h,
+    // printer.h, loader.h.
+    std::unique_ptr<DosFs> fs;
+    std::unique_ptr<MemoryPool> memory;
+    std::unique_ptr<Printer> printer;
+    std::unique_ptr<Loader> loader;
+
+    Machine();
+    ~Machine();
+    Uart& ComAt(uint16_t base) { return base == 0x2F8 ? com[1] : com[0]; }
+};
+
+// The machine the program runs on.
+Machine& Pc();
+// Replace it (launcher and tests).  The previous one is destroyed.
+void InstallMachine(std::unique_ptr<Machine> machine);
+
+// A machine of test backends: plain cell buffer, virtual clock at a fixed
+// date, a scripted keyboard that is empty, no serial lines, a temporary
+// folder as drive C:, a capturing printer.  Used by unit tests.
+std::unique_ptr<Machine> MakeTestMachine();
+
+}  // namespace platform

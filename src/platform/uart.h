@@ -1,0 +1,70 @@
+// The 8250 UART of COM1 (0x3F8) and COM2 (0x2F8) as the program programs it:
+// registers in, registers out.  Below the registers sits a line backend: a
+// host serial device, the in-process simulated line, or nothing (no UART).
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+namespace uart_reg {
+constexpr int RBR = 0, THR = 0, DLL = 0;  // DLL while LCR bit 7 set
+constexpr int IER = 1, DLM = 1;           // DLM while LCR bit 7 set
+constexpr int IIR = 2, LCR = 3, MCR = 4, LSR = 5, MSR = 6, SCR = 7;
+}  // namespace uart_reg
+
+namespace lsr {
+constexpr uint8_t DataReady = 0x01, Overrun = 0x02, ParityError = 0x04, FramingError = 0x08;
+constexpr uint8_t BreakInterrupt = 0x10, THREmpty = 0x20, TxEmpty = 0x40;
+}  // namespace lsr
+
+// What lies below the UART's registers.
+class SerialLine {
+public:
+    virtual ~SerialLine() = default;
+    // Whether a UART is there at all (a missing device: reads give 0xFF).
+    virtual bool Present() = 0;
+    // The divisor latch and line control byte as the program set them.
+    virtual void Configure(uint16_t divisor, uint8_t lcr) = 0;
+    virtual void Transmit(uint8_t ch) = 0;
+    // Take one received character if there is one; errors are LSR bits.
+    virtual bool Receive(uint8_t& ch, uint8_t& errors) = 0;
+    // Wait until a character can be received or the monotonic deadline of
+    // the platform clock passes.  True when a character is there.
+    virtual bool WaitForInput(uint64_t deadlineMicros) = 0;
+    // Put the line back as it was found (host device: original termios).
+    virtual void Restore() {}
+};
+
+class Uart {
+public:
+    explicit Uart(uint16_t base) : base_(base) {}
+    uint16_t Base() const { return base_; }
+
+    void SetLine(std::unique_ptr<SerialLine> line);
+    SerialLine* Line() const { return line_.get(); }
+
+    // Port I/O at base + offset.
+    uint8_t In(int offset);
+    void Out(int offset, uint8_t value);
+
+    // Wait on the line for a received character (see SerialLine).
+    bool WaitForData(uint64_t deadlineMicros);
+
+    uint16_t Divisor() const { return divisor_; }
+    uint8_t LineControl() const { return lcr_; }
+    uint8_t InterruptEnable() const { return ier_; }
+
+private:
+    void PullReceived();
+
+    uint16_t base_;
+    std::unique_ptr<SerialLine> line_;
+    uint16_t divisor_ = 12;
+    uint8_t lcr_ = 0x03, ier_ = 0, mcr_ = 0, scr_ = 0;
+    bool haveChar_ = false;
+    uint8_t rbr_ = 0, lsrErrors_ = 0;
+};
+
+}  // namespace platform
