@@ -1,11 +1,69 @@
-// DOS files on host folders: drive letters, DOS paths with '\', each path
-// component matched without regard to case, new names created as given.
-// A path never leaves its drive's folder.
-// (Interface to be completed by the platform work; see design.)
+// DOS files on host folders: drive letters mapped to host folders, DOS paths
+// with '\', each path component matched without regard to case, new names
+// created as given.  A path never leaves its drive's folder.
 #pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
 namespace platform {
+
+// DOS error codes the file operations give back (negated as results).
+namespace doserr {
+constexpr int FileNotFound = 2, PathNotFound = 3, TooManyOpen = 4, AccessDenied = 5;
+constexpr int InvalidHandle = 6, InvalidDrive = 15, WriteFault = 29, ReadFault = 30;
+constexpr int DiskFull = 39;  // not a DOS 2 code; used for a full disk on write
+}  // namespace doserr
+
 class DosFs {
 public:
-    virtual ~DosFs() = default;
+    DosFs();
+    ~DosFs();
+
+    void MapDrive(char letter, std::string hostDir, bool removable = false);
+    bool HasDrive(char letter) const;
+    // 0 = A:, 1 = B:, 2 = C:, ...
+    int CurrentDrive() const { return currentDrive_; }
+    void SetCurrentDrive(int drive) { currentDrive_ = drive; }
+
+    // The host path of a DOS path ("C:\QX71\X.DAT", "X.DAT", "\DIR"); relative
+    // paths start at the drive's root (the program's current directory).
+    // Existing components are matched without regard to case; missing ones
+    // are taken as given.  nullopt: unknown drive, or the path leaves the
+    // drive's folder.
+    std::optional<std::string> HostPath(std::string_view dosPath) const;
+
+    enum class Mode { Read, Write, ReadWrite };
+    // Handles >= 0, or a negative DOS error code.
+    int Open(std::string_view dosPath, Mode mode);
+    int Create(std::string_view dosPath);  // truncates
+    int Read(int handle, void* buf, int n);          // bytes read or -error
+    int Write(int handle, const void* buf, int n);   // bytes written or -error
+    long Seek(int handle, long offset, int whence);  // SEEK_SET/CUR/END; new position or -error
+    long Size(int handle);
+    int Close(int handle);
+    int Rename(std::string_view from, std::string_view to);
+    int Delete(std::string_view dosPath);
+    bool FileExists(std::string_view dosPath) const;
+    bool DirectoryExists(std::string_view dosPath) const;
+    int MakeDirectory(std::string_view dosPath);
+
+    // Whole-file helpers.  WriteFileAtomic writes a new file beside the old,
+    // flushes it and renames it over, so a crash never leaves half a file.
+    int ReadWholeFile(std::string_view dosPath, std::vector<uint8_t>& out) const;
+    int WriteFileAtomic(std::string_view dosPath, const std::vector<uint8_t>& bytes);
+
+    // Free space on a drive (0 = default drive, 1 = A:, ...), from the host.
+    std::optional<uint64_t> FreeBytes(int drive) const;
+    // 0xF8 fixed, 0xF0 for a drive declared removable; nullopt: no drive.
+    std::optional<uint8_t> MediaDescriptor(int drive) const;
+
+private:
+    struct Impl;
+    Impl* impl_;
+    int currentDrive_ = 2;
 };
+
 }  // namespace platform
