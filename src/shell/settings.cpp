@@ -1,0 +1,7 @@
+#include "shell/settings.h"
+
+namespace shell {
+
+Settings settings;
+
+}  // namespace shell
