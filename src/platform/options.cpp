@@ -1,0 +1,7 @@
+#include "platform/options.h"
+
+namespace platform {
+
+MachineOptions machineOptions;
+
+}  // namespace platform
