@@ -1,6 +1,12 @@
 // The launcher: machine options -> virtual PC -> program.
-#include <cstdio>
-int main() {
-    std::puts("qx71: the launcher is being built.");
-    return 0;
+#include "platform/launcher.h"
+#include "serial/lines.h"
+#include "shell/program.h"
+
+int main(int argc, char** argv) {
+    platform::LauncherHooks hooks;
+    hooks.program = shell::RunProgram;
+    hooks.openLine = serial::OpenLine;
+    hooks.checkPort = serial::CheckPort;
+    return platform::RunLauncher(argc, argv, hooks);
 }

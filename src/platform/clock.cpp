@@ -56,9 +56,13 @@ uint32_t Clock::BiosTicks() {
 
 void Clock::NotifyTimePassed() {
     if (notifying_) return;  // a listener that waits must not recurse
+    // A listener may end a scripted session by unwinding through here.
+    struct Guard {
+        bool& flag;
+        ~Guard() { flag = false; }
+    } guard{notifying_};
     notifying_ = true;
-    for (auto& l : listeners_) l();
-    notifying_ = false;
+    for (std::size_t i = 0; i < listeners_.size(); ++i) listeners_[i]();
 }
 
 VirtualClock::VirtualClock() { startEpochSeconds_ = LocalEpochSeconds(&startMicros_); }

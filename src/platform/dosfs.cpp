@@ -1,10 +1,403 @@
 #include "platform/dosfs.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+
 namespace platform {
 
-// Placeholder until the drive mapping is written.
-struct DosFs::Impl {};
-DosFs::DosFs() : impl_(new Impl) {}
-DosFs::~DosFs() { delete impl_; }
+namespace {
+
+constexpr int kFirstHandle = 5;  // 0-4 are the DOS standard devices
+constexpr int kMaxHandles = 20;
+
+// Files the program ships beside itself; a read finds them in the installed
+// program folder when the current drive has no copy.
+constexpr std::string_view kProgramFiles[] = {"QX71.HLP", "QX71OVL1.OVL", "QX71OVL2.OVL"};
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(a[i])) !=
+            std::toupper(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+// The name of `component` as it stands in host folder `dir`: the exact name
+// if present, else the first entry equal without regard to case.
+std::optional<std::string> MatchInFolder(const std::string& dir, const std::string& component) {
+    struct stat st {};
+    const std::string exact = dir + "/" + component;
+    if (lstat(exact.c_str(), &st) == 0) return component;
+    DIR* d = opendir(dir.c_str());
+    if (!d) return std::nullopt;
+    std::optional<std::string> found;
+    while (struct dirent* e = readdir(d)) {
+        if (SameIgnoringCase(e->d_name, component)) {
+            found = e->d_name;
+            break;
+        }
+    }
+    closedir(d);
+    return found;
+}
+
+int DosErrorOf(int err, bool parentExists) {
+    switch (err) {
+        case ENOENT: return parentExists ? doserr::FileNotFound : doserr::PathNotFound;
+        case ENOTDIR: return doserr::PathNotFound;
+        case EMFILE:
+        case ENFILE: return doserr::TooManyOpen;
+        case ENOSPC:
+        case EDQUOT: return doserr::DiskFull;
+        case EIO: return doserr::ReadFault;
+        default: return doserr::AccessDenied;
+    }
+}
+
+bool IsDirectory(const std::string& host) {
+    struct stat st {};
+    return stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool IsRegularFile(const std::string& host) {
+    struct stat st {};
+    return stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string ParentOf(const std::string& host) {
+    const auto slash = host.rfind('/');
+    return slash == std::string::npos ? std::string(".") : host.substr(0, slash);
+}
+
+}  // namespace
+
+struct DosFs::Impl {
+    struct Drive {
+        std::string hostDir;
+        bool removable = false;
+    };
+    std::map<char, Drive> drives;
+    int fds[kMaxHandles];
+    std::vector<std::string> programFolders;
+    std::string removeDir;
+
+    Impl() {
+        for (int& fd : fds) fd = -1;
+    }
+    int* Slot(int handle) {
+        const int i = handle - kFirstHandle;
+        if (i < 0 || i >= kMaxHandles || fds[i] < 0) return nullptr;
+        return &fds[i];
+    }
+    int Adopt(int fd) {
+        for (int i = 0; i < kMaxHandles; ++i) {
+            if (fds[i] < 0) {
+                fds[i] = fd;
+                return i + kFirstHandle;
+            }
+        }
+        close(fd);
+        return -doserr::TooManyOpen;
+    }
+};
+
+DosFs::DosFs() : impl_(std::make_unique<Impl>()) {}
+
+DosFs::~DosFs() {
+    for (int fd : impl_->fds)
+        if (fd >= 0) close(fd);
+    if (!impl_->removeDir.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(impl_->removeDir, ec);
+    }
+}
+
+void DosFs::RemoveOnDestroy(std::string hostDir) { impl_->removeDir = std::move(hostDir); }
+
+void DosFs::MapDrive(char letter, std::string hostDir, bool removable) {
+    const char l = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+    while (hostDir.size() > 1 && hostDir.back() == '/') hostDir.pop_back();
+    if (hostDir.empty()) hostDir = ".";
+    impl_->drives[l] = Impl::Drive{std::move(hostDir), removable};
+}
+
+bool DosFs::HasDrive(char letter) const {
+    return impl_->drives.count(static_cast<char>(std::toupper(static_cast<unsigned char>(letter)))) != 0;
+}
+
+void DosFs::SetProgramFolders(std::vector<std::string> folders) {
+    impl_->programFolders = std::move(folders);
+}
+
+std::optional<std::string> DosFs::HostPath(std::string_view dosPath) const {
+    char letter = static_cast<char>('A' + currentDrive_);
+    if (dosPath.size() >= 2 && dosPath[1] == ':') {
+        if (!std::isalpha(static_cast<unsigned char>(dosPath[0]))) return std::nullopt;
+        letter = static_cast<char>(std::toupper(static_cast<unsigned char>(dosPath[0])));
+        dosPath.remove_prefix(2);
+    }
+    auto it = impl_->drives.find(letter);
+    if (it == impl_->drives.end()) return std::nullopt;
+
+    // Components first, so that ".." is judged against the drive's root and
+    // never against the host folders above it.
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= dosPath.size()) {
+        std::size_t end = dosPath.find_first_of("\\/", start);
+        if (end == std::string_view::npos) end = dosPath.size();
+        std::string_view part = dosPath.substr(start, end - start);
+        if (part.find('\0') != std::string_view::npos) return std::nullopt;
+        if (part == "..") {
+            if (parts.empty()) return std::nullopt;
+            parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.emplace_back(part);
+        }
+        start = end + 1;
+    }
+
+    std::string host = it->second.hostDir;
+    bool matching = true;  // once a folder is missing, the rest is taken as given
+    for (const std::string& part : parts) {
+        std::string name = part;
+        if (matching) {
+            if (auto m = MatchInFolder(host, part))
+                name = *m;
+            else
+                matching = false;
+        }
+        host += "/";
+        host += name;
+    }
+    return host;
+}
+
+std::optional<std::string> DosFs::FindProgramFile(std::string_view name) const {
+    if (auto host = HostPath(name); host && IsRegularFile(*host)) return host;
+    bool known = false;
+    for (std::string_view f : kProgramFiles) known = known || SameIgnoringCase(f, name);
+    if (!known) return std::nullopt;
+    for (const std::string& folder : impl_->programFolders) {
+        if (auto m = MatchInFolder(folder, std::string(name))) {
+            std::string host = folder + "/" + *m;
+            if (IsRegularFile(host)) return host;
+        }
+    }
+    return std::nullopt;
+}
+
+int DosFs::Open(std::string_view dosPath, Mode mode) {
+    auto host = HostPath(dosPath);
+    if (!host) return -doserr::PathNotFound;
+    if (mode == Mode::Read && !IsRegularFile(*host)) {
+        if (auto p = FindProgramFile(dosPath)) host = p;
+    }
+    if (IsDirectory(*host)) return -doserr::AccessDenied;
+    const int flags = mode == Mode::Read ? O_RDONLY : mode == Mode::Write ? O_WRONLY : O_RDWR;
+    const int fd = open(host->c_str(), flags | O_CLOEXEC);
+    if (fd < 0) return -DosErrorOf(errno, IsDirectory(ParentOf(*host)));
+    return impl_->Adopt(fd);
+}
+
+int DosFs::Create(std::string_view dosPath) {
+    auto host = HostPath(dosPath);
+    if (!host) return -doserr::PathNotFound;
+    if (IsDirectory(*host)) return -doserr::AccessDenied;
+    const int fd = open(host->c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return -DosErrorOf(errno, IsDirectory(ParentOf(*host)));
+    return impl_->Adopt(fd);
+}
+
+int DosFs::Read(int handle, void* buf, int n) {
+    int* fd = impl_->Slot(handle);
+    if (!fd) return -doserr::InvalidHandle;
+    if (n <= 0) return 0;
+    int total = 0;
+    auto* p = static_cast<uint8_t*>(buf);
+    while (total < n) {
+        const ssize_t got = read(*fd, p + total, static_cast<size_t>(n - total));
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return total > 0 ? total : -doserr::ReadFault;
+        }
+        if (got == 0) break;
+        total += static_cast<int>(got);
+    }
+    return total;
+}
+
+int DosFs::Write(int handle, const void* buf, int n) {
+    int* fd = impl_->Slot(handle);
+    if (!fd) return -doserr::InvalidHandle;
+    if (n <= 0) return 0;
+    int total = 0;
+    const auto* p = static_cast<const uint8_t*>(buf);
+    while (total < n) {
+        const ssize_t put = write(*fd, p + total, static_cast<size_t>(n - total));
+        if (put < 0) {
+            if (errno == EINTR) continue;
+            // DOS reports a full disk as a short write; nothing written at
+            // all is an error the caller cannot miss.
+            if (total > 0) return total;
+            return -(errno == ENOSPC || errno == EDQUOT ? doserr::DiskFull : doserr::WriteFault);
+        }
+        total += static_cast<int>(put);
+    }
+    return total;
+}
+
+long DosFs::Seek(int handle, long offset, int whence) {
+    int* fd = impl_->Slot(handle);
+    if (!fd) return -doserr::InvalidHandle;
+    if (whence != SEEK_SET && whence != SEEK_CUR && whence != SEEK_END) return -doserr::AccessDenied;
+    const off_t pos = lseek(*fd, static_cast<off_t>(offset), whence);
+    if (pos < 0) return -doserr::AccessDenied;
+    return static_cast<long>(pos);
+}
+
+long DosFs::Size(int handle) {
+    int* fd = impl_->Slot(handle);
+    if (!fd) return -doserr::InvalidHandle;
+    struct stat st {};
+    if (fstat(*fd, &st) != 0) return -doserr::ReadFault;
+    return static_cast<long>(st.st_size);
+}
+
+int DosFs::Close(int handle) {
+    int* fd = impl_->Slot(handle);
+    if (!fd) return -doserr::InvalidHandle;
+    const int rc = close(*fd);
+    *fd = -1;
+    return rc == 0 ? 0 : -doserr::WriteFault;
+}
+
+int DosFs::Rename(std::string_view from, std::string_view to) {
+    auto a = HostPath(from);
+    auto b = HostPath(to);
+    if (!a || !b) return -doserr::PathNotFound;
+    struct stat st {};
+    if (lstat(a->c_str(), &st) != 0) return -DosErrorOf(errno, IsDirectory(ParentOf(*a)));
+    // DOS never renames over an existing file.
+    if (lstat(b->c_str(), &st) == 0) return -doserr::AccessDenied;
+    if (!IsDirectory(ParentOf(*b))) return -doserr::PathNotFound;
+    if (rename(a->c_str(), b->c_str()) != 0) return -DosErrorOf(errno, true);
+    return 0;
+}
+
+int DosFs::Delete(std::string_view dosPath) {
+    auto host = HostPath(dosPath);
+    if (!host) return -doserr::PathNotFound;
+    if (IsDirectory(*host)) return -doserr::AccessDenied;
+    if (unlink(host->c_str()) != 0) return -DosErrorOf(errno, IsDirectory(ParentOf(*host)));
+    return 0;
+}
+
+bool DosFs::FileExists(std::string_view dosPath) const {
+    auto host = HostPath(dosPath);
+    return host && IsRegularFile(*host);
+}
+
+bool DosFs::DirectoryExists(std::string_view dosPath) const {
+    auto host = HostPath(dosPath);
+    return host && IsDirectory(*host);
+}
+
+int DosFs::MakeDirectory(std::string_view dosPath) {
+    auto host = HostPath(dosPath);
+    if (!host) return -doserr::PathNotFound;
+    if (mkdir(host->c_str(), 0777) != 0) {
+        if (errno == EEXIST) return -doserr::AccessDenied;
+        return -DosErrorOf(errno, IsDirectory(ParentOf(*host)));
+    }
+    return 0;
+}
+
+int DosFs::ReadWholeFile(std::string_view dosPath, std::vector<uint8_t>& out) const {
+    out.clear();
+    auto host = HostPath(dosPath);
+    if (!host) return -doserr::PathNotFound;
+    if (!IsRegularFile(*host)) {
+        if (auto p = FindProgramFile(dosPath)) host = p;
+    }
+    const int fd = open(host->c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -DosErrorOf(errno, IsDirectory(ParentOf(*host)));
+    uint8_t buf[8192];
+    for (;;) {
+        const ssize_t got = read(fd, buf, sizeof buf);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            close(fd);
+            out.clear();
+            return -doserr::ReadFault;
+        }
+        if (got == 0) break;
+        out.insert(out.end(), buf, buf + got);
+    }
+    close(fd);
+    return 0;
+}
+
+int DosFs::WriteFileAtomic(std::string_view dosPath, const std::vector<uint8_t>& bytes) {
+    auto host = HostPath(dosPath);
+    if (!host) return -doserr::PathNotFound;
+    const std::string dir = ParentOf(*host);
+    if (!IsDirectory(dir)) return -doserr::PathNotFound;
+    if (IsDirectory(*host)) return -doserr::AccessDenied;
+    const std::string temp = *host + ".qx71-new";
+    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return -DosErrorOf(errno, true);
+    std::size_t done = 0;
+    int error = 0;
+    while (done < bytes.size()) {
+        const ssize_t put = write(fd, bytes.data() + done, bytes.size() - done);
+        if (put < 0) {
+            if (errno == EINTR) continue;
+            error = errno == ENOSPC || errno == EDQUOT ? doserr::DiskFull : doserr::WriteFault;
+            break;
+        }
+        done += static_cast<std::size_t>(put);
+    }
+    if (!error && fsync(fd) != 0) error = doserr::WriteFault;
+    if (close(fd) != 0 && !error) error = doserr::WriteFault;
+    if (!error && rename(temp.c_str(), host->c_str()) != 0) error = DosErrorOf(errno, true);
+    if (error) {
+        unlink(temp.c_str());  // the old file stays as it was
+        return -error;
+    }
+    const int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        fsync(dfd);
+        close(dfd);
+    }
+    return 0;
+}
+
+std::optional<uint64_t> DosFs::FreeBytes(int drive) const {
+    const int index = drive == 0 ? currentDrive_ : drive - 1;
+    auto it = impl_->drives.find(static_cast<char>('A' + index));
+    if (it == impl_->drives.end()) return std::nullopt;
+    struct statvfs vfs {};
+    if (statvfs(it->second.hostDir.c_str(), &vfs) != 0) return std::nullopt;
+    return static_cast<uint64_t>(vfs.f_bavail) * static_cast<uint64_t>(vfs.f_frsize);
+}
+
+std::optional<uint8_t> DosFs::MediaDescriptor(int drive) const {
+    const int index = drive == 0 ? currentDrive_ : drive - 1;
+    auto it = impl_->drives.find(static_cast<char>('A' + index));
+    if (it == impl_->drives.end()) return std::nullopt;
+    return it->second.removable ? uint8_t{0xF0} : uint8_t{0xF8};
+}
 
 }  // namespace platform

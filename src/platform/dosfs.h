@@ -3,6 +3,7 @@
 // created as given.  A path never leaves its drive's folder.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,7 +51,7 @@ public:
     bool DirectoryExists(std::string_view dosPath) const;
     int MakeDirectory(std::string_view dosPath);
 
-    // Whole-file helpers.  WriteFileAtomic writes a new file beside the old,
+    // Whole-file helpers: 0 or a negative DOS error code.  WriteFileAtomic writes a new file beside the old,
     // flushes it and renames it over, so a crash never leaves half a file.
     int ReadWholeFile(std::string_view dosPath, std::vector<uint8_t>& out) const;
     int WriteFileAtomic(std::string_view dosPath, const std::vector<uint8_t>& bytes);
@@ -60,9 +61,19 @@ public:
     // 0xF8 fixed, 0xF0 for a drive declared removable; nullopt: no drive.
     std::optional<uint8_t> MediaDescriptor(int drive) const;
 
+    // Program files (the help file, the module files) that a read looks for
+    // in these host folders when the current drive does not have them: the
+    // installed program folder.
+    void SetProgramFolders(std::vector<std::string> folders);
+    // The host folder of a bare program-file name: the drive's own copy when
+    // it has one, else the first program folder that has it; nullopt if none.
+    std::optional<std::string> FindProgramFile(std::string_view name) const;
+    // A folder this DosFs made for itself (the test drive): removed with it.
+    void RemoveOnDestroy(std::string hostDir);
+
 private:
     struct Impl;
-    Impl* impl_;
+    std::unique_ptr<Impl> impl_;
     int currentDrive_ = 2;
 };
 

@@ -4,6 +4,7 @@
 // module's entry table.
 #pragma once
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -16,13 +17,20 @@ public:
     // The entry table of a loaded module (what qx71_module_entries gave).
     const void* Entries(int module) const;
     // Folder of the installed program, searched after the current one.
-    void SetProgramFolder(std::string folder) { programFolder_ = std::move(folder); }
+    void SetProgramFolder(std::string folder) { programFolders_ = {std::move(folder)}; }
+    void SetProgramFolders(std::vector<std::string> folders) { programFolders_ = std::move(folders); }
     void SetCurrentFolder(std::string folder) { currentFolder_ = std::move(folder); }
+    // Close every module (tests, and the launcher at exit).
+    void UnloadAll();
+    // The file name of module n: QX71OVL<n>.OVL.
+    static std::string FileName(int module);
+    // Checks a module file without loading it: 0, or the code Load gives.
+    static int CheckFile(const std::string& path);
 
 private:
     void* handles_[3] = {nullptr, nullptr, nullptr};
     const void* entries_[3] = {nullptr, nullptr, nullptr};
-    std::string programFolder_;
+    std::vector<std::string> programFolders_;
     std::string currentFolder_ = ".";
 };
 

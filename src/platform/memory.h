@@ -8,6 +8,9 @@
 
 namespace platform {
 
+// Paragraphs a block of `bytes` takes: whole 16-byte paragraphs, rounded up.
+constexpr uint32_t ParagraphsFor(uint32_t bytes) { return bytes / 16u + (bytes % 16u ? 1u : 0u); }
+
 class MemoryPool {
 public:
     explicit MemoryPool(uint32_t paragraphs = 0x9000);  // about 576 KiB
@@ -15,9 +18,13 @@ public:
     uint8_t* Allocate(uint32_t paragraphs);
     // 0 on success, non-zero for a pointer this pool did not give out.
     int Free(uint8_t* block);
-    uint32_t FreeParagraphs() const { return size_ - used_; }
+    // A pool made smaller than what is in use has nothing free (not a wrap).
+    uint32_t FreeParagraphs() const { return used_ >= size_ ? 0 : size_ - used_; }
+    uint32_t UsedParagraphs() const { return used_; }
     uint32_t SizeParagraphs() const { return size_; }
     void SetSizeParagraphs(uint32_t paragraphs) { size_ = paragraphs; }
+    // Every block back to the pool (tests).
+    void Reset();
 
 private:
     uint32_t size_;

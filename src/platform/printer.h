@@ -1,6 +1,7 @@
 // LPT1 as the BIOS printer service offers it: print a byte, read the status.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,5 +39,73 @@ public:
     uint8_t failStatus = prn::OutOfPaper;
     int jobs = 0;
 };
+
+// No printer at all ("none"): every byte is refused with the status of a
+// port with nothing on it, so a report is never said to have printed.
+class NoPrinter : public Printer {
+public:
+    uint8_t PrintByte(uint8_t) override { return Status(); }
+    uint8_t Status() override { return prn::TimeOut | prn::IoError; }
+};
+
+// "file:PATH": bytes appended to a host file, opened at the first byte of
+// a job and closed at its end.
+class FilePrinter : public Printer {
+public:
+    explicit FilePrinter(std::string path) : path_(std::move(path)) {}
+    ~FilePrinter() override;
+    uint8_t PrintByte(uint8_t ch) override;
+    uint8_t Status() override { return failed_ ? prn::IoError : prn::Ready; }
+    void EndJob() override;
+
+private:
+    std::string path_;
+    int fd_ = -1;
+    bool failed_ = false;
+};
+
+// "device:PATH": a printer device; the status from LPGETSTATUS where the
+// driver has it.
+class DevicePrinter : public Printer {
+public:
+    explicit DevicePrinter(std::string path) : path_(std::move(path)) {}
+    ~DevicePrinter() override;
+    uint8_t PrintByte(uint8_t ch) override;
+    uint8_t Status() override;
+    void EndJob() override;
+
+private:
+    bool OpenDevice();
+    std::string path_;
+    int fd_ = -1;
+};
+
+// "cmd:PROGRAM ARGS": one run of PROGRAM (without a shell) per print job,
+// fed the job's bytes on its standard input.  A program that cannot start
+// gives an error status at once, never a hang.
+class CommandPrinter : public Printer {
+public:
+    explicit CommandPrinter(std::vector<std::string> argv) : argv_(std::move(argv)) {}
+    ~CommandPrinter() override;
+    uint8_t PrintByte(uint8_t ch) override;
+    uint8_t Status() override { return status_; }
+    void EndJob() override;
+    // Exit status of the last finished job's program (-1 none or killed).
+    int LastExitStatus() const { return lastExit_; }
+
+private:
+    bool Start();
+    std::vector<std::string> argv_;
+    int pipe_ = -1;
+    int pid_ = -1;
+    bool failed_ = false;
+    uint8_t status_ = prn::Ready;
+    int lastExit_ = -1;
+};
+
+// The printer for a DEST of the machine options: file:PATH | device:PATH |
+// cmd:PROGRAM ARGS... | none.  nullptr with `error` set for one that cannot
+// work (unknown form, a missing folder, device or program).
+std::unique_ptr<Printer> MakePrinter(const std::string& dest, std::string& error);
 
 }  // namespace platform

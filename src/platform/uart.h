@@ -35,6 +35,9 @@ public:
     virtual bool WaitForInput(uint64_t deadlineMicros) = 0;
     // Put the line back as it was found (host device: original termios).
     virtual void Restore() {}
+    // Why the line cannot carry the bus as configured (a rate the driver
+    // cannot make, a device that went away); empty when all is well.
+    virtual std::string Problem() { return {}; }
 };
 
 class Uart {

@@ -3,11 +3,30 @@
 // accepted key is left in ui::lastKeyCode (14 F1, 15 F2, 16 F3, 23 F10).
 #pragma once
 #include <cstdint>
+#include <string_view>
 
 #include "ui/pstring.h"
 
 namespace ui {
 
+// Box types: their key rows and the keys they take.
+namespace boxtype {
+constexpr int ContinueQuit = -1;  // F2 CONTINUE, F10 QUIT
+constexpr int Continue = 0;       // F2 CONTINUE only
+constexpr int ContinueAbort = 1;  // F2 CONTINUE, F10 ABORT
+constexpr int RetryAbort = 2;     // F2 RETRY, F10 ABORT
+constexpr int MainAuxAbort = 3;   // F2 MAIN, F3 AUXILIARY, F10 ABORT
+constexpr int Exit = 4;           // F2 EXIT
+constexpr int HelpContinue = 5;   // F1 HELP, F2 CONTINUE (F10 taken too)
+}  // namespace boxtype
+
+// Whether a box of this type takes the key (an internal key code).
+bool MessageBoxAccepts(int boxType, uint8_t keyCode);
+// Interior rows: 7, or 6 without line 4, or 5 without lines 3 and 4.
+int MessageBoxInteriorRows(const Str41& line3, const Str41& line4);
+
+// Shows the box, waits for a key its type takes and puts back everything
+// it covered; key labels of `labelSet` are drawn on the way out.
 void ShowMessageBox(Str41 line1, Str41 line2, Str41 line3, Str41 line4, int boxType,
                     int labelSet);
 

@@ -3,6 +3,7 @@
 // a negative number draws the strings as the caller left them.
 #pragma once
 #include <cstdint>
+#include <string_view>
 
 #include "ui/pstring.h"
 
@@ -20,11 +21,27 @@ extern TwoLines messageLines;
 // The number most recently drawn on the status line; -9999 after every
 // screen entry and exit.
 extern int16_t lastShownStatus;
+void ResetStatusState();  // all four strings empty, last shown -9999
 
-void ShowStatus(int number);  // status messages 1-76
+constexpr int kStatusMessageCount = 76;
+constexpr int kPromptCount = 85;
+
+struct MessageText {
+    std::string_view line1;
+    std::string_view line2;
+};
+// The table texts, numbered from 1; empty for numbers outside the table.
+MessageText StatusMessageText(int number);
+MessageText PromptText(int number);
+
+// Status message `number` (1-76; 0 empties; negative draws statusLines).
+// The same number twice in a row is drawn once, except -1.  Blink shows it
+// blinking; timed keeps it two seconds, then clears the line.
+void ShowStatus(bool blink, bool timed, int number);
+void ShowStatus(int number);  // not blinking, not timed
 void ShowPrompt(int number);  // prompts 1-85 on the message line
 
-// Put the caller's own two lines into an area and show them.
+// Put the caller's own two lines into an area and show them (number -1).
 void ShowStatusText(const Str41& line1, const Str41& line2);
 void ShowPromptText(const Str41& line1, const Str41& line2);
 

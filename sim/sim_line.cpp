@@ -1,0 +1,130 @@
+#include "sim/sim_line.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/machine.h"
+#include "serial/sim_line_factory.h"
+
+namespace sim {
+
+uint64_t CharacterMicros(uint16_t divisor, uint8_t lcr) {
+    const unsigned dataBits = 5u + (lcr & 0x03u);
+    const unsigned parity = (lcr & 0x08u) ? 1u : 0u;
+    const unsigned stop = (lcr & 0x04u) ? 2u : 1u;
+    const uint64_t bits = 1u + dataBits + parity + stop;
+    const uint64_t d = divisor ? divisor : 0x10000u;
+    // 115200 / divisor baud.
+    return (bits * d * 1000000u + 57600u) / 115200u;
+}
+
+SimLine::SimLine(std::shared_ptr<VirtualRadio> radio) : radio_(std::move(radio)) {}
+SimLine::~SimLine() = default;
+
+uint64_t SimLine::Now() const { return platform::Pc().clock->NowMicros(); }
+
+void SimLine::Configure(uint16_t divisor, uint8_t lcr) {
+    divisor_ = divisor;
+    lcr_ = static_cast<uint8_t>(lcr & 0x7F);
+}
+
+void SimLine::Restore() {}
+
+void SimLine::Insert(const Arrival& a) {
+    auto it = std::upper_bound(toPc_.begin(), toPc_.end(), a.time,
+                               [](uint64_t t, const Arrival& x) { return t < x.time; });
+    toPc_.insert(it, a);
+}
+
+void SimLine::MakeNoise(uint64_t upTo) {
+    uint64_t start = 0;
+    const uint64_t now = Now();
+    if (!radio_->Noisy(now, start)) {
+        noiseRunning_ = false;
+        return;
+    }
+    if (!noiseRunning_) {
+        noiseRunning_ = true;
+        nextNoise_ = std::max(start, now);
+    }
+    // Noise comes in the line's idle format, so it never looks like a bus
+    // character, and it is only made as far ahead as someone looks.
+    uint64_t probe = 0;
+    while (nextNoise_ <= upTo && radio_->Noisy(nextNoise_, probe)) {
+        Insert({nextNoise_, 0x00, platform::lsr::FramingError, 0, 0});
+        nextNoise_ += kNoiseEveryMicros;
+    }
+}
+
+void SimLine::Transmit(uint8_t ch) {
+    const uint64_t now = Now();
+    const uint64_t end = std::max(now, pcFreeAt_) + CharacterMicros(divisor_, lcr_);
+    pcFreeAt_ = end;
+    Reaction r = radio_->OnCharacter(ch, divisor_, lcr_);
+    if (r.echo) Insert({end, r.echoChar, r.echoErrors, divisor_, lcr_});
+    uint64_t t = std::max(end, radioFreeAt_);
+    for (const auto& c : r.answer) {
+        t += c.gapMicros + CharacterMicros(r.answerDivisor, kBusFormat);
+        Insert({t, c.ch, c.errors, r.answerDivisor, kBusFormat});
+    }
+    radioFreeAt_ = t;
+}
+
+bool SimLine::Receive(uint8_t& ch, uint8_t& errors) {
+    const uint64_t now = Now();
+    MakeNoise(now);
+    if (toPc_.empty() || toPc_.front().time > now) return false;
+    Arrival a = toPc_.front();
+    toPc_.pop_front();
+    ch = a.ch;
+    errors = a.errors;
+    if (a.divisor != 0 && (a.divisor != divisor_ || (a.lcr & 0x3F) != (lcr_ & 0x3F))) {
+        ch = Garble(a.ch);
+        errors |= platform::lsr::FramingError;
+    }
+    return true;
+}
+
+bool SimLine::WaitForInput(uint64_t deadline) {
+    MakeNoise(deadline);
+    auto& clock = *platform::Pc().clock;
+    const uint64_t now = clock.NowMicros();
+    if (!toPc_.empty() && toPc_.front().time <= now) return true;
+    uint64_t target = deadline;
+    if (!toPc_.empty()) target = std::min(target, toPc_.front().time);
+    if (target > now) clock.WaitUntil(target);
+    return !toPc_.empty() && toPc_.front().time <= clock.NowMicros();
+}
+
+VirtualRadio* InProcessRadio(int port) {
+    if (port < 0 || port > 1) return nullptr;
+    auto* line = dynamic_cast<SimLine*>(platform::Pc().com[static_cast<size_t>(port)].Line());
+    return line ? &line->Radio() : nullptr;
+}
+
+}  // namespace sim
+
+namespace serial {
+
+std::unique_ptr<platform::SerialLine> MakeSimulatedLine(const std::string& image,
+                                                        const std::vector<std::string>& faults,
+                                                        std::string& error) {
+    auto radio = std::make_shared<sim::VirtualRadio>();
+    for (const auto& spec : faults) {
+        sim::Fault f;
+        if (!sim::ParseFault(spec, f, error)) return nullptr;
+        radio->InjectFault(f);
+    }
+    // A radio fresh from the factory unless an image file says otherwise.
+    if (radio->LoadFactory(2, "SIM0000001") != 0) radio->Erase();
+    if (!image.empty()) {
+        std::error_code ec;
+        if (std::filesystem::exists(image, ec)) {
+            if (!radio->LoadImageFile(image, error)) return nullptr;
+        }
+        radio->KeepImageIn(image);
+    }
+    return std::make_unique<sim::SimLine>(std::move(radio));
+}
+
+}  // namespace serial

@@ -1,0 +1,174 @@
+#include "codeplug/signalling.h"
+
+#include <cstring>
+
+namespace codeplug {
+namespace {
+
+constexpr int kTagByte = 18;
+constexpr int kBlockLength = 19;
+
+uint8_t Nibbles(unsigned high, unsigned low) { return static_cast<uint8_t>((high * 16 + low) % 256); }
+uint8_t ToBcd(unsigned v) { return static_cast<uint8_t>(((v / 10) * 16 + v % 10) % 256); }
+uint16_t FromBcd(uint8_t b) { return static_cast<uint16_t>((b / 16) * 10 + b % 16); }
+uint8_t Bit(uint8_t flag, int bit) { return flag ? static_cast<uint8_t>(1u << bit) : 0; }
+uint8_t Has(uint8_t byte, int bit) { return (byte >> bit) & 1; }
+uint8_t Low(uint16_t v) { return static_cast<uint8_t>(v & 0xFF); }
+
+// Flag k (1..8) of type 2 and the bit of block byte 13 it lives in.
+constexpr int kSig2FlagBits[8] = {7, 6, 5, 4, 2, 1, 3, 0};
+
+void PackType1(uint8_t* b, const Sig1Settings& s) {
+    b[0] = Nibbles(s.sig1A, s.sig1B);
+    b[1] = Bit(s.sig1G, 5);
+    b[4] = Low(s.sig1C);
+    b[6] = ToBcd(s.sig1D / 100);
+    b[7] = ToBcd(s.sig1D % 100);
+    b[8] = static_cast<uint8_t>((0xE0 + s.sig1E) % 256);
+    b[9] = ToBcd(s.sig1F);
+    b[13] = Bit(s.sig1H, 4);
+}
+
+void UnpackType1(const uint8_t* b, Sig1Settings& s) {
+    s.sig1A = b[0] / 16;
+    s.sig1B = b[0] % 16;
+    s.sig1C = b[4];
+    s.sig1D = static_cast<uint16_t>(FromBcd(b[6]) * 100 + FromBcd(b[7]));
+    // Older blocks have no 0xE marker and hold the two values the other way
+    // round, both as BCD.
+    if (b[8] / 16 == 0xE) {
+        s.sig1E = b[8] % 16;
+        s.sig1F = FromBcd(b[9]);
+    } else {
+        s.sig1E = FromBcd(b[9]);
+        s.sig1F = FromBcd(b[8]);
+    }
+    s.sig1G = Has(b[1], 5);
+    s.sig1H = Has(b[13], 4);
+}
+
+void PackType2(uint8_t* b, const Sig2Settings& s) {
+    for (int k = 0; k < 8; ++k) {
+        b[13] |= Bit(s.sig2Flags[k], kSig2FlagBits[k]);
+        b[k] = Nibbles(s.sig2High[k], s.sig2Low[k]);
+    }
+    b[8] = Nibbles(s.sig2P, s.sig2Q);
+    b[9] = Nibbles(s.sig2R, s.sig2S);
+    b[11] = Nibbles(s.sig2U, s.sig2T);
+    b[10] = Nibbles(s.sig2V, s.sig2W);
+}
+
+void UnpackType2(const uint8_t* b, Sig2Settings& s) {
+    for (int k = 0; k < 8; ++k) {
+        s.sig2Flags[k] = Has(b[13], kSig2FlagBits[k]);
+        s.sig2Low[k] = b[k] % 16;
+        s.sig2High[k] = b[k] / 16;
+    }
+    s.sig2P = b[8] / 16;
+    s.sig2Q = b[8] % 16;
+    s.sig2R = b[9] / 16;
+    s.sig2S = b[9] % 16;
+    s.sig2U = b[11] / 16;
+    s.sig2T = b[11] % 16;
+    s.sig2V = b[10] / 16;
+    s.sig2W = b[10] % 16;
+}
+
+void PackType3(uint8_t* b, const Sig3Settings& s) {
+    for (int k = 0; k < 9; ++k) b[k] = Low(s.sig3Values[k]);
+    b[9] = Low(s.sig3J);
+    b[10] = Low(s.sig3K);
+    b[11] = static_cast<uint8_t>(Bit(s.sig3L, 0) | Bit(s.sig3M, 1));
+}
+
+void UnpackType3(const uint8_t* b, Sig3Settings& s) {
+    for (int k = 0; k < 9; ++k) s.sig3Values[k] = b[k];
+    s.sig3J = b[9];
+    s.sig3K = b[10];
+    s.sig3L = Has(b[11], 0);
+    s.sig3M = Has(b[11], 1);
+}
+
+void PackType4(uint8_t* b, const Sig4Settings& s) {
+    b[0] = static_cast<uint8_t>(s.sig4A >> 8);
+    b[1] = Low(s.sig4A);
+    b[2] = static_cast<uint8_t>(s.sig4B >> 8);
+    b[3] = Low(s.sig4B);
+    b[4] = static_cast<uint8_t>(s.sig4C >> 8);
+    b[5] = Low(s.sig4C);
+    b[6] = Low(s.sig4D);
+    b[7] = static_cast<uint8_t>(Bit(s.sig4I, 7) | (s.sig4M & 0x7F));
+    b[8] = Nibbles(s.sig4F, s.sig4E);
+    b[9] = static_cast<uint8_t>(Bit(s.sig4G, 2) | Bit(s.sig4H, 6) | Bit(s.sig4J, 3));
+    // The radio wants one of the two bits set either way.
+    b[13] = static_cast<uint8_t>((s.sig4K ? 0x40 : 0x20) | Bit(s.sig4L, 4));
+}
+
+void UnpackType4(const uint8_t* b, Sig4Settings& s) {
+    s.sig4A = static_cast<uint16_t>(b[0] << 8 | b[1]);
+    s.sig4B = static_cast<uint16_t>(b[2] << 8 | b[3]);
+    s.sig4C = static_cast<uint16_t>(b[4] << 8 | b[5]);
+    s.sig4D = b[6];
+    s.sig4F = b[8] / 16;
+    s.sig4E = b[8] % 16;
+    s.sig4G = Has(b[9], 2);
+    s.sig4H = Has(b[9], 6);
+    s.sig4I = Has(b[7], 7);
+    s.sig4J = Has(b[9], 3);
+    s.sig4K = (Has(b[13], 6) && !Has(b[13], 5)) ? 1 : 0;
+    s.sig4L = Has(b[13], 4);
+    s.sig4M = b[7] & 0x7F;
+}
+
+}  // namespace
+
+Sig3Settings DefaultSig3Settings() {
+    Sig3Settings s{};
+    s.sig3Values[0] = 5;
+    s.sig3J = 4;
+    s.sig3M = 1;
+    return s;
+}
+
+Sig4Settings DefaultSig4Settings() {
+    Sig4Settings s{};
+    s.sig4A = 5421;
+    s.sig4B = 2152;
+    s.sig4E = 4;
+    s.sig4F = 4;
+    return s;
+}
+
+void EncodeSignallingBlock(uint8_t* image, int start) {
+    uint8_t* b = image + start;
+    const uint8_t type = globals.signallingType;
+    if (type < 1 || type > 4) {
+        // Type 0 (and any value the editor should never have left) means no
+        // signalling: an erased block, and no per-mode signalling value.
+        std::memset(b, 0xFF, kBlockLength);
+        for (ModeExtra& e : radioWide.modeExtras) e.extra12 = 255;
+        return;
+    }
+    std::memset(b, 0, kBlockLength);
+    switch (type) {
+        case 1: PackType1(b, radioWide.sig1); b[kTagByte] = kSig1Tag; break;
+        case 2: PackType2(b, radioWide.sig2); b[kTagByte] = kSig2Tag; break;
+        case 3: PackType3(b, radioWide.sig3); b[kTagByte] = kSig3Tag; break;
+        default: PackType4(b, radioWide.sig4); b[kTagByte] = kSig4Tag; break;
+    }
+}
+
+void DecodeSignallingBlock(const uint8_t* image, int start) {
+    const uint8_t* b = image + start;
+    switch (globals.signallingType) {
+        case 1: UnpackType1(b, radioWide.sig1); break;
+        case 2: UnpackType2(b, radioWide.sig2); break;
+        case 3: UnpackType3(b, radioWide.sig3); break;
+        case 4: UnpackType4(b, radioWide.sig4); break;
+        default: break;
+    }
+    if (globals.signallingType != 3) radioWide.sig3 = DefaultSig3Settings();
+    if (globals.signallingType != 4) radioWide.sig4 = DefaultSig4Settings();
+}
+
+}  // namespace codeplug

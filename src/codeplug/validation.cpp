@@ -1,0 +1,220 @@
+#include "codeplug/validation.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "codeplug/conversions.h"
+#include "codeplug/image.h"
+#include "codeplug/model_table.h"
+#include "codeplug/records.h"
+#include "codeplug/signalling.h"
+#include "ui/message_box.h"
+
+namespace codeplug {
+namespace {
+
+constexpr int kWarningLabelSet = 10;
+
+// A warning: into the list when the caller collects them, else the F2
+// CONTINUE box, and the pass goes on either way.
+void Warn(WarningList* warnings, const Str41& line1, const Str41& line2) {
+    if (warnings) {
+        warnings->Add(line1, line2);
+        return;
+    }
+    ui::ShowMessageBox(line1, line2, Str41(), Str41(), 0, kWarningLabelSet);
+}
+
+uint8_t Bit(uint8_t byte, int bit) { return (byte >> bit) & 1; }
+bool IsUhf(int bandCode) { return bandCode >= 7 && bandCode <= 10; }
+
+// Image byte 37 counts the slots; the mode area holds 99, so a larger count
+// is a damaged image, not a reason to read past the slots.
+int DecodedSlotCount(uint8_t byte37) { return std::min<int>(byte37, off::kMaxModeSlots); }
+
+void DecodeOptionFlags(const uint8_t* image) {
+    const uint8_t a = image[off::kOptionA];
+    const uint8_t b = image[off::kOptionB];
+    const uint8_t c = image[off::kOptionC];
+    RadioWideRecord& r = radioWide;
+    r.opt32b2 = Bit(a, 2);
+    r.opt32b3 = Bit(a, 3);
+    r.opt32b4 = Bit(a, 4);
+    r.opt32b5 = Bit(a, 5);
+    r.opt32b6 = Bit(a, 6);
+    r.opt32b7 = Bit(a, 7);
+    r.opt33b0 = Bit(b, 0);
+    r.opt33b1 = Bit(b, 1);
+    r.opt33b2 = Bit(b, 2);
+    r.opt33b3 = Bit(b, 3) ? 0 : 1;  // stored inverted
+    const uint8_t b54 = (b >> 4) & 3;
+    r.opt33b54 = b54 == 2 ? 1 : b54 == 3 ? 2 : 0;
+    r.opt33b6 = Bit(b, 6);
+    r.opt33b7 = Bit(b, 7);
+    r.opt34b0 = Bit(c, 0);
+    r.opt34b1 = Bit(c, 1);
+    r.opt34b2 = Bit(c, 2);
+    r.opt34b3 = Bit(c, 3);
+    r.opt34b7 = Bit(c, 7);
+}
+
+int16_t DecodeChangeNumber(const uint8_t* image) {
+    const uint8_t hi = image[off::kChangeNumber];
+    const uint8_t lo = image[off::kChangeNumber + 1];
+    if (hi < '0' || hi > '9' || lo < '0' || lo > '9') return 0;
+    return static_cast<int16_t>((hi - '0') * 10 + (lo - '0'));
+}
+
+void DecodeSquelchPairs(const uint8_t* image) {
+    const uint8_t rxRef = IsUhf(radioWide.bandCode) ? 1 : 0;
+    for (int e = 1; e <= off::kSquelchPairCount; ++e) {
+        const int at = SquelchPairOffset(e);
+        SquelchPair& p = personality.squelchPairs[e - 1];
+        const uint8_t flags = image[at + pair::kFlags];
+        DecodeSquelch(flags, ReadWord(image, at + pair::kRxSquelch), true, rxRef, p.rxType,
+                      p.rxCode);
+        DecodeSquelch(flags, ReadWord(image, at + pair::kTxSquelch), false, 0, p.txType,
+                      p.txCode);
+        radioWide.pairFlags[e - 1] = Bit(flags, 7);
+    }
+    personality.squelchPairCount = kSquelchPairs;
+}
+
+void DecodeModeSlot(const uint8_t* image, int m) {
+    const uint8_t* s = image + ModeSlotOffset(m);
+    ModeEntry& mode = personality.modes[m - 1];
+    ModeExtra& extra = radioWide.modeExtras[m - 1];
+    const int band = radioWide.bandCode;
+    mode.rxFrequency = WordToFrequency(ReadWord(s, slot::kRxFrequency), band);
+    mode.txFrequency = WordToFrequency(ReadWord(s, slot::kTxFrequency), band);
+    mode.rxPolarityRef = IsUhf(band) ? 1 : 0;
+    mode.txPolarityRef = 0;
+    const uint8_t flags = s[slot::kSquelchFlags];
+    DecodeSquelch(flags, ReadWord(s, slot::kRxSquelch), true, mode.rxPolarityRef,
+                  mode.rxSquelchType, mode.rxCode);
+    DecodeSquelch(flags, ReadWord(s, slot::kTxSquelch), false, mode.txPolarityRef,
+                  mode.txSquelchType, mode.txCode);
+    const uint8_t modeFlags = s[slot::kModeFlags];
+    mode.slotFlag9b7 = Bit(modeFlags, 7);
+    extra.slotFlag9b6 = Bit(modeFlags, 6);
+    mode.slotFlag9b0 = Bit(modeFlags, 0);
+    const uint8_t ref = s[slot::kScanListRef];
+    extra.scanListRef = ref <= 32 ? ref : 0;
+    extra.extra11 = s[slot::kExtra11];
+    extra.extra12 = s[slot::kExtra12];
+    extra.extra13 = s[slot::kExtra13];
+}
+
+void DecodeScanBlock(const uint8_t* image) {
+    for (int l = 1; l <= off::kScanListCount; ++l) {
+        for (int k = 1; k <= off::kScanListMembers; ++k) {
+            const uint8_t b = image[ScanMemberOffset(l, k)];
+            // A member names mode byte + 1; 0xFF is empty.  A member beyond
+            // the 99 modes cannot name a mode, and is read as empty rather
+            // than left for a screen to look up.
+            radioWide.scanLists[l - 1][k - 1] = (b == 0xFF || b >= kMaxModes) ? 0 : b + 1;
+        }
+    }
+    radioWide.scanValueA = image[off::kScanValueA];
+    radioWide.scanValueB = image[off::kScanValueB];
+}
+
+}  // namespace
+
+bool CheckIdentificationText(const uint8_t* image, int areaStart) {
+    for (int i = 0; i < kIdentificationLength; ++i)
+        if (image[areaStart + i] != static_cast<uint8_t>(kIdentificationText[i])) return true;
+    return image[areaStart + kIdentificationLength] != 0x00;
+}
+
+void ValidateInternalArea(const uint8_t* image, uint16_t& errorWord, WarningList* warnings) {
+    errorWord = 0;
+    if (CheckIdentificationText(image, kInternalStart))
+        Warn(warnings, "Bad Copyright Message", "in Internal Code Plug");
+
+    personality.serial =
+        std::string_view(reinterpret_cast<const char*>(image + off::kSerial), off::kSerialLength);
+    personality.changeNumber = DecodeChangeNumber(image);
+
+    radioWide.value31 = image[off::kValue31];
+    DecodeOptionFlags(image);
+    const uint8_t controlHead = image[off::kOptionA] & 0x03;
+
+    const int slots = DecodedSlotCount(image[off::kModeCount]);
+    personality.modeCount = static_cast<int8_t>(slots);
+    personality.slotCount = static_cast<uint8_t>(slots);
+
+    const uint8_t code = image[off::kModelCode];
+    uint8_t bandCode = 0;
+    if (!LookUpModelCode(code, personality.model, bandCode)) {
+        errorWord = kErrUnknownModel;
+        return;
+    }
+    radioWide.bandCode = bandCode;
+    radioWide.modelClass = ModelClassOf(code);
+    radioWide.maxModes = MaxModesOf(code);
+    radioWide.minSlots = MinSlotsOf(code);
+    radioWide.opt32b2 = code >= 40 ? 1 : 0;
+    if (radioWide.modelClass == 0) {
+        const uint8_t v = (code >= 40 && code <= 79) ? 1 : 0;
+        radioWide.opt32b4 = v;
+        radioWide.opt32b5 = v;
+    }
+
+    if (radioWide.modelClass != controlHead)
+        Warn(warnings, "Control head does not", "match model number.");
+
+    const ChecksumRange& mob = kMobChecksumRange;
+    if (ComputeImageChecksum(image, mob.first, mob.count) != image[mob.at])
+        Warn(warnings, "Bad MOB checksum", Str41());
+
+    std::copy_n(image + off::kTuningBlock, off::kTuningLength, radioWide.tuningBlock.begin());
+
+    if (image[off::kBandByte] != BandByteOf(bandCode))
+        Warn(warnings, "Band Flags do not", "match model number.");
+
+    const BandConstants bc = BandConstantsOf(bandCode);
+    if (ReadWord(image, off::kBandConstants) != bc.first ||
+        ReadWord(image, off::kBandConstants + 2) != bc.second)
+        Warn(warnings, "Band Edges do not", "match model number.");
+
+    DecodeSquelchPairs(image);
+
+    globals.signallingType =
+        SignallingTypeFromTag(image[off::kSignallingTag], radioWide.opt33b7 != 0);
+    DecodeSignallingBlock(image, off::kSignallingBlock);
+}
+
+void ValidateExternalArea(const uint8_t* image, uint16_t& errorWord, WarningList* warnings) {
+    errorWord = 0;
+    if (CheckIdentificationText(image, kExternalStart))
+        Warn(warnings, "Bad Copyright Message", "in External Code Plug");
+
+    radioWide.value531 = image[off::kValue531];
+    radioWide.value532 = image[off::kValue532];
+    radioWide.value533 = image[off::kValue533];
+
+    const int slots = std::min<int>(personality.slotCount, off::kMaxModeSlots);
+    for (int m = 1; m <= slots; ++m) {
+        DecodeModeSlot(image, m);
+        const int at = ModeSlotOffset(m);
+        if (ComputeImageChecksum(image, at, kModeSlotChecksum.count) !=
+            image[at + kModeSlotChecksum.at]) {
+            char number[4];
+            std::snprintf(number, sizeof number, "%02d", m);
+            Warn(warnings, "Checksum error in personality", number);
+        }
+    }
+
+    DecodeScanBlock(image);
+}
+
+void ValidateInternalArea(const uint8_t* image, uint16_t& errorWord) {
+    ValidateInternalArea(image, errorWord, nullptr);
+}
+
+void ValidateExternalArea(const uint8_t* image, uint16_t& errorWord) {
+    ValidateExternalArea(image, errorWord, nullptr);
+}
+
+}  // namespace codeplug

@@ -1,0 +1,28 @@
+// The flows the GET/SAVE menu runs: READ, GET, SAVE, PROGRAM and CLONE.
+// Each enters its own screen context and always leaves it again, restoring
+// the menu's path and the label set it was given.
+#pragma once
+#include <cstdint>
+
+namespace getsave {
+
+// Radio -> image -> records.  State 2 on success.
+void ReadFlow(uint8_t* image, int labelSet);
+// Records -> image -> the connected radio (serial number must match).
+void ProgramFlow(uint8_t* image, int labelSet);
+// Records -> image -> a second radio of the same model and band, which
+// keeps its own serial number and alignment.
+void CloneFlow(uint8_t* image, int labelSet);
+// Archive transfers; they come with the archive.
+void GetFlow(int labelSet);
+void SaveFlow(uint8_t* image, int labelSet);
+
+// Clears the records, validates and decodes both areas of the image and, when
+// that succeeds, makes it the loaded codeplug (state 2, current serial and
+// model, header model line).  errorWord is 0 on success.
+void AcceptCodeplug(const uint8_t* image, uint16_t& errorWord);
+
+// Fills the part of the buffer that the transfers use with 0xFF.
+void FillImage(uint8_t* image);
+
+}  // namespace getsave

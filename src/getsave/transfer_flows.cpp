@@ -1,0 +1,172 @@
+// READ, PROGRAM and CLONE: the flows that move a codeplug between the radio
+// and memory.  They only sequence the work; the transfers, validation,
+// encoding and error texts belong to the codeplug subsystem.
+#include <cstring>
+
+#include "codeplug/encoder.h"
+#include "codeplug/image.h"
+#include "codeplug/program_codeplug.h"
+#include "codeplug/radio_error.h"
+#include "codeplug/read_codeplug.h"
+#include "codeplug/records.h"
+#include "codeplug/validation.h"
+#include "getsave/flows.h"
+#include "getsave/getsave_state.h"
+#include "serial/radio_services.h"
+#include "shell/modules.h"
+#include "ui/keys.h"
+#include "ui/message_box.h"
+#include "ui/menu.h"
+#include "ui/screen.h"
+#include "ui/status_line.h"
+
+namespace getsave {
+
+namespace {
+
+constexpr int kDecodingMessage = 4;
+constexpr int kPleaseWait = 10;
+
+// A flow's title with one line character under each of its characters.
+void WriteTitle(int col, int row, std::string_view title) {
+    ui::GoTo(col, row);
+    ui::Write(title);
+    std::string rule(title.size(), static_cast<char>(0xC4));
+    ui::GoTo(col, row + 1);
+    ui::Write(rule);
+}
+
+void ShowNoDataBox(const char* what, int labelSet) {
+    ui::ShowMessageBox(what, "Operation Was Aborted", "", "", 0, labelSet);
+}
+
+// True when the user may go on: either nothing is unsaved, or F2 in the box.
+bool ConfirmUnsavedChanges(int labelSet) {
+    if (codeplug::globals.codeplugState != codeplug::state::kModified) return true;
+    ui::ShowMessageBox("!!!   WARNING   !!!", "Codeplug Modifications Have NOT Been",
+                       "PROGRAMMED or SAVED and Will Be Lost", "", 1, labelSet);
+    return ui::lastKeyCode != ui::key::F10;
+}
+
+bool HasCodeplug() {
+    return codeplug::globals.codeplugState == codeplug::state::kLoaded ||
+           codeplug::globals.codeplugState == codeplug::state::kModified;
+}
+
+}  // namespace
+
+void FillImage(uint8_t* image) { std::memset(image, 0xFF, codeplug::kImageFillSize); }
+
+void AcceptCodeplug(const uint8_t* image, uint16_t& errorWord) {
+    errorWord = 0;
+    codeplug::ClearDecodedRecords();
+    codeplug::ValidateInternalArea(image, errorWord);
+    if (errorWord != 0) return;
+    codeplug::ValidateExternalArea(image, errorWord);
+    if (errorWord != 0) return;
+    codeplug::AcceptDecodedCodeplug();
+    ui::DrawModelLine();
+}
+
+void ReadFlow(uint8_t* image, int labelSet) {
+    Str41 saved;
+    ui::EnterScreenContext(saved, ":READ CODEPLUG", 3);
+    WriteTitle(30, 2, "READ RADIO CODEPLUG");
+    if (ConfirmUnsavedChanges(3)) {
+        uint16_t& error = getSaveState.errorWord;
+        error = 0;
+        ui::ShowPrompt(kPleaseWait);
+        codeplug::ReadCodeplug(image, error);
+        if (error != 0) {
+            codeplug::ReportRadioError(error, 3);
+        } else {
+            ui::ShowStatus(true, false, kDecodingMessage);
+            AcceptCodeplug(image, error);
+            ui::ShowStatus(true, false, 0);
+            if (error != 0) codeplug::ReportRadioError(error, 3);
+        }
+    }
+    ui::LeaveScreenContext(saved, labelSet);
+}
+
+void ProgramFlow(uint8_t* image, int labelSet) {
+    uint16_t& error = getSaveState.errorWord;
+    error = 0;
+    Str41 saved;
+    ui::EnterScreenContext(saved, ":PROGRAM CODEPLUG", 9);
+    WriteTitle(29, 2, "PROGRAM RADIO CODEPLUG");
+    FillImage(image);
+    if (!HasCodeplug()) {
+        ShowNoDataBox("No Codeplug Data To Save", 9);
+    } else {
+        ui::ShowStatus(true, false, kDecodingMessage);
+        codeplug::EncodeCodeplug(image, error, 0);
+        ui::ShowStatus(true, false, 0);
+        if (error != 0) {
+            codeplug::ReportRadioError(error, 9);
+        } else {
+            ui::ShowPrompt(kPleaseWait);
+            codeplug::ProgramCodeplug(0, error, image);
+            if (error != 0)
+                codeplug::ReportRadioError(error, 9);
+            else
+                codeplug::globals.codeplugState = codeplug::state::kLoaded;
+        }
+    }
+    ui::LeaveScreenContext(saved, labelSet);
+}
+
+void CloneFlow(uint8_t* image, int labelSet) {
+    uint16_t& error = getSaveState.errorWord;
+    error = 0;
+    uint8_t stopFlag = 0;
+    uint8_t reportedFlag = 0;
+    FillImage(image);
+    Str41 saved;
+    ui::EnterScreenContext(saved, ":CLONE RADIO", 5);
+    WriteTitle(34, 2, "CLONE RADIO");
+    if (!HasCodeplug()) {
+        ShowNoDataBox("No Codeplug Data To Clone", 5);
+        ui::LeaveScreenContext(saved, labelSet);
+        return;
+    }
+    // The preparation takes the target radio's serial number and alignment
+    // into the records.  Keep the source codeplug, so that a clone that
+    // fails leaves the records as they were before it.
+    const codeplug::PersonalityRecord keptPersonality = codeplug::personality;
+    const codeplug::RadioWideRecord keptRadioWide = codeplug::radioWide;
+    const PString<12> keptSerial = codeplug::globals.currentSerial;
+    auto putBack = [&] {
+        codeplug::personality = keptPersonality;
+        codeplug::radioWide = keptRadioWide;
+        codeplug::globals.currentSerial = keptSerial;
+    };
+
+    ui::ShowPrompt(kPleaseWait);
+    shell::CallClonePreparation(&error, &stopFlag, 5, &reportedFlag);
+    if (error != 0) {
+        putBack();
+        if (!reportedFlag) codeplug::ReportRadioError(error, 5);
+    } else if (!stopFlag) {
+        codeplug::EncodeCodeplug(image, error, 0);
+        ui::ShowStatus(true, false, 0);
+        if (error != 0) {
+            putBack();
+            codeplug::ReportRadioError(error, 5);
+        } else {
+            ui::ShowPrompt(kPleaseWait);
+            codeplug::ProgramCodeplug(0, error, image);
+            if (error != 0) {
+                putBack();
+                codeplug::ReportRadioError(error, 5);
+            } else {
+                codeplug::globals.codeplugState = codeplug::state::kLoaded;
+            }
+        }
+    } else {
+        putBack();
+    }
+    ui::LeaveScreenContext(saved, labelSet);
+}
+
+}  // namespace getsave

@@ -1,8 +1,0 @@
-// Stand-in until the help viewer is written.
-#include "help/help.h"
-
-namespace help {
-
-void ShowHelp(int, int) {}
-
-}  // namespace help

@@ -1,0 +1,48 @@
+// Module 2 (QX71OVL2.OVL): the CHANGE/VIEW/Create codeplug editor and the
+// band limits the create path asks for.  The editor is not in this release:
+// each entry says so and returns, leaving the codeplug and its state alone.
+#include <cstdint>
+
+#include "shell/module_entries.h"
+#include "shell/not_in_release.h"
+#include "ui/menu.h"
+
+namespace editor {
+
+namespace {
+constexpr int kEditorHelp = 4000;
+}
+
+void ChangeView(int labelSet, int) {
+    shell::NotInReleaseScreen("CHANGE/VIEW", "CHANGE/VIEW/Create Radio Codeplug Data",
+                              kEditorHelp, labelSet);
+}
+
+void BandLimits(uint16_t* lowerLimit, uint16_t* upperLimit, uint8_t) {
+    // No limits are known: both 0, which the caller shows as such.
+    if (lowerLimit) *lowerLimit = 0;
+    if (upperLimit) *upperLimit = 0;
+    shell::NotInReleaseBox("BAND LIMITS", ui::context.labelSet);
+}
+
+void AuxiliaryA() { shell::NotInReleaseBox("EDITOR UTILITY", ui::context.labelSet); }
+void AuxiliaryB() { shell::NotInReleaseBox("EDITOR UTILITY", ui::context.labelSet); }
+
+}  // namespace editor
+
+namespace {
+
+const shell::EditorModuleEntries kEntries = {
+    {shell::kModuleTableMagic, shell::kModuleTableVersion, 2,
+     static_cast<uint32_t>(sizeof(shell::EditorModuleEntries))},
+    editor::ChangeView,
+    editor::BandLimits,
+    editor::AuxiliaryA,
+    editor::AuxiliaryB,
+};
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) const void* qx71_module_entries() {
+    return &kEntries;
+}

@@ -1,0 +1,303 @@
+#include "platform/launcher.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "platform/dosfs.h"
+#include "platform/exit_guard.h"
+#include "platform/loader.h"
+#include "platform/machine.h"
+#include "platform/memory.h"
+#include "platform/printer.h"
+#include "platform/script.h"
+#include "platform/terminal.h"
+
+#ifndef QX71_VERSION
+#define QX71_VERSION "1.0.0"
+#endif
+
+namespace platform {
+
+const char kUsage[] =
+    "usage: qx71 [--com1 DEV] [--com2 DEV] [--lpt1 DEST] [--drive L=DIR] [--removable L]\n"
+    "            [--slow-bus] [--bus-trace] [--virtual-time] [--script FILE]\n"
+    "            [--radio-fault SPEC] [--check-port DEV] [--help] [--version]\n"
+    "DEV:  a serial device path (/dev/ttyUSB0), sim or sim:IMAGE (the built-in virtual\n"
+    "      radio, its codeplug kept in IMAGE), or none.  Default: COM1 /dev/ttyS0,\n"
+    "      COM2 /dev/ttyS1.\n"
+    "DEST: file:PATH | device:PATH | cmd:PROGRAM ARGS... | none.  Default: file:QX71.PRN\n"
+    "L=DIR: drive letter to host folder.  Default C=. (the current folder), current drive C:.\n"
+    "--removable L   drive L reports removable media\n"
+    "--slow-bus      the bus stays at 952 baud (for adapters that cannot make 7680)\n"
+    "--bus-trace     the developer's trace line on the header\n"
+    "--virtual-time  program time moves only when the program waits (scripted sessions)\n"
+    "--script FILE   run the session in FILE instead of reading the terminal\n"
+    "--radio-fault SPEC  a fault for the built-in virtual radio (repeatable)\n"
+    "--check-port DEV    check that a serial adapter can carry the bus, then exit\n"
+    "Function keys: Esc then a digit 1-9 or 0 quickly gives F1-F9 or F10.\n";
+
+namespace {
+
+bool IsDir(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+struct Cleanup {
+    bool terminal = false;
+    ~Cleanup() {
+        // Serial devices first: they go back to their own settings even if
+        // the terminal cannot be put back.
+        for (auto& port : Pc().com)
+            if (port.Line()) port.Line()->Restore();
+        if (terminal) StopTerminal();
+        RemoveExitGuards();
+        if (Pc().loader) Pc().loader->UnloadAll();
+    }
+};
+
+void RestoreForSignal() {
+    EmergencyRestoreTerminal();
+    for (auto& port : Pc().com)
+        if (port.Line()) port.Line()->Restore();
+}
+
+}  // namespace
+
+std::vector<std::string> ProgramFolders() {
+    std::vector<std::string> folders;
+    char buf[4096];
+    const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return folders;
+    std::string exe(buf, static_cast<std::size_t>(n));
+    const auto slash = exe.rfind('/');
+    if (slash == std::string::npos) return folders;
+    const std::string dir = slash == 0 ? "/" : exe.substr(0, slash);
+    folders.push_back(dir);
+    folders.push_back(dir + "/../lib/qx71");
+    folders.push_back(dir + "/../share/qx71");
+    return folders;
+}
+
+int ParseLaunchOptions(int argc, char** argv, LaunchOptions& o, std::string& error) {
+    MachineOptions& m = o.machine;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        std::string value;
+        bool hasValue = false;
+        if (arg.rfind("--", 0) == 0) {
+            const auto eq = arg.find('=');
+            if (eq != std::string::npos) {
+                value = arg.substr(eq + 1);
+                arg = arg.substr(0, eq);
+                hasValue = true;
+            }
+        }
+        auto take = [&](std::string& into) {
+            if (hasValue) {
+                into = value;
+                return true;
+            }
+            if (i + 1 >= argc) {
+                error = arg + " needs a value";
+                return false;
+            }
+            into = argv[++i];
+            return true;
+        };
+        auto flag = [&](bool& into) {
+            if (hasValue) {
+                error = arg + " takes no value";
+                return false;
+            }
+            into = true;
+            return true;
+        };
+        std::string v;
+        if (arg == "--com1") {
+            if (!take(m.com1)) return 2;
+        } else if (arg == "--com2") {
+            if (!take(m.com2)) return 2;
+        } else if (arg == "--lpt1") {
+            if (!take(m.lpt1)) return 2;
+        } else if (arg == "--drive") {
+            if (!take(v)) return 2;
+            if (v.size() < 3 || v[1] != '=' || !std::isalpha(static_cast<unsigned char>(v[0]))) {
+                error = "--drive " + v + ": give it as L=DIR, e.g. C=/home/me/radios";
+                return 2;
+            }
+            const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(v[0])));
+            bool replaced = false;
+            for (auto& d : o.drives)
+                if (d.first == letter) {
+                    d.second = v.substr(2);
+                    replaced = true;
+                }
+            if (!replaced) o.drives.emplace_back(letter, v.substr(2));
+        } else if (arg == "--removable") {
+            if (!take(v)) return 2;
+            if (v.size() != 1 && !(v.size() == 2 && v[1] == ':')) v.clear();
+            if (v.empty() || !std::isalpha(static_cast<unsigned char>(v[0]))) {
+                error = "--removable: give a drive letter";
+                return 2;
+            }
+            o.removable.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(v[0]))));
+        } else if (arg == "--slow-bus") {
+            if (!flag(m.slowBus)) return 2;
+        } else if (arg == "--bus-trace") {
+            if (!flag(m.busTrace)) return 2;
+        } else if (arg == "--virtual-time") {
+            if (!flag(m.virtualTime)) return 2;
+        } else if (arg == "--script") {
+            if (!take(m.script)) return 2;
+        } else if (arg == "--radio-fault") {
+            if (!take(v)) return 2;
+            m.radioFaults.push_back(v);
+        } else if (arg == "--check-port") {
+            if (!take(o.checkPort)) return 2;
+        } else if (arg == "--help" || arg == "-h") {
+            o.help = true;
+        } else if (arg == "--version") {
+            o.version = true;
+        } else {
+            error = "unknown option " + std::string(argv[i]) + " (qx71 --help lists them)";
+            return 2;
+        }
+    }
+    bool haveC = false;
+    for (auto& d : o.drives) haveC = haveC || d.first == 'C';
+    if (!haveC) o.drives.insert(o.drives.begin(), {'C', "."});
+    for (const auto& d : o.drives) {
+        if (d.second.empty() || !IsDir(d.second)) {
+            error = std::string("--drive ") + d.first + "=" + d.second + ": no such folder";
+            return 2;
+        }
+    }
+    for (char r : o.removable) {
+        bool mapped = false;
+        for (auto& d : o.drives) mapped = mapped || d.first == r;
+        if (!mapped) {
+            error = std::string("--removable ") + r + ": drive " + r + ": is not mapped (use --drive)";
+            return 2;
+        }
+    }
+    return o.help || o.version ? 1 : 0;
+}
+
+int RunLauncher(int argc, char** argv, const LauncherHooks& hooks) {
+    LaunchOptions o;
+    std::string error;
+    const int parsed = ParseLaunchOptions(argc, argv, o, error);
+    if (parsed == 2) {
+        std::fprintf(stderr, "qx71: %s\n", error.c_str());
+        return 2;
+    }
+    if (o.help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (o.version) {
+        std::printf("qx71 %s\n", QX71_VERSION);
+        return 0;
+    }
+    if (!o.checkPort.empty()) return hooks.checkPort ? hooks.checkPort(o.checkPort) : 1;
+
+    auto printer = MakePrinter(o.machine.lpt1, error);
+    if (!printer) {
+        std::fprintf(stderr, "qx71: --lpt1 %s: %s\n", o.machine.lpt1.c_str(), error.c_str());
+        return 2;
+    }
+
+    std::vector<ScriptCommand> script;
+    const bool scripted = !o.machine.script.empty();
+    if (scripted) {
+        std::ifstream in(o.machine.script, std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "qx71: --script %s: cannot read it\n", o.machine.script.c_str());
+            return 2;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        ScriptError se;
+        if (!ParseScript(text.str(), script, se)) {
+            std::fprintf(stderr, "qx71: %s line %d: %s\n", o.machine.script.c_str(), se.line,
+                         se.message.c_str());
+            return 2;
+        }
+    }
+
+    auto m = std::make_unique<Machine>();
+    if (o.machine.virtualTime)
+        m->clock = std::make_unique<VirtualClock>();
+    else
+        m->clock = std::make_unique<RealClock>();
+    m->fs = std::make_unique<DosFs>();
+    for (const auto& d : o.drives) {
+        bool removable = false;
+        for (char r : o.removable) removable = removable || r == d.first;
+        m->fs->MapDrive(d.first, d.second, removable);
+    }
+    m->fs->SetCurrentDrive(2);
+    const std::vector<std::string> folders = ProgramFolders();
+    m->fs->SetProgramFolders(folders);
+    m->memory = std::make_unique<MemoryPool>();
+    m->printer = std::move(printer);
+    m->loader = std::make_unique<Loader>();
+    m->loader->SetProgramFolders(folders);
+    Video* video = &m->video;
+    if (scripted)
+        m->keyboard = std::make_unique<QueueKeyboard>(m->clock.get());
+    else
+        m->keyboard = std::make_unique<TerminalKeyboard>(m->clock.get(), video);
+    machineOptions = o.machine;
+    InstallMachine(std::move(m));
+
+    Machine& pc = Pc();
+    const std::string devs[2] = {o.machine.com1, o.machine.com2};
+    for (int i = 0; i < 2; ++i) {
+        if (!hooks.openLine) break;
+        std::string lineError;
+        auto line = hooks.openLine(devs[i], lineError);
+        if (!lineError.empty()) {
+            std::fprintf(stderr, "qx71: --com%d %s: %s\n", i + 1, devs[i].c_str(), lineError.c_str());
+            for (auto& port : pc.com)
+                if (port.Line()) port.Line()->Restore();
+            return 2;
+        }
+        pc.com[static_cast<std::size_t>(i)].SetLine(std::move(line));
+    }
+
+    Cleanup cleanup;
+    InstallExitGuards(RestoreForSignal);
+    if (scripted) return RunScriptSession(script, hooks.program, stdout);
+
+    if (!StartTerminal(error)) {
+        std::fprintf(stderr, "qx71: %s\n", error.c_str());
+        return 2;
+    }
+    cleanup.terminal = true;
+    pc.video.SetRenderer(TerminalRenderer());
+    pc.speaker.SetAudible(true);
+    // During long work (a transfer) the screen still moves: show it at most
+    // every 20 ms whenever program time passes.
+    auto lastPresent = std::make_shared<uint64_t>(0);
+    pc.clock->AddTimeListener([lastPresent] {
+        const uint64_t now = Pc().clock->NowMicros();
+        if (now - *lastPresent >= 20000) {
+            *lastPresent = now;
+            Pc().video.Present();
+        }
+    });
+    const int status = hooks.program ? hooks.program() : 0;
+    pc.video.Present();
+    pc.clock->ClearTimeListeners();
+    pc.video.SetRenderer(nullptr);
+    return status;
+}
+
+}  // namespace platform

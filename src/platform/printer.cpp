@@ -1,0 +1,310 @@
+#include "platform/printer.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+
+#if __has_include(<linux/lp.h>)
+#include <linux/lp.h>
+#endif
+
+namespace platform {
+
+namespace {
+
+// A printer that takes no byte for this long is off line: the BIOS time-out.
+constexpr int kWriteTimeoutMs = 10000;
+
+bool WriteByteWithin(int fd, uint8_t ch, int timeoutMs) {
+    for (;;) {
+        const ssize_t n = write(fd, &ch, 1);
+        if (n == 1) return true;
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            struct pollfd p {fd, POLLOUT, 0};
+            if (poll(&p, 1, timeoutMs) <= 0) return false;
+            continue;
+        }
+        return false;
+    }
+}
+
+std::vector<std::string> SplitWords(const std::string& s) {
+    std::vector<std::string> words;
+    std::string word;
+    for (char c : s) {
+        if (c == ' ' || c == '\t') {
+            if (!word.empty()) words.push_back(word);
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    if (!word.empty()) words.push_back(word);
+    return words;
+}
+
+bool IsExecutable(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
+// Whether execvp would find PROGRAM (a path, or a name on PATH).
+bool ProgramFound(const std::string& program) {
+    if (program.find('/') != std::string::npos) return IsExecutable(program);
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin:/bin";
+    std::size_t start = 0;
+    while (start <= dirs.size()) {
+        std::size_t end = dirs.find(':', start);
+        if (end == std::string::npos) end = dirs.size();
+        std::string dir = dirs.substr(start, end - start);
+        if (dir.empty()) dir = ".";
+        if (IsExecutable(dir + "/" + program)) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+bool IsDir(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+// --- capture ---------------------------------------------------------------
+
+uint8_t CapturePrinter::PrintByte(uint8_t ch) {
+    if (failAfter >= 0 && static_cast<long>(bytes.size()) >= failAfter) return failStatus;
+    bytes.push_back(ch);
+    return Status();
+}
+
+uint8_t CapturePrinter::Status() {
+    if (failAfter >= 0 && static_cast<long>(bytes.size()) >= failAfter) return failStatus;
+    return status;
+}
+
+// --- file: -----------------------------------------------------------------
+
+FilePrinter::~FilePrinter() { EndJob(); }
+
+uint8_t FilePrinter::PrintByte(uint8_t ch) {
+    if (fd_ < 0 && !failed_) {
+        fd_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+        if (fd_ < 0) failed_ = true;
+    }
+    if (failed_) return prn::IoError;
+    if (!WriteByteWithin(fd_, ch, kWriteTimeoutMs)) {
+        failed_ = true;
+        return prn::IoError;
+    }
+    return prn::Ready;
+}
+
+void FilePrinter::EndJob() {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+    failed_ = false;  // the next job tries the file again
+}
+
+// --- device: ---------------------------------------------------------------
+
+DevicePrinter::~DevicePrinter() { EndJob(); }
+
+bool DevicePrinter::OpenDevice() {
+    if (fd_ < 0) fd_ = open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    return fd_ >= 0;
+}
+
+uint8_t DevicePrinter::Status() {
+    if (!OpenDevice()) return prn::TimeOut | prn::IoError;
+#ifdef LPGETSTATUS
+    int st = 0;
+    if (ioctl(fd_, LPGETSTATUS, &st) == 0) {
+        // The port's status register as the BIOS reports it: the error and
+        // acknowledge lines are active low on the wire.
+        return static_cast<uint8_t>((st & 0xF8) ^ 0x48);
+    }
+#endif
+    return prn::Ready;  // a driver without status (USB printer class)
+}
+
+uint8_t DevicePrinter::PrintByte(uint8_t ch) {
+    if (!OpenDevice()) return prn::TimeOut | prn::IoError;
+    if (!WriteByteWithin(fd_, ch, kWriteTimeoutMs)) return prn::TimeOut | Status();
+    return Status();
+}
+
+void DevicePrinter::EndJob() {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+}
+
+// --- cmd: ------------------------------------------------------------------
+
+CommandPrinter::~CommandPrinter() { EndJob(); }
+
+bool CommandPrinter::Start() {
+    if (argv_.empty()) return false;
+    int data[2];
+    int report[2];  // closed by exec; an errno comes through it if exec fails
+    if (pipe2(data, O_CLOEXEC) != 0) return false;
+    if (pipe2(report, O_CLOEXEC) != 0) {
+        close(data[0]);
+        close(data[1]);
+        return false;
+    }
+    // A job program that dies must not take the program with it.
+    signal(SIGPIPE, SIG_IGN);
+    std::vector<char*> args;
+    for (std::string& a : argv_) args.push_back(a.data());
+    args.push_back(nullptr);
+
+    const pid_t pid = fork();
+    if (pid < 0) {
+        close(data[0]);
+        close(data[1]);
+        close(report[0]);
+        close(report[1]);
+        return false;
+    }
+    if (pid == 0) {
+        // Child: the job on stdin; its chatter ("request id is ...") must
+        // not land on the program's screen.
+        dup2(data[0], 0);
+        const int devnull = open("/dev/null", O_WRONLY);
+        if (devnull >= 0) {
+            dup2(devnull, 1);
+            dup2(devnull, 2);
+        }
+        signal(SIGPIPE, SIG_DFL);
+        execvp(args[0], args.data());
+        const int err = errno;
+        ssize_t ignored = write(report[1], &err, sizeof err);
+        (void)ignored;
+        _exit(127);
+    }
+    close(data[0]);
+    close(report[1]);
+    int err = 0;
+    ssize_t got;
+    do {
+        got = read(report[0], &err, sizeof err);
+    } while (got < 0 && errno == EINTR);
+    close(report[0]);
+    if (got > 0) {  // exec failed
+        close(data[1]);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return false;
+    }
+    fcntl(data[1], F_SETFL, O_NONBLOCK);
+    pipe_ = data[1];
+    pid_ = pid;
+    return true;
+}
+
+uint8_t CommandPrinter::PrintByte(uint8_t ch) {
+    if (failed_) return status_;
+    if (pipe_ < 0 && !Start()) {
+        failed_ = true;
+        status_ = prn::IoError | prn::TimeOut;
+        return status_;
+    }
+    if (!WriteByteWithin(pipe_, ch, kWriteTimeoutMs)) {
+        // The program stopped reading (it ended, or hangs): the job fails.
+        failed_ = true;
+        status_ = errno == EPIPE ? prn::IoError : (prn::IoError | prn::TimeOut);
+        return status_;
+    }
+    status_ = prn::Ready;
+    return status_;
+}
+
+void CommandPrinter::EndJob() {
+    if (pipe_ >= 0) close(pipe_);
+    pipe_ = -1;
+    if (pid_ > 0) {
+        // The program sees the end of its input and finishes; one that does
+        // not within a few seconds is left to finish on its own time.
+        int status = 0;
+        lastExit_ = -1;
+        const struct timespec step {0, 10 * 1000 * 1000};
+        for (int i = 0; i < 500; ++i) {
+            const pid_t r = waitpid(pid_, &status, WNOHANG);
+            if (r == pid_) {
+                lastExit_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+                break;
+            }
+            if (r < 0) break;
+            nanosleep(&step, nullptr);
+        }
+        pid_ = -1;
+    }
+    failed_ = false;
+    status_ = prn::Ready;
+}
+
+// --- the DEST of the machine options -----------------------------------------
+
+std::unique_ptr<Printer> MakePrinter(const std::string& dest, std::string& error) {
+    error.clear();
+    if (dest == "none") return std::make_unique<NoPrinter>();
+    if (dest.rfind("file:", 0) == 0) {
+        const std::string path = dest.substr(5);
+        if (path.empty()) {
+            error = "file: needs a path";
+            return nullptr;
+        }
+        const auto slash = path.rfind('/');
+        const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+        if (!IsDir(dir)) {
+            error = "no such folder: " + dir;
+            return nullptr;
+        }
+        if (IsDir(path)) {
+            error = path + " is a folder";
+            return nullptr;
+        }
+        return std::make_unique<FilePrinter>(path);
+    }
+    if (dest.rfind("device:", 0) == 0) {
+        const std::string path = dest.substr(7);
+        struct stat st {};
+        if (path.empty() || stat(path.c_str(), &st) != 0) {
+            error = "no such device: " + path;
+            return nullptr;
+        }
+        if (S_ISDIR(st.st_mode)) {
+            error = path + " is a folder";
+            return nullptr;
+        }
+        return std::make_unique<DevicePrinter>(path);
+    }
+    if (dest.rfind("cmd:", 0) == 0) {
+        std::vector<std::string> argv = SplitWords(dest.substr(4));
+        if (argv.empty()) {
+            error = "cmd: needs a program";
+            return nullptr;
+        }
+        if (!ProgramFound(argv[0])) {
+            error = "no such program: " + argv[0];
+            return nullptr;
+        }
+        return std::make_unique<CommandPrinter>(std::move(argv));
+    }
+    error = "unknown printer \"" + dest + "\" (file:PATH, device:PATH, cmd:PROGRAM ARGS or none)";
+    return nullptr;
+}
+
+}  // namespace platform

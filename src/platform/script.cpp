@@ -1,0 +1,466 @@
+#include "platform/script.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/cp437.h"
+#include "platform/keyboard.h"
+#include "platform/machine.h"
+
+namespace platform {
+
+namespace {
+
+constexpr uint64_t kDefaultUntilMicros = 60u * 1000000u;
+
+struct Token {
+    std::string text;
+    bool quoted = false;
+};
+
+// Words, and double-quoted texts with \" and \\ inside.  An unquoted word
+// starting with '#' ends the line.
+bool Tokenize(std::string_view line, std::vector<Token>& out, std::string& error) {
+    std::size_t i = 0;
+    while (i < line.size()) {
+        const char c = line[i];
+        if (c == ' ' || c == '\t') {
+            ++i;
+            continue;
+        }
+        if (c == '#') break;
+        Token t;
+        if (c == '"') {
+            t.quoted = true;
+            ++i;
+            bool closed = false;
+            while (i < line.size()) {
+                char d = line[i++];
+                if (d == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) {
+                    t.text += line[i++];
+                } else if (d == '"') {
+                    closed = true;
+                    break;
+                } else {
+                    t.text += d;
+                }
+            }
+            if (!closed) {
+                error = "a text in quotes is not closed";
+                return false;
+            }
+            if (i < line.size() && line[i] != ' ' && line[i] != '\t') {
+                error = "no space after a text in quotes";
+                return false;
+            }
+        } else {
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t') t.text += line[i++];
+        }
+        out.push_back(std::move(t));
+    }
+    return true;
+}
+
+bool ParseInt(const Token& t, long lo, long hi, long& value) {
+    if (t.quoted || t.text.empty()) return false;
+    for (char c : t.text)
+        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    if (t.text.size() > 9) return false;
+    value = std::strtol(t.text.c_str(), nullptr, 10);
+    return value >= lo && value <= hi;
+}
+
+bool ParseSeconds(const Token& t, uint64_t& micros) {
+    if (t.quoted || t.text.empty()) return false;
+    for (char c : t.text)
+        if (!std::isdigit(static_cast<unsigned char>(c)) && c != '.') return false;
+    errno = 0;
+    char* end = nullptr;
+    const double s = std::strtod(t.text.c_str(), &end);
+    if (errno || !end || *end || !std::isfinite(s) || s < 0 || s > 86400.0 * 365) return false;
+    micros = static_cast<uint64_t>(std::llround(s * 1e6));
+    return true;
+}
+
+bool ParseHexByte(const Token& t, int& value) {
+    if (t.quoted) return false;
+    std::string_view s = t.text;
+    if (s.size() > 2 && (s.substr(0, 2) == "0x" || s.substr(0, 2) == "0X")) s.remove_prefix(2);
+    if (s.empty() || s.size() > 2) return false;
+    value = 0;
+    for (char c : s) {
+        const int d = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
+                      : (c >= 'a' && c <= 'f')                    ? c - 'a' + 10
+                      : (c >= 'A' && c <= 'F')                    ? c - 'A' + 10
+                                                                   : -1;
+        if (d < 0) return false;
+        value = value * 16 + d;
+    }
+    return true;
+}
+
+std::size_t CodePoints(std::string_view utf8) {
+    std::u32string cps;
+    DecodeUtf8(utf8, cps);
+    return cps.size();
+}
+
+bool ParseLine(const std::vector<Token>& tok, ScriptCommand& cmd, std::string& error) {
+    using K = ScriptCommand::Kind;
+    const std::string& name = tok[0].text;
+    const std::size_t args = tok.size() - 1;
+    auto want = [&](std::size_t lo, std::size_t hi) {
+        if (args < lo || args > hi) {
+            error = name + ": wrong number of arguments";
+            return false;
+        }
+        return true;
+    };
+    if (tok[0].quoted) {
+        error = "a line starts with a command, not a text";
+        return false;
+    }
+    if (name == "key") {
+        cmd.kind = K::Key;
+        if (args == 0) {
+            error = "key: no key named";
+            return false;
+        }
+        for (std::size_t i = 1; i < tok.size(); ++i) {
+            if (tok[i].quoted) {
+                std::string cp;
+                if (CodePoints(tok[i].text) != 1 || !Utf8ToCp437(tok[i].text, cp) ||
+                    static_cast<uint8_t>(cp[0]) < 0x20) {
+                    error = "key: \"" + tok[i].text + "\" is not one printable character";
+                    return false;
+                }
+                cmd.keys += cp;
+            } else {
+                const std::string bytes = KeyBytesOfName(tok[i].text);
+                if (bytes.empty()) {
+                    error = "key: unknown key " + tok[i].text;
+                    return false;
+                }
+                cmd.keys += bytes;
+            }
+        }
+        return true;
+    }
+    if (name == "type") {
+        cmd.kind = K::Type;
+        if (!want(1, 1)) return false;
+        if (!tok[1].quoted || tok[1].text.empty()) {
+            error = "type: the text must be in double quotes";
+            return false;
+        }
+        if (!Utf8ToCp437(tok[1].text, cmd.keys)) {
+            error = "type: the text has a character the PC cannot type";
+            return false;
+        }
+        return true;
+    }
+    if (name == "wait") {
+        cmd.kind = K::Wait;
+        if (!want(1, 1)) return false;
+        if (!ParseSeconds(tok[1], cmd.micros)) {
+            error = "wait: not a number of seconds: " + tok[1].text;
+            return false;
+        }
+        return true;
+    }
+    if (name == "until") {
+        cmd.kind = K::Until;
+        if (!want(1, 2)) return false;
+        if (!tok[1].quoted || tok[1].text.empty()) {
+            error = "until: the text must be in double quotes";
+            return false;
+        }
+        cmd.text = tok[1].text;
+        cmd.micros = kDefaultUntilMicros;
+        if (args == 2 && !ParseSeconds(tok[2], cmd.micros)) {
+            error = "until: not a number of seconds: " + tok[2].text;
+            return false;
+        }
+        return true;
+    }
+    if (name == "snap" || name == "quit") {
+        cmd.kind = name == "snap" ? K::Snap : K::Quit;
+        return want(0, 0);
+    }
+    if (name == "expect" || name == "expect-attr") {
+        cmd.kind = name == "expect" ? K::Expect : K::ExpectAttr;
+        if (!want(3, 3)) return false;
+        long col = 0, row = 0;
+        if (!ParseInt(tok[1], 1, kScreenCols, col) || !ParseInt(tok[2], 1, kScreenRows, row)) {
+            error = name + ": column 1-80 and row 1-25 expected";
+            return false;
+        }
+        cmd.col = static_cast<int>(col);
+        cmd.row = static_cast<int>(row);
+        if (cmd.kind == K::Expect) {
+            if (!tok[3].quoted || tok[3].text.empty()) {
+                error = "expect: the text must be in double quotes";
+                return false;
+            }
+            std::u32string cps;
+            if (!DecodeUtf8(tok[3].text, cps)) {
+                error = "expect: the text is not UTF-8";
+                return false;
+            }
+            if (cmd.col - 1 + static_cast<int>(cps.size()) > kScreenCols) {
+                error = "expect: the text runs past column 80";
+                return false;
+            }
+            cmd.text = tok[3].text;
+        } else if (!ParseHexByte(tok[3], cmd.value)) {
+            error = "expect-attr: not a hex byte: " + tok[3].text;
+            return false;
+        }
+        return true;
+    }
+    if (name == "beeps") {
+        cmd.kind = K::Beeps;
+        if (!want(1, 1)) return false;
+        long n = 0;
+        if (!ParseInt(tok[1], 0, 1000000, n)) {
+            error = "beeps: not a count: " + tok[1].text;
+            return false;
+        }
+        cmd.value = static_cast<int>(n);
+        return true;
+    }
+    error = "unknown command " + name;
+    return false;
+}
+
+// Ends the session from inside the program's key wait or a clock listener.
+// Thrown and caught only here, in the session runner.
+struct SessionEnd {};
+
+class Session {
+public:
+    Session(const std::vector<ScriptCommand>& script, std::FILE* out) : script_(script), out_(out) {}
+
+    void Starved() { Step(true); }
+    void TimePassed() {
+        if (idx_ < script_.size() && script_[idx_].kind == ScriptCommand::Kind::Until) Step(false);
+    }
+    std::size_t Next() const { return idx_; }
+    int Status() const { return status_; }
+
+    void Fail(int line, const std::string& message) {
+        status_ = 1;
+        if (line > 0)
+            std::fprintf(out_, "script line %d: %s\n", line, message.c_str());
+        else
+            std::fprintf(out_, "%s\n", message.c_str());
+        PrintScreen(out_, Pc().video, "screen");
+        std::fflush(out_);
+    }
+
+private:
+    void End() { throw SessionEnd{}; }
+
+    uint64_t Now() { return Pc().clock->NowMicros(); }
+
+    bool ScreenHas(const std::string& text) {
+        for (int row = 0; row < kScreenRows; ++row)
+            if (ScreenRowText(Pc().video, row).find(text) != std::string::npos) return true;
+        return false;
+    }
+
+    void Step(bool atKeyWait) {
+        using K = ScriptCommand::Kind;
+        for (;;) {
+            if (idx_ >= script_.size()) End();
+            const ScriptCommand& c = script_[idx_];
+            switch (c.kind) {
+                case K::Key:
+                case K::Type: {
+                    if (!atKeyWait) return;
+                    auto* kb = static_cast<QueueKeyboard*>(Pc().keyboard.get());
+                    for (char ch : c.keys) kb->PushChar(static_cast<uint8_t>(ch));
+                    ++idx_;
+                    return;  // the program takes them before the next line runs
+                }
+                case K::Wait:
+                    if (!atKeyWait) return;
+                    if (!timing_) {
+                        timing_ = true;
+                        deadline_ = Now() + c.micros;
+                    }
+                    if (Now() < deadline_) return;
+                    timing_ = false;
+                    ++idx_;
+                    break;
+                case K::Until:
+                    if (ScreenHas(c.text)) {
+                        timing_ = false;
+                        ++idx_;
+                        break;
+                    }
+                    if (!timing_) {
+                        timing_ = true;
+                        deadline_ = Now() + c.micros;
+                    }
+                    if (Now() > deadline_) {
+                        Fail(c.line, "until \"" + c.text + "\": not on the screen within " +
+                                         std::to_string(c.micros / 1000000.0).substr(0, 6) + " s");
+                        End();
+                    }
+                    return;
+                case K::Snap:
+                    PrintScreen(out_, Pc().video, "snap " + std::to_string(++snaps_));
+                    std::fflush(out_);
+                    ++idx_;
+                    break;
+                case K::Expect: {
+                    std::u32string cps;
+                    DecodeUtf8(c.text, cps);
+                    std::string found;
+                    for (std::size_t i = 0; i < cps.size(); ++i)
+                        AppendUtf8(found,
+                                   kCp437Unicode[Pc().video.Read(c.col - 1 + static_cast<int>(i), c.row - 1).ch]);
+                    if (found != c.text) {
+                        Fail(c.line, "expect " + std::to_string(c.col) + " " + std::to_string(c.row) +
+                                         " \"" + c.text + "\": found \"" + found + "\"");
+                        End();
+                    }
+                    ++idx_;
+                    break;
+                }
+                case K::ExpectAttr: {
+                    const int attr = Pc().video.Read(c.col - 1, c.row - 1).attr;
+                    if (attr != c.value) {
+                        char msg[96];
+                        std::snprintf(msg, sizeof msg, "expect-attr %d %d %02X: found %02X", c.col, c.row,
+                                      c.value, attr);
+                        Fail(c.line, msg);
+                        End();
+                    }
+                    ++idx_;
+                    break;
+                }
+                case K::Beeps: {
+                    const uint64_t now = Pc().speaker.Count();
+                    const uint64_t since = now - beepMark_;
+                    beepMark_ = now;
+                    if (since != static_cast<uint64_t>(c.value)) {
+                        Fail(c.line, "beeps " + std::to_string(c.value) + ": " + std::to_string(since) +
+                                         " sounded");
+                        End();
+                    }
+                    ++idx_;
+                    break;
+                }
+                case K::Quit:
+                    ++idx_;
+                    End();
+            }
+        }
+    }
+
+    const std::vector<ScriptCommand>& script_;
+    std::FILE* out_;
+    std::size_t idx_ = 0;
+    bool timing_ = false;
+    uint64_t deadline_ = 0;
+    int snaps_ = 0;
+    uint64_t beepMark_ = 0;
+    int status_ = 0;
+};
+
+}  // namespace
+
+std::string KeyBytesOfName(std::string_view name) {
+    struct Named {
+        std::string_view name;
+        bool extended;
+        uint8_t code;
+    };
+    static constexpr Named kNamed[] = {
+        {"F1", true, 0x3B},      {"F2", true, 0x3C},        {"F3", true, 0x3D},
+        {"F4", true, 0x3E},      {"F5", true, 0x3F},        {"F6", true, 0x40},
+        {"F7", true, 0x41},      {"F8", true, 0x42},        {"F9", true, 0x43},
+        {"F10", true, 0x44},     {"S-F1", true, scan::ShiftF1}, {"Enter", false, 13},
+        {"Esc", false, 27},      {"Tab", false, 9},         {"S-Tab", true, scan::ShiftTab},
+        {"Up", true, scan::Up},  {"Down", true, scan::Down}, {"Left", true, scan::Left},
+        {"Right", true, scan::Right}, {"Home", true, scan::Home}, {"End", true, scan::End},
+        {"PgUp", true, scan::PgUp}, {"PgDn", true, scan::PgDn}, {"Ins", true, scan::Ins},
+        {"Del", true, scan::Del}, {"Bksp", false, 8},
+    };
+    for (const Named& k : kNamed) {
+        if (k.name == name) {
+            if (!k.extended) return std::string(1, static_cast<char>(k.code));
+            std::string s(1, '\0');
+            s += static_cast<char>(k.code);
+            return s;
+        }
+    }
+    return {};
+}
+
+bool ParseScript(std::string_view text, std::vector<ScriptCommand>& out, ScriptError& error) {
+    out.clear();
+    int lineNo = 0;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        ++lineNo;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        std::vector<Token> tok;
+        std::string message;
+        if (!Tokenize(line, tok, message)) {
+            error = {lineNo, message};
+            return false;
+        }
+        if (tok.empty()) continue;
+        ScriptCommand cmd;
+        cmd.line = lineNo;
+        if (!ParseLine(tok, cmd, message)) {
+            error = {lineNo, message};
+            return false;
+        }
+        out.push_back(std::move(cmd));
+    }
+    return true;
+}
+
+std::string ScreenRowText(const Video& video, int row) {
+    std::string s;
+    for (int col = 0; col < kScreenCols; ++col) AppendUtf8(s, kCp437Unicode[video.Read(col, row).ch]);
+    return s;
+}
+
+void PrintScreen(std::FILE* out, const Video& video, const std::string& title) {
+    std::fprintf(out, "--- %s ---\n", title.c_str());
+    for (int row = 0; row < kScreenRows; ++row) std::fprintf(out, "%s\n", ScreenRowText(video, row).c_str());
+}
+
+int RunScriptSession(const std::vector<ScriptCommand>& script, int (*program)(), std::FILE* out) {
+    auto* kb = dynamic_cast<QueueKeyboard*>(Pc().keyboard.get());
+    if (!kb) {
+        std::fprintf(out, "a scripted session needs the scripted keyboard\n");
+        return 1;
+    }
+    Session session(script, out);
+    kb->SetStarvedHook([&session] { session.Starved(); });
+    Pc().clock->AddTimeListener([&session] { session.TimePassed(); });
+    try {
+        program();
+        if (session.Next() < script.size())
+            session.Fail(0, "the program ended before script line " +
+                                std::to_string(script[session.Next()].line) + " ran");
+    } catch (const SessionEnd&) {
+    }
+    kb->SetStarvedHook(nullptr);
+    Pc().clock->ClearTimeListeners();
+    return session.Status();
+}
+
+}  // namespace platform

@@ -1,0 +1,324 @@
+// termios2 is used directly (not <termios.h>), since only it carries an
+// arbitrary rate: 115200 / 121 = 952 baud is no standard speed.
+#include "platform/serial_device.h"
+
+#include <asm/termbits.h>
+#include <fcntl.h>
+#include <linux/serial.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/machine.h"
+
+namespace platform {
+
+namespace {
+
+uint64_t HostMicros() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<uint64_t>(ts.tv_sec) * 1000000u + static_cast<uint64_t>(ts.tv_nsec) / 1000u;
+}
+
+uint32_t RateOf(uint16_t divisor) { return divisor ? 115200u / divisor : 0; }
+
+// Within 1%: the bus needs both ends close together, and an adapter that
+// rounds 952 to 1200 or 7680 to 9600 is far outside that.
+bool RateClose(uint32_t got, uint32_t wanted) {
+    uint32_t diff = got > wanted ? got - wanted : wanted - got;
+    return wanted && diff * 100u <= wanted;
+}
+
+void MakeTermios(termios2& t, uint32_t rate, uint8_t lcr) {
+    t.c_iflag = INPCK | PARMRK;  // errors marked 0xFF 0x00 ch; a real 0xFF doubled
+    t.c_oflag = 0;
+    t.c_lflag = 0;
+    tcflag_t size = CS8;
+    switch (lcr & 0x03) {
+    case 0: size = CS5; break;
+    case 1: size = CS6; break;
+    case 2: size = CS7; break;
+    default: size = CS8; break;
+    }
+    t.c_cflag = CREAD | CLOCAL | BOTHER | size;
+    if (lcr & 0x04) t.c_cflag |= CSTOPB;
+    if (lcr & 0x08) {
+        t.c_cflag |= PARENB;
+        if (!(lcr & 0x10)) t.c_cflag |= PARODD;
+    }
+    t.c_ispeed = rate;
+    t.c_ospeed = rate;
+    t.c_cc[VMIN] = 0;
+    t.c_cc[VTIME] = 0;
+}
+
+class DeviceLine : public SerialLine {
+public:
+    explicit DeviceLine(std::string path) : path_(std::move(path)) { Open(); }
+    ~DeviceLine() override { Restore(); }
+
+    bool Present() override {
+        if (fd_ >= 0) return true;
+        const uint64_t now = HostMicros();
+        // A missing adapter is looked for again at most once a second.
+        if (lastTry_ != 0 && now - lastTry_ < 1000000u) return false;
+        Open();
+        return fd_ >= 0;
+    }
+
+    void Configure(uint16_t divisor, uint8_t lcr) override {
+        divisor_ = divisor;
+        lcr_ = static_cast<uint8_t>(lcr & 0x7F);
+        configured_ = true;
+        Apply();
+    }
+
+    void Transmit(uint8_t ch) override {
+        if (fd_ < 0 || !rateOk_) return;  // nothing goes out: no echo either
+        for (;;) {
+            ssize_t n = write(fd_, &ch, 1);
+            if (n == 1) return;
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0 && errno == EAGAIN) {
+                pollfd p{fd_, POLLOUT, 0};
+                poll(&p, 1, 20);
+                continue;
+            }
+            Lost(errno);
+            return;
+        }
+    }
+
+    bool Receive(uint8_t& ch, uint8_t& errors) override {
+        Fill();
+        if (queue_.empty()) return false;
+        ch = queue_.front().ch;
+        errors = queue_.front().errors;
+        queue_.pop_front();
+        return true;
+    }
+
+    bool WaitForInput(uint64_t deadline) override {
+        Fill();
+        if (!queue_.empty()) return true;
+        Clock& clock = *Pc().clock;
+        const uint64_t now = clock.NowMicros();
+        if (fd_ < 0 || clock.IsVirtual()) {
+            clock.WaitUntil(deadline);
+            Fill();
+            return !queue_.empty();
+        }
+        if (deadline > now) {
+            const uint64_t us = deadline - now;
+            timespec ts{static_cast<time_t>(us / 1000000u), static_cast<long>(us % 1000000u) * 1000};
+            pollfd p{fd_, POLLIN, 0};
+            if (ppoll(&p, 1, &ts, nullptr) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) &&
+                !(p.revents & POLLIN)) {
+                Lost(EIO);
+            }
+        }
+        Fill();
+        // Let the program's time listeners see the time that went by.
+        clock.WaitUntil(clock.NowMicros());
+        return !queue_.empty();
+    }
+
+    void Restore() override {
+        if (fd_ < 0) return;
+        if (haveOriginal_) ioctl(fd_, TCSETS2, &original_);
+        if (lowLatencySet_) ioctl(fd_, TIOCSSERIAL, &originalSerial_);
+        ioctl(fd_, TIOCNXCL);
+        close(fd_);
+        fd_ = -1;
+        lastTry_ = 0;  // opened again at once if the program goes on
+    }
+
+    std::string Problem() override { return problem_; }
+
+private:
+    struct Rx {
+        uint8_t ch, errors;
+    };
+
+    void Open() {
+        lastTry_ = HostMicros();
+        if (lastTry_ == 0) lastTry_ = 1;
+        int fd = open(path_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) {
+            problem_ = path_ + ": " + std::strerror(errno);
+            return;
+        }
+        // Exclusive: nobody else opens the bus in the middle of a transfer.
+        if (ioctl(fd, TIOCEXCL) != 0) {
+            // A device without it still works; nothing to report on the bus.
+        }
+        haveOriginal_ = ioctl(fd, TCGETS2, &original_) == 0;
+        lowLatencySet_ = false;
+        if (ioctl(fd, TIOCGSERIAL, &originalSerial_) == 0) {
+            serial_struct s = originalSerial_;
+            s.flags |= ASYNC_LOW_LATENCY;
+            lowLatencySet_ = ioctl(fd, TIOCSSERIAL, &s) == 0;
+        }
+        fd_ = fd;
+        problem_.clear();
+        markState_ = 0;
+        queue_.clear();
+        if (configured_) Apply();
+    }
+
+    void Apply() {
+        if (fd_ < 0) return;
+        termios2 t = original_;
+        const uint32_t rate = RateOf(divisor_);
+        MakeTermios(t, rate, lcr_);
+        parity_ = (lcr_ & 0x08) != 0;
+        if (ioctl(fd_, TCSETS2, &t) != 0) {
+            problem_ = path_ + ": the driver refuses the line settings";
+            rateOk_ = false;
+            return;
+        }
+        termios2 back{};
+        rateOk_ = ioctl(fd_, TCGETS2, &back) == 0 && RateClose(back.c_ospeed, rate);
+        if (!rateOk_) {
+            problem_ = path_ + ": the driver makes " + std::to_string(back.c_ospeed) + " baud for " +
+                       std::to_string(rate) + "; check the adapter with --check-port";
+        } else {
+            problem_.clear();
+        }
+    }
+
+    void Lost(int err) {
+        problem_ = path_ + ": " + std::strerror(err);
+        // Unplugged: nothing to put back; the next use looks for it again.
+        close(fd_);
+        fd_ = -1;
+        haveOriginal_ = false;
+        lowLatencySet_ = false;
+        queue_.clear();
+    }
+
+    void Fill() {
+        if (fd_ < 0) return;
+        uint8_t buf[256];
+        for (;;) {
+            ssize_t n = read(fd_, buf, sizeof buf);
+            if (n > 0) {
+                for (ssize_t i = 0; i < n; ++i) Take(buf[i]);
+                if (n < static_cast<ssize_t>(sizeof buf)) return;
+                continue;
+            }
+            // A tty in raw mode with no character waiting reads 0 bytes: that
+            // is no data, not the end.  A device that went away shows as a
+            // hang-up (see WaitForInput) or a read or write error.
+            if (n == 0) return;
+            if (n < 0 && (errno == EINTR)) continue;
+            if (n < 0 && errno == EAGAIN) return;
+            Lost(errno);
+            return;
+        }
+    }
+
+    // Undo the driver's marks: 0xFF 0xFF is a 0xFF; 0xFF 0x00 c is c with a
+    // parity or framing error (the driver does not say which: with parity on
+    // it counts as a parity error); 0xFF 0x00 0x00 is a break.
+    void Take(uint8_t b) {
+        if (queue_.size() > 4096) queue_.pop_front();  // nobody reads: keep the newest
+        switch (markState_) {
+        case 0:
+            if (b == 0xFF) markState_ = 1;
+            else queue_.push_back({b, 0});
+            return;
+        case 1:
+            if (b == 0xFF) {
+                queue_.push_back({0xFF, 0});
+                markState_ = 0;
+            } else if (b == 0x00) {
+                markState_ = 2;
+            } else {
+                queue_.push_back({0xFF, 0});
+                queue_.push_back({b, 0});
+                markState_ = 0;
+            }
+            return;
+        default:
+            markState_ = 0;
+            if (b == 0x00) queue_.push_back({0x00, static_cast<uint8_t>(lsr::FramingError | lsr::BreakInterrupt)});
+            else queue_.push_back({b, parity_ ? lsr::ParityError : lsr::FramingError});
+            return;
+        }
+    }
+
+    std::string path_;
+    int fd_ = -1;
+    uint64_t lastTry_ = 0;
+    termios2 original_{};
+    bool haveOriginal_ = false;
+    serial_struct originalSerial_{};
+    bool lowLatencySet_ = false;
+    uint16_t divisor_ = 12;
+    uint8_t lcr_ = 0x03;
+    bool configured_ = false;
+    bool rateOk_ = true;
+    bool parity_ = false;
+    int markState_ = 0;
+    std::deque<Rx> queue_;
+    std::string problem_;
+};
+
+}  // namespace
+
+std::unique_ptr<SerialLine> OpenSerialDevice(const std::string& path) {
+    return std::make_unique<DeviceLine>(path);
+}
+
+PortCheck CheckSerialDevice(const std::string& path) {
+    PortCheck c;
+    c.isPty = path.rfind("/dev/pts/", 0) == 0;
+    int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        c.openError = std::strerror(errno);
+        return c;
+    }
+    c.opened = true;
+    c.exclusive = ioctl(fd, TIOCEXCL) == 0;
+    termios2 original{};
+    const bool haveOriginal = ioctl(fd, TCGETS2, &original) == 0;
+    auto tryRate = [&](uint32_t rate, uint32_t& got) {
+        termios2 t = original;
+        MakeTermios(t, rate, 0x1A);
+        termios2 back{};
+        if (ioctl(fd, TCSETS2, &t) == 0 && ioctl(fd, TCGETS2, &back) == 0) {
+            got = back.c_ospeed;
+            c.sevenEven = (back.c_cflag & CSIZE) == CS7 && (back.c_cflag & PARENB) && !(back.c_cflag & PARODD);
+            c.errorMarks = (back.c_iflag & (INPCK | PARMRK)) == (INPCK | PARMRK) && !(back.c_iflag & (IGNPAR | ISTRIP));
+        }
+    };
+    tryRate(952, c.slowRate);
+    tryRate(7680, c.fastRate);
+    serial_struct original_s{};
+    if (ioctl(fd, TIOCGSERIAL, &original_s) == 0) {
+        serial_struct s = original_s;
+        s.flags |= ASYNC_LOW_LATENCY;
+        serial_struct back{};
+        if (ioctl(fd, TIOCSSERIAL, &s) == 0 && ioctl(fd, TIOCGSERIAL, &back) == 0) {
+            c.lowLatency = (back.flags & ASYNC_LOW_LATENCY) != 0;
+            if (!c.lowLatency) c.lowLatencyNote = "the driver ignores the switch";
+        } else {
+            c.lowLatencyNote = std::strerror(errno);
+        }
+        ioctl(fd, TIOCSSERIAL, &original_s);
+    } else {
+        c.lowLatencyNote = "the driver has no serial settings (" + std::string(std::strerror(errno)) + ")";
+    }
+    if (haveOriginal) ioctl(fd, TCSETS2, &original);
+    ioctl(fd, TIOCNXCL);
+    close(fd);
+    return c;
+}
+
+}  // namespace platform

@@ -1,0 +1,194 @@
+// The UART driver and the link primitives.  A unit is 525 us on the
+// monotonic clock; the primitives wait on the line with their unit budget as
+// the deadline, so a character is taken the moment it arrives, and every
+// limit holds to within one unit.
+#include "serial/bus_driver.h"
+
+#include <algorithm>
+
+#include "platform/machine.h"
+#include "shell/settings.h"
+
+namespace serial {
+
+DriverState driver;
+
+void ResetDriverState() { driver = DriverState{}; }
+
+namespace {
+
+using platform::lsr::DataReady;
+using platform::lsr::FramingError;
+using platform::lsr::Overrun;
+using platform::lsr::ParityError;
+namespace reg = platform::uart_reg;
+
+platform::Uart& Port() { return platform::Pc().ComAt(driver.base); }
+platform::Clock& Clk() { return *platform::Pc().clock; }
+
+uint64_t Now() { return Clk().NowMicros(); }
+uint64_t UnitsFrom(uint64_t t, uint32_t units) { return t + uint64_t{units} * kBusUnitMicros; }
+
+SerialPortState CapturePort(platform::Uart& u) {
+    SerialPortState s;
+    s.interruptEnable = u.In(reg::IER);
+    uint8_t lcr = u.In(reg::LCR);
+    s.lineControl = static_cast<uint8_t>(lcr & 0x7F);
+    u.Out(reg::LCR, static_cast<uint8_t>(lcr | 0x80));
+    s.divisor = static_cast<uint16_t>(u.In(reg::DLL) | (u.In(reg::DLM) << 8));
+    u.Out(reg::LCR, static_cast<uint8_t>(lcr & 0x7F));
+    return s;
+}
+
+void PutBackPort(platform::Uart& u, const SerialPortState& s) {
+    u.Out(reg::LCR, static_cast<uint8_t>(s.lineControl | 0x80));
+    u.Out(reg::DLL, static_cast<uint8_t>(s.divisor & 0xFF));
+    u.Out(reg::DLM, static_cast<uint8_t>(s.divisor >> 8));
+    u.Out(reg::LCR, s.lineControl);
+    u.Out(reg::IER, s.interruptEnable);
+}
+
+// Data ready by the deadline; `status` is the line status that showed it.
+bool WaitReady(platform::Uart& u, uint64_t deadline, uint8_t& status) {
+    for (;;) {
+        status = u.In(reg::LSR);
+        if (status & DataReady) return true;
+        if (Now() >= deadline) return false;
+        u.WaitForData(deadline);
+    }
+}
+
+void Store(uint8_t ch) {
+    if (driver.received < kReceiveBufferSize) driver.receive[driver.received++] = ch;
+}
+
+}  // namespace
+
+void CalibrateBusDelay() {
+    // The BIOS tick count wraps at midnight (1573040 ticks a day).
+    constexpr uint32_t kTicksPerDay = 1573040;
+    auto& clk = Clk();
+    auto elapsed = [&](uint32_t from, uint32_t to) { return (to + kTicksPerDay - from) % kTicksPerDay; };
+    // A virtual clock moves only when waited on, so each pass lets a little
+    // time go by there; a real clock needs no help.  Either way the loop
+    // gives up after two seconds of a clock that does not tick.
+    const bool virt = clk.IsVirtual();
+    const uint64_t giveUp = Now() + 2000000;
+    auto pass = [&] {
+        if (virt) clk.WaitUntil(Now() + 50);
+    };
+    uint32_t first = clk.BiosTicks();
+    while (clk.BiosTicks() == first && Now() < giveUp) pass();
+    first = clk.BiosTicks();
+    uint32_t passes = 0;
+    while (elapsed(first, clk.BiosTicks()) < 5 && Now() < giveUp) {
+        ++passes;
+        pass();
+    }
+    // Wide arithmetic: a fast machine's pass count overflows 16 bits.
+    uint64_t count = (uint64_t{passes} / 16) * 525 / 17170;
+    driver.delayCount = static_cast<uint16_t>(std::clamp<uint64_t>(count, 1, 0xFFFF));
+}
+
+void BusDelay() { Clk().WaitUntil(UnitsFrom(Now(), 1)); }
+
+void SelectPort() { driver.base = shell::settings.radioPort == 2 ? kCom2Base : kCom1Base; }
+
+void SetSerialLine(uint16_t baud, uint8_t lineControl) {
+    SelectPort();
+    auto& u = Port();
+    uint16_t divisor = DivisorFor(baud);
+    u.Out(reg::LCR, static_cast<uint8_t>(lineControl | 0x80));
+    u.Out(reg::DLL, static_cast<uint8_t>(divisor & 0xFF));
+    u.Out(reg::DLM, static_cast<uint8_t>(divisor >> 8));
+    u.Out(reg::LCR, lineControl);
+}
+
+void SaveSerialPorts(uint16_t baud, uint8_t lineControl) {
+    auto& pc = platform::Pc();
+    driver.saved[0] = CapturePort(pc.ComAt(kCom1Base));
+    driver.saved[1] = CapturePort(pc.ComAt(kCom2Base));
+    driver.savedTaken = true;
+    SetSerialLine(baud, lineControl);
+}
+
+void RestoreSerialPorts() {
+    if (!driver.savedTaken) return;  // nothing captured: leave the ports alone
+    auto& pc = platform::Pc();
+    for (int i = 0; i < 2; ++i) {
+        auto& u = pc.ComAt(i == 0 ? kCom1Base : kCom2Base);
+        PutBackPort(u, driver.saved[i]);
+        // A host device also gets its original settings back.
+        if (u.Line()) u.Line()->Restore();
+    }
+}
+
+uint16_t WaitBusIdle() {
+    auto& u = Port();
+    const uint64_t budgetEnd = UnitsFrom(Now(), units::IdleBudget);
+    uint8_t status = 0;
+    u.In(reg::RBR);
+    for (;;) {
+        // One unit before each look, so even a line that always shows data
+        // (a missing UART) lets time pass.
+        BusDelay();
+        if (Now() >= budgetEnd) return BusLineBusy;
+        if (u.In(reg::LSR) & DataReady) {
+            u.In(reg::RBR);
+            continue;
+        }
+        // Quiet from here: with the unit above, 35 units without a character.
+        const uint64_t quietEnd = UnitsFrom(Now(), units::Quiet - 1);
+        if (WaitReady(u, std::min(quietEnd, budgetEnd), status)) {
+            u.In(reg::RBR);
+            continue;
+        }
+        if (Now() >= quietEnd) return BusOk;
+        return BusLineBusy;
+    }
+}
+
+uint16_t SendEchoed(const uint8_t* chars, int count) {
+    auto& u = Port();
+    uint8_t status = 0;
+    for (int i = 0; i < count; ++i) {
+        u.In(reg::RBR);
+        u.Out(reg::THR, chars[i]);
+        if (!WaitReady(u, UnitsFrom(Now(), units::Echo), status)) return BusNoEcho;
+        if (status & (Overrun | ParityError | FramingError)) return BusCollision;
+        if (u.In(reg::RBR) != chars[i]) return BusCollision;
+    }
+    return BusOk;
+}
+
+uint16_t WaitStartChar(uint8_t expected) {
+    auto& u = Port();
+    const uint64_t deadline = UnitsFrom(Now(), units::Start);
+    uint8_t status = 0;
+    driver.received = 0;
+    for (;;) {
+        if (!WaitReady(u, deadline, status)) return BusNoAcknowledge;
+        uint8_t ch = u.In(reg::RBR);
+        if (ch == expected) {
+            Store(ch);
+            return BusOk;
+        }
+        // Skipped; the budget goes on.  A unit passes before the next look.
+        BusDelay();
+        if (Now() >= deadline) return BusNoAcknowledge;
+    }
+}
+
+uint16_t ReceiveChars(int count) {
+    auto& u = Port();
+    uint8_t status = 0;
+    for (int i = 0; i < count; ++i) {
+        if (!WaitReady(u, UnitsFrom(Now(), units::NextChar), status)) return BusCharTimeout;
+        if (status & ParityError) return BusParityError;
+        if (status & (Overrun | FramingError)) return BusCollision;
+        Store(u.In(reg::RBR));
+    }
+    return BusOk;
+}
+
+}  // namespace serial

@@ -1,0 +1,198 @@
+// Request/response frames, the five attempts of an exchange and the one
+// recovery of a transaction.
+#include "serial/bus_protocol.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/options.h"
+#include "ui/keyboard.h"
+#include "ui/screen.h"
+#include "ui/status_line.h"
+
+namespace serial {
+
+BusState busState;
+
+void ResetBusState() {
+    busState = BusState{};
+    busState.FastRateEnabled = !platform::machineOptions.slowBus;
+    busState.BusTraceSwitch = platform::machineOptions.busTrace;
+}
+
+uint8_t BodyChecksum(const uint8_t* body, int count) {
+    unsigned sum = 0;
+    for (int i = 0; i < count; ++i) sum += body[i];
+    return static_cast<uint8_t>(-sum & 0xFF);
+}
+
+int EncodeRequest(uint8_t start, uint8_t command, uint8_t count, uint16_t address,
+                  const uint8_t* data, int n, uint8_t* out) {
+    if (n < 0 || n > kMaxRequestData) return 0;
+    uint8_t body[kMaxRequestData + 6];
+    body[0] = 0x00;
+    body[1] = command;
+    body[2] = count;
+    body[3] = static_cast<uint8_t>(address >> 8);
+    body[4] = static_cast<uint8_t>(address & 0xFF);
+    if (n > 0) std::memcpy(body + 5, data, static_cast<size_t>(n));
+    body[5 + n] = BodyChecksum(body, 5 + n);
+    int k = 0;
+    out[k++] = start;
+    for (int i = 0; i < 6 + n; ++i) {
+        out[k++] = static_cast<uint8_t>(0x30 + (body[i] >> 4));
+        out[k++] = static_cast<uint8_t>(0x30 + (body[i] & 0x0F));
+    }
+    return k;
+}
+
+namespace {
+
+// One attempt: idle wait, request, response.  The buffer changes only when
+// the response is good.
+uint16_t OneAttempt(const uint8_t* request, int length, BusBuffer& buffer) {
+    uint16_t s = WaitBusIdle();
+    if (s == BusOk) s = SendEchoed(request, length);
+    if (s != BusOk) return s;
+    s = WaitStartChar(kResponseStart);
+    if (s == BusOk) s = ReceiveChars(10);
+    if (s != BusOk) return s;
+    const uint8_t* c = driver.receive.data();
+    const int dataBytes = (c[5] & 0x0F) * 16 + (c[6] & 0x0F);
+    s = ReceiveChars(2 * (dataBytes + 1));
+    if (s != BusOk) return s;
+    // Body bytes 1 .. 5 + L + 1 (the checksum last).
+    uint8_t body[6 + 255];
+    const int bodyLength = 6 + dataBytes;
+    unsigned sum = 0;
+    for (int i = 0; i < bodyLength; ++i) {
+        body[i] = DecodeNibblePair(c[1 + 2 * i], c[2 + 2 * i]);
+        if (i < bodyLength - 1) sum += body[i];
+    }
+    if (static_cast<uint8_t>(-sum & 0xFF) != body[bodyLength - 1]) return BusBadChecksum;
+    if (body[1] == kNakCode) return BusNak;
+    std::memcpy(buffer.data() + 1, body, 5);
+    if (dataBytes > 0) std::memcpy(buffer.data() + 6, body + 5, static_cast<size_t>(dataBytes));
+    return BusOk;
+}
+
+void Realign(BusBuffer& buffer) {
+    for (int i = 1; i <= 9; ++i) buffer[i - 1] = buffer[i + 6];
+}
+
+void PostProcess(BusBuffer& buffer, uint16_t& status) {
+    if (status == BusOk && buffer[2] == kNoProgramCode) status = BusNoProgramAck;
+    Realign(buffer);
+}
+
+void WriteTraceLine(uint8_t command) {
+    Str81 line = TraceLine(command);
+    ui::SelectWindow(ui::win::ModelLine);
+    ui::WriteNoScroll(line.view());
+    ui::SelectWindow(ui::win::Work);
+}
+
+}  // namespace
+
+void BusExchange(int n, uint8_t command, uint8_t count, uint16_t address, BusBuffer& buffer,
+                 uint16_t& status, uint8_t start) {
+    // The PC masked interrupts here so nothing could stretch the delay loop;
+    // the units are timed on the monotonic clock, so nothing needs masking.
+    if (n < 0 || n > kMaxRequestData) n = 0;
+    uint8_t request[RequestLength(kMaxRequestData)];
+    const int length = EncodeRequest(start, command, count, address, buffer.data(), n, request);
+    uint16_t result = BusOk;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        result = OneAttempt(request, length, buffer);
+        if (result == BusOk || result == BusLineBusy) break;
+    }
+    status = result;
+}
+
+void BusTransaction(int n, uint8_t command, uint8_t count, uint16_t address, BusBuffer& buffer,
+                    uint16_t& status) {
+    ui::ShowStatus(true, false, 1);  // "Accessing Serial Bus."
+    if (n < 0 || n > kMaxRequestData) n = 0;
+    buffer[0] = 0x00;
+    uint8_t saved[kMaxRequestData + 1];
+    std::memcpy(saved, buffer.data(), static_cast<size_t>(n + 1));
+    if (busState.BusTraceSwitch) WriteTraceLine(command);
+    BusExchange(n, command, count, address, buffer, status, kRequestStart);
+    PostProcess(buffer, status);
+    if (status >= 1 && status <= 8) RecoverBus(n, command, count, address, buffer, status, saved);
+}
+
+void RecoverBus(int n, uint8_t command, uint8_t count, uint16_t address, BusBuffer& buffer,
+                uint16_t& status, const uint8_t* savedData) {
+    ui::ShowPromptText("Attempting Serial Bus Recovery.", "");
+    ui::Beep();
+    SetSerialLine(kSlowBus.baud, kSlowBus.lineControl);
+    if (busState.FastModeFlag) {
+        status = BusOk;
+        buffer[0] = 0x00;
+        buffer[1] = 0x04;
+        BusExchange(2, 0x2E, 2, 0, buffer, status, kRequestStart);
+        SetSerialLine(kFastBus.baud, kFastBus.lineControl);
+    }
+    if (busState.StopFlag) {
+        status = BusOk;
+        BusExchange(0, 0x21, 0, 0, buffer, status, kRequestStart);
+    }
+    if (busState.TuneFlag) {
+        status = BusOk;
+        BusExchange(0, 0x30, 0, 0, buffer, status, kRequestStart);
+    }
+    if (busState.RxTestFlag) {
+        status = BusOk;
+        buffer[0] = 0x00;
+        buffer[1] = 0x80;
+        BusExchange(2, 0x31, 2, 0, buffer, status, kRequestStart);
+    }
+    // The caller's request as it was before the first attempt.
+    if (n < 0 || n > kMaxRequestData) n = 0;
+    std::memcpy(buffer.data(), savedData, static_cast<size_t>(n + 1));
+    BusExchange(n, command, count, address, buffer, status, kRequestStart);
+    PostProcess(buffer, status);
+    ui::ShowPrompt(0);
+}
+
+std::string_view BusStatusText(uint16_t status) {
+    static constexpr std::string_view kTexts[] = {
+        "",
+        " #1 - Parity Error",
+        " #2 - No Acknowledge",
+        " #3 - Inter-Packet Delay Violation",
+        " #4 - Invalid Checksum",
+        " #5 - Power Failure",
+        " #6 - Multiple Collisions",
+        " #7 - Invalid Opcode",
+        " #8 - Negative Acknowledge",
+        " #9 - No-Program Acknowledge",
+    };
+    return status <= 9 ? kTexts[status] : std::string_view();
+}
+
+void ShowBusStatus(uint16_t status) {
+    if (status == 0) {
+        ui::ShowStatus(false, false, 0);
+        return;
+    }
+    ui::statusLines.line1 = "Serial Bus Error:";
+    if (status <= 9) ui::statusLines.line2 = BusStatusText(status);
+    ui::ShowStatus(true, false, -1);
+}
+
+Str81 TraceLine(uint8_t command) {
+    Str81 line;
+    line.Append(busState.FastModeFlag ? "Baud=7600 " : "Baud=952  ");
+    line.Append(busState.StopFlag ? " Stop=Y " : " Stop=N ");
+    line.Append(busState.TuneFlag ? " Tune=Y " : " Tune=N ");
+    line.Append(busState.RxTestFlag ? " RxT0=Y " : " RxT0=N ");
+    char op[16];
+    // Body bytes 1 and 2: the leading 0x00 and the command code.
+    std::snprintf(op, sizeof op, "Op=%02X  ", static_cast<unsigned>(command));
+    line.Append(op);
+    return line;
+}
+
+}  // namespace serial

@@ -1,0 +1,330 @@
+// Radio commands and bus services.
+#include "serial/radio_services.h"
+
+#include <cstring>
+#include <string>
+
+#include "codeplug/model_table.h"
+#include "codeplug/records.h"
+#include "shell/settings.h"
+#include "ui/keyboard.h"
+#include "ui/keys.h"
+#include "ui/menu.h"
+#include "ui/message_box.h"
+#include "ui/screen.h"
+#include "ui/status_line.h"
+
+namespace serial {
+
+BusServices services;
+TestFrequencyFn testFrequencySource = nullptr;
+
+void ResetBusServices() {
+    services = BusServices{};
+    testFrequencySource = nullptr;
+}
+
+namespace {
+
+uint16_t& Status() { return services.busStatus; }
+
+// A command of the mode table: no address, data 0x00 + parameter when it
+// carries one.
+void ModeCommand(uint8_t command) {
+    BusTransaction(0, command, 0, 0, services.busBuffer, Status());
+    ShowBusStatus(Status());
+}
+
+void ParameterCommand(uint8_t command, uint8_t parameter) {
+    services.busBuffer[1] = parameter;
+    BusTransaction(2, command, 2, 0, services.busBuffer, Status());
+    ShowBusStatus(Status());
+}
+
+void WriteByte(uint8_t command, uint8_t value, uint16_t address) {
+    Status() = 0;
+    services.busBuffer[1] = value;
+    BusTransaction(2, command, 2, address, services.busBuffer, Status());
+    ShowBusStatus(Status());
+}
+
+}  // namespace
+
+void SetSlowRate() {
+    SetSerialLine(kSlowBus.baud, kSlowBus.lineControl);
+    ShowBusStatus(0);
+}
+
+void SetFastRate() {
+    if (!busState.FastRateEnabled) return;
+    SetSerialLine(kFastBus.baud, kFastBus.lineControl);
+    ShowBusStatus(0);
+}
+
+void RestorePortsService() {
+    RestoreSerialPorts();
+    ShowBusStatus(0);
+}
+
+void StopRadio() {
+    Status() = 0;
+    busState.StopFlag = true;
+    ModeCommand(cmd::Stop);
+}
+
+void ResetRadio() {
+    Status() = 0;
+    busState.FastModeFlag = busState.StopFlag = busState.TuneFlag = false;
+    busState.RxTestFlag = busState.Cmd33Flag = false;
+    BusExchange(0, cmd::Reset, 0, 0, services.busBuffer, Status(), kRequestStart);
+    ShowBusStatus(Status());
+}
+
+void EnterFastMode() {
+    if (!busState.FastRateEnabled) return;
+    Status() = 0;
+    busState.FastModeFlag = true;
+    ParameterCommand(cmd::ChangeRate, kFastRateParameter);
+}
+
+void TuneRadio() {
+    Status() = 0;
+    busState.TuneFlag = true;
+    busState.Cmd33Flag = false;
+    ModeCommand(cmd::Tune);
+}
+
+void SelectTestMode(int group, int index) {
+    Status() = 0;
+    uint8_t parameter = static_cast<uint8_t>(index);
+    if (group == 1) parameter = static_cast<uint8_t>(index + 0x40);
+    if (group == 2) {
+        parameter = static_cast<uint8_t>(index + 0x80);
+        busState.RxTestFlag = true;
+    }
+    const auto& model = codeplug::globals.currentModel;
+    if (group == 0 && model.size() >= 3 && model[2] == '4' && codeplug::globals.currentBandCode != 7 &&
+        (index == 7 || index == 8)) {
+        // These two settings of the upper UHF ranges are made in working
+        // memory instead of by a test mode.
+        WriteWorkingByte(0x28, 0x0086);
+        WriteWorkingByte(0xF3, 0x0087);
+        return;
+    }
+    ParameterCommand(cmd::TestMode, parameter);
+}
+
+void Command33() {
+    Status() = 0;
+    busState.Cmd33Flag = true;
+    ModeCommand(cmd::Cmd33);
+}
+
+void Command3E() {
+    Status() = 0;
+    ModeCommand(cmd::Cmd3E);
+}
+
+void Command40() {
+    Status() = 0;
+    ModeCommand(cmd::Cmd40);
+}
+
+void ConnectBus() {
+    // Each step runs even after a failed one; the last outcome stays.
+    SetSlowRate();
+    StopRadio();
+    EnterFastMode();
+    SetFastRate();
+}
+
+void DisconnectBus() {
+    const uint16_t earlier = Status();
+    ResetRadio();
+    SetSlowRate();
+    Status() = earlier;
+}
+
+void ReadRadioByte(uint8_t& value, uint16_t address) {
+    Status() = 0;
+    BusTransaction(0, cmd::ReadMemory, 2, address, services.busBuffer, Status());
+    ShowBusStatus(Status());
+    value = services.busBuffer[0];
+}
+
+void WriteCodeplugByte(uint8_t value, uint16_t address) { WriteByte(cmd::WriteCodeplug, value, address); }
+
+void WriteWorkingByte(uint8_t value, uint16_t address) { WriteByte(cmd::WriteWorking, value, address); }
+
+void ReadRadioBlock(uint8_t* destination, int length, uint16_t address) {
+    Status() = 0;
+    auto& buf = services.secondBusBuffer;
+    int done = 0;
+    while (done < length) {
+        const int chunk = length - done >= kReadChunk ? kReadChunk : length - done;
+        BusTransaction(0, cmd::ReadMemory, static_cast<uint8_t>(chunk + 1),
+                       static_cast<uint16_t>(address + done), buf, Status());
+        ShowBusStatus(Status());
+        if (Status() != 0) return;
+        std::memcpy(destination + done, buf.data(), static_cast<size_t>(chunk));
+        done += chunk;
+    }
+}
+
+void WriteRadioBlock(const uint8_t* source, int length, uint16_t address) {
+    Status() = 0;
+    auto& buf = services.secondBusBuffer;
+    int done = 0;
+    while (done < length) {
+        const int chunk = length - done >= kWriteChunk ? kWriteChunk : length - done;
+        std::memcpy(buf.data() + 1, source + done, static_cast<size_t>(chunk));
+        BusTransaction(chunk + 1, cmd::WriteCodeplug, static_cast<uint8_t>(chunk + 1),
+                       static_cast<uint16_t>(address + done), buf, Status());
+        if (Status() != 0) return;
+        done += chunk;
+    }
+}
+
+void ReadCodeplugBytes(int offset, int count) {
+    Status() = 0;
+    BusTransaction(0, cmd::ReadMemory, static_cast<uint8_t>(count + 1), CodeplugAddress(offset),
+                   services.busBuffer, Status());
+}
+
+void WriteCodeplugBytes(int offset, int count) {
+    // The block service works in the second buffer, so the source (the
+    // first one) is not overwritten while it is sent.
+    uint8_t source[kBusBufferSize];
+    const int n = count < 0 ? 0 : (count > kBusBufferSize ? kBusBufferSize : count);
+    std::memcpy(source, services.busBuffer.data(), static_cast<size_t>(n));
+    WriteRadioBlock(source, n, CodeplugAddress(offset));
+}
+
+void ReadRadioSerial(PString<12>& serialNumber) {
+    SetSlowRate();
+    StopRadio();
+    uint8_t text[kSerialLength] = {};
+    // Filled in even after a failure: the chunks that arrived, blanks of
+    // zero bytes for the rest.
+    ReadRadioBlock(text, kSerialLength, kSerialAddress);
+    serialNumber.Assign(std::string_view(reinterpret_cast<const char*>(text), kSerialLength));
+}
+
+void ReadRadioModel(Str17& model) {
+    SetSlowRate();
+    StopRadio();
+    Status() = 0;
+    BusTransaction(0, cmd::ReadMemory, 2, kModelCodeAddress, services.busBuffer, Status());
+    const uint8_t code = services.busBuffer[0];
+    if (code == codeplug::kErasedModelCode) {
+        model = "          ";
+        return;
+    }
+    Str17 found;
+    uint8_t band = codeplug::globals.currentBandCode;
+    if (codeplug::LookUpModelCode(code, found, band)) {
+        model = found;
+        codeplug::globals.currentBandCode = band;
+    } else {
+        model = "INVALID";
+    }
+}
+
+int RadioCodeplugSize() {
+    Str17 unused;
+    ReadRadioModel(unused);
+    return kCodeplugSize;
+}
+
+int CodeplugSize() { return kCodeplugSize; }
+
+bool CheckRadioSerial() {
+    SetSlowRate();
+    StopRadio();
+    PString<12> serialNumber;
+    ReadRadioSerial(serialNumber);
+    if (Status() != 0 || !(serialNumber == codeplug::globals.currentSerial)) {
+        DisconnectBus();
+        return false;
+    }
+    return true;
+}
+
+bool IdentifyRadio(int labelSet, bool showUnsupported) {
+    Str17 model;
+    for (;;) {
+        ReadRadioModel(model);
+        if (Status() == 0) {
+            PString<12> unused;
+            ReadRadioSerial(unused);
+        }
+        if (Status() != 0) {
+            ui::ShowMessageBox("Radio MUST Be Connected", "And Powered Up To Continue",
+                               "With This Procedure.", "", 1, labelSet);
+        }
+        if (ui::lastKeyCode == ui::key::F10) return false;
+        if (Status() == 0) break;
+    }
+    if (model == "INVALID" || model == "          ") {
+        DisconnectBus();
+        if (showUnsupported) ui::ShowMessageBox("Model NOT Supported.", "", "", "", 0, labelSet);
+        ui::lastKeyCode = ui::key::F10;
+        return false;
+    }
+    codeplug::globals.currentModel = model;
+    DisconnectBus();
+    ui::DrawModelLine();
+    return false;
+}
+
+bool CheckNotKeyed(bool keyed) {
+    if (!keyed) return true;
+    ui::statusLines.line1 = "Function Not Available While Keyed.";
+    ui::statusLines.line2.Clear();
+    ui::Beep();
+    ui::ShowStatus(false, true, -1);
+    return false;
+}
+
+void KeyTransmitter(int state, int row, int contextValue) {
+    Str17 frequency;
+    if (testFrequencySource) testFrequencySource(contextValue, frequency);
+    if (frequency.size() > 12) frequency.Resize(12);
+    uint8_t value = 0;
+    ReadRadioByte(value, kKeyedAddress);
+    if (Status() == 0) {
+        const int keyed = (value & 0x80) ? 1 : 0;
+        if (keyed != (state ? 1 : 0)) {
+            services.busBuffer[1] = 0x01;
+            BusTransaction(2, cmd::ToggleKey, 2, 0, services.busBuffer, Status());
+            ShowBusStatus(Status());
+        }
+    }
+    if (Status() != 0) return;
+    if (state == 1) {
+        ui::SetColour(31, shell::settings.backgroundColour);
+        if (row == 15) {
+            ui::GoTo(20, row);
+            ui::Write("TRANSMITTER ON Test Frequency ");
+        } else {
+            ui::GoTo(27, row);
+            ui::Write("TRANSMITTER ON  ");
+        }
+        ui::Write(frequency.view());
+        ui::NormalColour();
+        if (row != 15) {
+            ui::GoTo(27, row + 1);
+            ui::Write("   (Note: Test Frequency)");
+        }
+    } else {
+        ui::GoTo(20, row);
+        ui::Write(std::string(13, ' ') + "TRANSMITTER OFF" + std::string(15, ' '));
+        ui::NormalColour();
+        if (row != 15) {
+            ui::GoTo(27, row + 1);
+            ui::Write(std::string(27, ' '));
+        }
+    }
+}
+
+}  // namespace serial

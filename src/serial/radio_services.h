@@ -1,0 +1,107 @@
+// The radio's commands and the bus services the program and the alignment
+// module call: rate and port, modes, connect/disconnect, memory reads and
+// writes by radio address or codeplug offset, identity, keying.
+//
+// Every service sets busStatus to 0 before its first command and leaves the
+// final outcome there; callers test it after the call.  Unless said
+// otherwise a service shows its outcome on the status line (ShowBusStatus).
+#pragma once
+#include <cstdint>
+
+#include "serial/bus_protocol.h"
+#include "ui/pstring.h"
+
+namespace serial {
+
+// Command codes.
+namespace cmd {
+constexpr uint8_t Stop = 0x21;
+constexpr uint8_t Reset = 0x23;
+constexpr uint8_t ChangeRate = 0x2E;
+constexpr uint8_t Tune = 0x30;
+constexpr uint8_t TestMode = 0x31;
+constexpr uint8_t Cmd33 = 0x33;
+constexpr uint8_t Cmd3E = 0x3E;
+constexpr uint8_t Cmd40 = 0x40;
+constexpr uint8_t ToggleKey = 0x4C;
+constexpr uint8_t WriteWorking = 0x58;
+constexpr uint8_t WriteCodeplug = 0x59;
+constexpr uint8_t ReadMemory = 0x79;
+}  // namespace cmd
+constexpr uint8_t kFastRateParameter = 0x04;  // data of 0x2E
+
+// Radio memory.
+constexpr uint16_t kKeyedAddress = 0x0014;  // bit 7 set while keyed
+constexpr uint16_t kSerialAddress = 0xB613;  // 10 characters
+constexpr uint16_t kModelCodeAddress = 0xB62C;
+constexpr int kSerialLength = 10;
+constexpr int kReadChunk = 8;    // bytes per memory read
+constexpr int kWriteChunk = 16;  // bytes per codeplug write
+constexpr int kCodeplugSize = 2560;
+// Codeplug offset (0..2559) to radio address.
+constexpr uint16_t CodeplugAddress(int offset) {
+    return static_cast<uint16_t>(offset < 0x200 ? 0xB600 + offset : 0x7600 + offset);
+}
+static_assert(CodeplugAddress(0x1F8) == 0xB7F8 && CodeplugAddress(0x200) == 0x7800);
+
+// The services' shared state.
+struct BusServices {
+    uint16_t busStatus = 0;
+    BusBuffer busBuffer{};
+    BusBuffer secondBusBuffer{};  // block transfers
+};
+extern BusServices services;
+void ResetBusServices();
+
+// Where KeyTransmitter gets the test-frequency text (module 1's test
+// frequency entry, at most 12 characters).  Set by the shell once the
+// module is loaded; null gives an empty text.
+using TestFrequencyFn = void (*)(int contextValue, Str17& text);
+extern TestFrequencyFn testFrequencySource;
+
+// Rate and port.
+void SetSlowRate();
+void SetFastRate();  // only when FastRateEnabled
+void RestorePortsService();
+
+// Modes.
+void StopRadio();
+void ResetRadio();     // no "Accessing Serial Bus.", no realignment, no recovery
+void EnterFastMode();  // only when FastRateEnabled; does not change the UART rate
+void TuneRadio();
+void SelectTestMode(int group, int index);  // group 0, 1 or 2
+void Command33();
+void Command3E();
+void Command40();
+
+// Connection.
+void ConnectBus();     // slow rate, stop, fast mode, fast rate
+void DisconnectBus();  // reset, slow rate; the earlier bus status survives
+
+// Memory.
+void ReadRadioByte(uint8_t& value, uint16_t address);
+void WriteCodeplugByte(uint8_t value, uint16_t address);
+void WriteWorkingByte(uint8_t value, uint16_t address);
+void ReadRadioBlock(uint8_t* destination, int length, uint16_t address);
+void WriteRadioBlock(const uint8_t* source, int length, uint16_t address);  // no ShowBusStatus
+// count (1..8) codeplug bytes into busBuffer bytes 0..count-1; no ShowBusStatus.
+void ReadCodeplugBytes(int offset, int count);
+// busBuffer bytes 0..count-1 to the codeplug at offset.
+void WriteCodeplugBytes(int offset, int count);
+
+// Identity.
+void ReadRadioSerial(PString<12>& serialNumber);  // radio left stopped
+// 10 spaces for an erased model code, "INVALID" for an unknown one; a known
+// one sets the current band code.  Radio left stopped.
+void ReadRadioModel(Str17& model);
+int RadioCodeplugSize();
+int CodeplugSize();
+bool CheckRadioSerial();
+// Loops until the radio answers or F10; false on every path.
+bool IdentifyRadio(int labelSet, bool showUnsupported);
+
+// Alignment.
+bool CheckNotKeyed(bool keyed);
+void KeyTransmitter(int state, int row, int contextValue);
+
+}  // namespace serial

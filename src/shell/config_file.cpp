@@ -1,0 +1,141 @@
+#include "shell/config_file.h"
+
+#include <vector>
+
+#include "platform/dosfs.h"
+#include "platform/machine.h"
+#include "ui/screen.h"
+
+namespace shell {
+
+namespace {
+
+void PutPath(ConfigRecord& r, std::size_t offset, const Str65& path) {
+    r[offset] = static_cast<uint8_t>(path.size());
+    // All 65 positions go out, also those past the length: the file keeps
+    // whatever the string held there.
+    for (std::size_t i = 0; i < Str65::capacity(); ++i)
+        r[offset + 1 + i] = static_cast<uint8_t>(path.data()[i]);
+}
+
+void GetPath(const ConfigRecord& r, std::size_t offset, Str65& path) {
+    path.Assign(std::string_view(reinterpret_cast<const char*>(&r[offset + 1]), Str65::capacity()));
+    // Shortening keeps the positions past the length as they were read.
+    path.Resize(r[offset]);
+}
+
+void PutWord(ConfigRecord& r, std::size_t offset, uint16_t value) {
+    r[offset] = static_cast<uint8_t>(value & 0xFF);
+    r[offset + 1] = static_cast<uint8_t>(value >> 8);
+}
+
+uint16_t GetWord(const ConfigRecord& r, std::size_t offset) {
+    return static_cast<uint16_t>(r[offset] | (r[offset + 1] << 8));
+}
+
+struct ColourSet {
+    uint8_t statusLine, screenOutline, text, stored, messageLine, highlight, popupOutline,
+        background;
+};
+constexpr ColourSet kColourSet{15, 12, 14, 11, 11, 15, 15, 1};
+constexpr ColourSet kMonochromeSet{7, 12, 7, 15, 15, 15, 15, 0};
+
+void ApplyColours(const ColourSet& c) {
+    Settings& s = settings;
+    s.statusLineColour = c.statusLine;
+    s.screenOutlineColour = c.screenOutline;
+    s.textColour = c.text;
+    s.storedColour = c.stored;
+    s.messageLineColour = c.messageLine;
+    s.highlightColour = c.highlight;
+    s.popupOutlineColour = c.popupOutline;
+    s.backgroundColour = c.background;
+}
+
+void ApplyPathsAndPorts() {
+    Settings& s = settings;
+    const std::string blanks(64, ' ');
+    s.psdbPath = blanks;
+    s.archivePath = blanks;
+    s.backupPath = blanks;
+    s.fourthPath = blanks;
+    s.radioPort = 1;
+    s.secondPort = 2;
+}
+
+}  // namespace
+
+ConfigRecord EncodeConfiguration(const Settings& s) {
+    ConfigRecord r{};
+    PutWord(r, cfg::Reserved, 0);
+    r[cfg::StatusLine] = s.statusLineColour;
+    r[cfg::ScreenOutline] = s.screenOutlineColour;
+    r[cfg::Text] = s.textColour;
+    r[cfg::Stored] = s.storedColour;
+    r[cfg::MessageLine] = s.messageLineColour;
+    r[cfg::Highlight] = s.highlightColour;
+    r[cfg::PopupOutline] = s.popupOutlineColour;
+    r[cfg::Background] = s.backgroundColour;
+    PutPath(r, cfg::PsdbPath, s.psdbPath);
+    PutPath(r, cfg::ArchivePath, s.archivePath);
+    PutPath(r, cfg::BackupPath, s.backupPath);
+    PutWord(r, cfg::RadioPort, s.radioPort);
+    PutWord(r, cfg::SecondPort, s.secondPort);
+    return r;
+}
+
+void DecodeConfiguration(const ConfigRecord& r, Settings& s) {
+    s.statusLineColour = r[cfg::StatusLine];
+    s.screenOutlineColour = r[cfg::ScreenOutline];
+    s.textColour = r[cfg::Text];
+    s.storedColour = r[cfg::Stored];
+    s.messageLineColour = r[cfg::MessageLine];
+    s.highlightColour = r[cfg::Highlight];
+    s.popupOutlineColour = r[cfg::PopupOutline];
+    s.backgroundColour = r[cfg::Background];
+    GetPath(r, cfg::PsdbPath, s.psdbPath);
+    GetPath(r, cfg::ArchivePath, s.archivePath);
+    GetPath(r, cfg::BackupPath, s.backupPath);
+    s.radioPort = GetWord(r, cfg::RadioPort);
+    s.secondPort = GetWord(r, cfg::SecondPort);
+}
+
+int ReadConfiguration() {
+    auto& fs = platform::Pc().fs;
+    if (!fs) return 1;
+    const int handle = fs->Open(kConfigFileName, platform::DosFs::Mode::Read);
+    if (handle < 0) return 1;
+    ConfigRecord r{};
+    const int got = fs->Read(handle, r.data(), static_cast<int>(r.size()));
+    fs->Close(handle);
+    // A short file holds no complete record: unreadable, settings untouched.
+    if (got != static_cast<int>(r.size())) return 1;
+    DecodeConfiguration(r, settings);
+    return 0;
+}
+
+int WriteConfiguration() {
+    auto& fs = platform::Pc().fs;
+    if (!fs) return 1;
+    const ConfigRecord r = EncodeConfiguration(settings);
+    const std::vector<uint8_t> bytes(r.begin(), r.end());
+    return fs->WriteFileAtomic(kConfigFileName, bytes) == 0 ? 0 : 1;
+}
+
+void ResetSettings(int selector) {
+    switch (selector) {
+        case reset::All:
+            ApplyColours(ui::IsMonochrome() ? kMonochromeSet : kColourSet);
+            ApplyPathsAndPorts();
+            break;
+        case reset::ColoursByMonitor:
+            ApplyColours(ui::IsMonochrome() ? kMonochromeSet : kColourSet);
+            break;
+        case reset::PathsAndPorts: ApplyPathsAndPorts(); break;
+        case reset::MonochromeColours: ApplyColours(kMonochromeSet); break;
+        case reset::ColourColours: ApplyColours(kColourSet); break;
+        default: break;
+    }
+}
+
+}  // namespace shell

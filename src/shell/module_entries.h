@@ -1,0 +1,57 @@
+// The entry tables of the two module files.  Each module file exports
+//   extern "C" const void* qx71_module_entries();
+// which returns its table.  The table starts with a header that names the
+// module, so a wrong or stale file is refused instead of being called.
+// Label sets are passed as the program passes them everywhere (int).
+#pragma once
+#include <cstdint>
+
+#include "ui/pstring.h"
+
+namespace shell {
+
+constexpr uint32_t kModuleTableMagic = 0x31375851u;  // "QX71" in memory order
+constexpr uint16_t kModuleTableVersion = 1;
+
+struct ModuleTableHeader {
+    uint32_t magic;
+    uint16_t version;
+    uint16_t module;  // 1 or 2
+    uint32_t size;    // sizeof the whole table, so a shorter table is refused
+};
+
+// Module 1 (QX71OVL1.OVL): SERVICE and its auxiliary entries.
+struct ServiceModuleEntries {
+    ModuleTableHeader header;
+    // Main menu F2.  The caller redraws itself afterwards.
+    void (*service)(int labelSet);
+    // Clone flow: error 0 with the stop flag clear lets the flow encode and
+    // program the target; a non-zero error is reported by the flow unless
+    // the reported flag is set.
+    void (*clonePreparation)(uint16_t* errorCode, uint8_t* stopFlag, int labelSet,
+                             uint8_t* reportedFlag);
+    // Transmitter test: the text (at most 12 characters) shown after
+    // "TRANSMITTER ON  ".
+    void (*testFrequency)(int contextValue, Str17& text);
+    // Alignment summary: fills the shared alignment area (zeroed by the caller).
+    void (*alignmentData)();
+};
+
+// Module 2 (QX71OVL2.OVL): the codeplug editor.
+struct EditorModuleEntries {
+    ModuleTableHeader header;
+    // Main menu F4 (codeplug state 2 or 3); sets the state to 3 on a change.
+    void (*changeView)(int labelSet, int mode);
+    // Create path: both limits in units of 0.1 MHz.
+    void (*bandLimits)(uint16_t* lowerLimit, uint16_t* upperLimit, uint8_t rangeIndex);
+    // No caller in the program; reached from inside the modules, if at all.
+    void (*auxiliaryA)();
+    void (*auxiliaryB)();
+};
+
+}  // namespace shell
+
+extern "C" {
+// What each module file exports (declared here so that both sides agree).
+const void* qx71_module_entries();
+}

@@ -1,0 +1,172 @@
+#include "shell/modules.h"
+
+#include <string>
+
+#include "platform/loader.h"
+#include "platform/machine.h"
+#include "ui/menu.h"
+#include "ui/message_box.h"
+#include "ui/screen.h"
+#include "ui/status_line.h"
+#include "ui/utility.h"
+
+namespace shell {
+
+ModuleState modules;
+
+namespace {
+
+constexpr int kLoadingOverlay = 62;
+
+int Load(int module) {
+    if (modules.loadOverride) return modules.loadOverride(module);
+    auto& loader = platform::Pc().loader;
+    // No loader on this machine: the file cannot be reached at all.
+    if (!loader) return overlayerr::NotFound;
+    return loader->Load(module);
+}
+
+const void* Entries(int module) {
+    if (modules.entriesOverride) return modules.entriesOverride(module);
+    auto& loader = platform::Pc().loader;
+    return loader ? loader->Entries(module) : nullptr;
+}
+
+std::string_view ErrorText(int code) {
+    switch (code) {
+        case overlayerr::NotFound: return "OVERLAY FILE NOT FOUND";
+        case overlayerr::DiskError:
+        case overlayerr::DiskErrorToo: return "DISK ERROR READING FILE";
+        case overlayerr::PrematureEnd: return "PREMATURE END OF FILE";
+        case overlayerr::FileHandle: return "FILE HANDLE ERROR";
+        default: return {};
+    }
+}
+
+bool Loaded(int module) {
+    return module == kServiceModule ? modules.service != nullptr : modules.editor != nullptr;
+}
+
+}  // namespace
+
+const char* ModuleFileName(int module) {
+    return module == kEditorModule ? "QX71OVL2.OVL" : "QX71OVL1.OVL";
+}
+
+OverlayErrorLines OverlayErrorBox(int code, int module) {
+    OverlayErrorLines box;
+    const std::string_view text = ErrorText(code);
+    if (!text.empty()) {
+        box.line1 = "OVERLAY ERROR DETECTED";
+        box.line2 = text;
+    } else {
+        box.line1 = "UNKNOWN ERROR DETECTED ON";
+        box.line2 = "OVERLAY LOAD OPERATION";
+    }
+    box.line3 = "Function Will Not Be Executed";
+    box.line4 = "Error # ";
+    box.line4.Append(ui::NumberText(code < 0 ? 0 : code, 2, ' ').view());
+    box.line4.Append("  OverLay # ");
+    box.line4.Append(ui::NumberText(module, 2, ' ').view());
+    return box;
+}
+
+bool ModuleTableValid(const void* table, int module) {
+    if (!table) return false;
+    const auto* h = static_cast<const ModuleTableHeader*>(table);
+    const uint32_t want = module == kServiceModule ? sizeof(ServiceModuleEntries)
+                                                   : sizeof(EditorModuleEntries);
+    return h->magic == kModuleTableMagic && h->version == kModuleTableVersion &&
+           h->module == module && h->size >= want;
+}
+
+int OverlayCheck(int module, int labelSet) {
+    ui::ShowPrompt(0);
+    ui::ShowStatus(true, false, kLoadingOverlay);
+
+    const char* fileName = ModuleFileName(module);
+    if (!ui::FileExists(fileName) && ui::CurrentDrive() != 2) {
+        // Started from a floppy: the module lives on the second program disk.
+        Str41 drive = "Disk 2 into drive ";
+        drive.Append(static_cast<char>('A' + ui::CurrentDrive()));
+        drive.Append('.');
+        ui::ShowMessageBox("Overlay File not Found.", "Please insert TALVEN QX71 Program", drive,
+                           "", ui::boxtype::Continue, labelSet);
+        ui::ShowStatus(true, false, kLoadingOverlay);
+    }
+
+    int code = Load(module);
+    if (code == 0) {
+        const void* table = Entries(module);
+        // A file that loads but is not this module's (a stale or swapped
+        // file) must never be called into.
+        if (!ModuleTableValid(table, module)) {
+            code = overlayerr::FileHandle;
+        } else if (module == kServiceModule) {
+            modules.service = static_cast<const ServiceModuleEntries*>(table);
+        } else {
+            modules.editor = static_cast<const EditorModuleEntries*>(table);
+        }
+    }
+    if (code != 0) {
+        if (module == kServiceModule) modules.service = nullptr;
+        if (module == kEditorModule) modules.editor = nullptr;
+        const OverlayErrorLines box = OverlayErrorBox(code, module);
+        ui::ShowMessageBox(box.line1, box.line2, box.line3, box.line4, ui::boxtype::Continue,
+                           labelSet);
+    }
+    ui::ShowPrompt(0);
+    return code;
+}
+
+int CallService(int labelSet) {
+    const int code = OverlayCheck(kServiceModule, labelSet);
+    if (code == 0 && modules.service->service) modules.service->service(labelSet);
+    return code;
+}
+
+int CallChangeView(int labelSet, int mode) {
+    const int code = OverlayCheck(kEditorModule, labelSet);
+    if (code == 0 && modules.editor->changeView) modules.editor->changeView(labelSet, mode);
+    return code;
+}
+
+int CallClonePreparation(uint16_t* errorCode, uint8_t* stopFlag, int labelSet,
+                         uint8_t* reportedFlag) {
+    const int code = OverlayCheck(kServiceModule, labelSet);
+    if (code == 0 && modules.service->clonePreparation) {
+        modules.service->clonePreparation(errorCode, stopFlag, labelSet, reportedFlag);
+        return 0;
+    }
+    // The overlay box has told the user; the clone must not go on.
+    if (errorCode) *errorCode = 0;
+    if (stopFlag) *stopFlag = 1;
+    if (reportedFlag) *reportedFlag = 1;
+    return code;
+}
+
+void CallTestFrequency(int contextValue, Str17& text) {
+    text.Clear();
+    // Normally asked from inside SERVICE, with module 1 already in; the
+    // check (and its status line) is only needed when it is not.
+    if (!Loaded(kServiceModule) && OverlayCheck(kServiceModule, ui::context.labelSet) != 0) return;
+    if (modules.service->testFrequency) modules.service->testFrequency(contextValue, text);
+}
+
+int CallAlignmentData() {
+    const int code = OverlayCheck(kServiceModule, ui::context.labelSet);
+    if (code == 0 && modules.service->alignmentData) modules.service->alignmentData();
+    return code;
+}
+
+int CallBandLimits(uint16_t* lowerLimit, uint16_t* upperLimit, uint8_t rangeIndex) {
+    if (lowerLimit) *lowerLimit = 0;
+    if (upperLimit) *upperLimit = 0;
+    int code = 0;
+    if (!Loaded(kEditorModule)) code = OverlayCheck(kEditorModule, ui::context.labelSet);
+    if (code == 0 && modules.editor->bandLimits)
+        modules.editor->bandLimits(lowerLimit, upperLimit, rangeIndex);
+    return code;
+}
+
+}  // namespace shell

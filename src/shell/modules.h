@@ -1,0 +1,75 @@
+// Loading the two module files through the overlay check, and calling their
+// entries.  The overlay check is offered to the modules too.
+#pragma once
+#include <array>
+#include <cstdint>
+
+#include "shell/module_entries.h"
+#include "ui/pstring.h"
+
+namespace shell {
+
+constexpr int kServiceModule = 1;
+constexpr int kEditorModule = 2;
+
+// The loader's error codes (and 5 for a file that is not the module asked
+// for).
+namespace overlayerr {
+constexpr int NotFound = 1;
+constexpr int DiskError = 2;
+constexpr int PrematureEnd = 3;
+constexpr int DiskErrorToo = 4;
+constexpr int FileHandle = 5;
+}  // namespace overlayerr
+
+// "QX71OVL1.OVL" or "QX71OVL2.OVL".
+const char* ModuleFileName(int module);
+
+// The four lines of the box the overlay check shows for a load error.
+struct OverlayErrorLines {
+    Str41 line1, line2, line3, line4;
+};
+OverlayErrorLines OverlayErrorBox(int code, int module);
+
+// Makes module n ready: shows status 62 blinking, asks for the program disk
+// on a drive other than C: when the file is not there, loads it and shows
+// the error box on failure (box type 0, label set k).  0 when ready, else
+// the error code.
+int OverlayCheck(int module, int labelSet);
+
+// The size of the alignment area shared by module 1 and the alignment
+// summary: the radio's 82-byte tuning block at 0-81, the rest zero.
+constexpr int kAlignmentAreaSize = 301;
+
+struct ModuleState {
+    const ServiceModuleEntries* service = nullptr;  // after a successful check
+    const EditorModuleEntries* editor = nullptr;
+    std::array<uint8_t, kAlignmentAreaSize> alignmentArea{};
+    // Tests put a loader of their own here (same result codes, and the
+    // table the module would give); null uses the machine's loader.
+    int (*loadOverride)(int module) = nullptr;
+    const void* (*entriesOverride)(int module) = nullptr;
+    void Reset() { *this = ModuleState{}; }
+};
+extern ModuleState modules;
+
+// Whether a table is a usable table of module n.
+bool ModuleTableValid(const void* table, int module);
+
+// Calls through the tables: each runs the overlay check for its module
+// first and does nothing more when it fails (the box has been shown).
+// The result is the overlay check's code.
+int CallService(int labelSet);
+int CallChangeView(int labelSet, int mode);
+// The clone flow's preparation.  When the module cannot be loaded the stop
+// flag is set and the reported flag too (the overlay box said why).
+int CallClonePreparation(uint16_t* errorCode, uint8_t* stopFlag, int labelSet,
+                         uint8_t* reportedFlag);
+// Transmitter test text; empty when the module cannot be loaded.
+void CallTestFrequency(int contextValue, Str17& text);
+// Fills modules.alignmentArea (left as the caller set it on failure).
+int CallAlignmentData();
+// Band limits in 0.1 MHz; both 0 when the module cannot be loaded.
+int CallBandLimits(uint16_t* lowerLimit, uint16_t* upperLimit, uint8_t rangeIndex);
+
+}  // namespace shell

@@ -1,0 +1,164 @@
+// Start-up, the title screen and the exit sequence.  The order of start-up
+// matters: the video state and the UART registers are taken before anything
+// touches them, so the exit can put back exactly what DOS had.
+#include "shell/program.h"
+
+#include "codeplug/records.h"
+#include "help/help.h"
+#include "serial/bus_driver.h"
+#include "serial/radio_services.h"
+#include "setup/setup_screens.h"
+#include "shell/config_file.h"
+#include "shell/identity.h"
+#include "shell/modules.h"
+#include "shell/settings.h"
+#include "ui/keyboard.h"
+#include "ui/keys.h"
+#include "ui/menu.h"
+#include "ui/message_box.h"
+#include "ui/screen.h"
+#include "ui/status_line.h"
+#include "ui/utility.h"
+
+namespace shell {
+
+ShellState shellState;
+
+namespace {
+
+std::string_view RadioNameText() { return identification.radioName.view(); }
+std::string_view ModelNumberText() { return codeplug::globals.currentModel.view(); }
+void RefreshModelLine() { ui::DrawModelLine(); }
+
+// The maker's notice under the title.
+constexpr std::string_view kNoticeLine = "Copyright (C) VORANTEK 1990.  All Rights Reserved.";
+
+// n blanks then the text, from column 1 of the row: the title screen's
+// centring rule puts 40 - (n + 1) / 2 blanks before a text of length n.
+void WriteCentredRow(int row, std::string_view text) {
+    ui::GoTo(1, row);
+    const int blanks = 40 - (static_cast<int>(text.size()) + 1) / 2;
+    for (int i = 0; i < blanks; ++i) ui::WriteChar(' ');
+    ui::Write(text);
+}
+
+void ClearFullScreen() {
+    ui::SelectWindow(ui::win::Full);
+    ui::NormalColour();
+    ui::ClearWindow();
+}
+
+// Wires the program's own data into the services that show it.
+void ConnectServices() {
+    ui::SetModelLineSource(RadioNameText, ModelNumberText);
+    help::SetProgramInformationWriter(WriteProgramInformation);
+    codeplug::refreshTitleHook = RefreshModelLine;
+    serial::testFrequencySource = CallTestFrequency;
+}
+
+bool AllocateCodeplugRecords() {
+    shellState.personalityBlock = ui::AllocateBlock(kPersonalityRecordBytes);
+    shellState.radioWideBlock = ui::AllocateBlock(kRadioWideRecordBytes);
+    if (shellState.personalityBlock && shellState.radioWideBlock &&
+        codeplug::AllocateDecodedRecords() == 0)
+        return true;
+    ui::FreeBlock(shellState.personalityBlock);
+    ui::FreeBlock(shellState.radioWideBlock);
+    shellState.personalityBlock = shellState.radioWideBlock = nullptr;
+    return false;
+}
+
+}  // namespace
+
+void ProgramSelectedPort() {
+    serial::SetSerialLine(serial::kIdleLine.baud, serial::kIdleLine.lineControl);
+}
+
+void ShowTitleScreen() {
+    ui::GoTo(30, 8);
+    ui::Write("RADIO SERVICE SOFTWARE");
+    ui::GoTo(37, 9);
+    ui::Write("for the");
+    WriteCentredRow(10, identification.productName.view());
+    ui::GoTo(1, 12);
+    for (int i = 0; i < 15; ++i) ui::WriteChar(' ');
+    ui::Write("VERSION ");
+    ui::Write(identification.versionText.view());
+    for (int i = 0; i < 32 - static_cast<int>(identification.versionText.size()); ++i)
+        ui::WriteChar(' ');
+    ui::Write(identification.releaseDate.view());
+    WriteCentredRow(14, "Press Any Key To Continue");
+    WriteCentredRow(16, kNoticeLine);
+    for (int i = 0; i < 4; ++i) ui::WriteLine("");
+
+    // Any key will do; an extended key brings its second byte with it.
+    ui::FlushKeys();
+    while (!ui::KeyReady()) {
+    }
+    if (ui::ReadCharacter() == 0 && ui::KeyReady()) ui::ReadCharacter();
+    ui::ClearWindow();
+}
+
+bool StartUp() {
+    SetIdentificationTexts();
+    ConnectServices();
+    ui::SaveVideoState();
+    serial::CalibrateBusDelay();
+    settings.radioPort = 1;
+    ClearCurrentRadio();
+    serial::SaveSerialPorts(serial::kIdleLine.baud, serial::kIdleLine.lineControl);
+    ui::SetActivity(ui::activity::MainMenu);
+    ui::SetCursorShape(false);
+
+    shellState.setupForced = ReadConfiguration() != 0;
+    if (shellState.setupForced) {
+        ResetSettings(reset::All);
+        ClearFullScreen();
+        ui::SetBorder();
+        ui::DrawScreenFrame();
+        ui::DrawModelLine();
+        setup::SetupMenu(ui::labelset::MainMenu);
+    }
+    ProgramSelectedPort();
+
+    ClearFullScreen();
+    ui::SetBorder();
+    ShowTitleScreen();
+
+    ui::statusLines = ui::TwoLines{};
+    ui::messageLines = ui::TwoLines{};
+    codeplug::globals.codeplugState = codeplug::state::kNoCodeplug;
+
+    ClearFullScreen();
+    ui::DrawScreenFrame();
+
+    if (!AllocateCodeplugRecords()) {
+        ui::ShowInsufficientMemoryBox(ui::labelset::MainMenu);
+        ExitSequence(2);
+        return false;
+    }
+    ui::EnterScreenContext(shellState.mainSavedPath, "", ui::labelset::MainMenu);
+    return true;
+}
+
+void ExitSequence(int fromStep) {
+    if (fromStep <= 1) ui::LeaveScreenContext(shellState.mainSavedPath, ui::labelset::MainMenu);
+    ClearFullScreen();
+    serial::RestoreSerialPorts();
+    ui::SetCursorShape(true);
+    ui::RestoreVideoState();
+    // DOS takes back all memory at exit; the pool does the same here.
+    ui::FreeBlock(shellState.personalityBlock);
+    ui::FreeBlock(shellState.radioWideBlock);
+    shellState.personalityBlock = shellState.radioWideBlock = nullptr;
+}
+
+int RunProgram() {
+    shellState.Reset();
+    if (!StartUp()) return 0;
+    MainLoop();
+    ExitSequence(1);
+    return 0;
+}
+
+}  // namespace shell

@@ -1,0 +1,129 @@
+// A full codeplug read over the bus, against the line-rate limit.
+//
+//   bench_bus_read                 in-process line, virtual time: 320 blocks
+//                                  of 8 bytes at 7680 baud must take at most
+//                                  1.03 x (35 units + 44 characters) each.
+//   bench_bus_read --device PATH [--blocks N] [--out FILE]
+//                                  real time over a serial device (qx71-radio's
+//                                  pty): stop, serial and model, N blocks,
+//                                  reset; CPU time must stay under 5% of the
+//                                  transfer's wall time.
+// Prints the figures; exit status 0 when the limit holds and the bus
+// reported no error.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/machine.h"
+#include "serial/bus_driver.h"
+#include "serial/bus_protocol.h"
+#include "serial/lines.h"
+#include "serial/radio_services.h"
+#include "shell/settings.h"
+#include "ui/pstring.h"
+
+namespace {
+
+constexpr double kCharBits = 10.0;
+double CharMicros(int divisor) { return kCharBits * divisor * 1e6 / 115200.0; }
+
+int Fail(const char* what) {
+    std::fprintf(stderr, "bench_bus_read: %s (bus status %u)\n", what, serial::services.busStatus);
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string device, outFile;
+    int blocks = 320;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--device" && i + 1 < argc) device = argv[++i];
+        else if (a == "--blocks" && i + 1 < argc) blocks = std::atoi(argv[++i]);
+        else if (a == "--out" && i + 1 < argc) outFile = argv[++i];
+        else {
+            std::fprintf(stderr, "usage: bench_bus_read [--device PATH] [--blocks N] [--out FILE]\n");
+            return 2;
+        }
+    }
+    if (blocks < 1 || blocks > 320) blocks = 320;
+
+    auto machine = platform::MakeTestMachine();
+    if (!device.empty()) {
+        machine->clock = std::make_unique<platform::RealClock>();
+        machine->keyboard = std::make_unique<platform::QueueKeyboard>(machine->clock.get());
+    }
+    platform::InstallMachine(std::move(machine));
+    std::string error;
+    auto line = serial::OpenLine(device.empty() ? "sim" : device, error);
+    if (!line) {
+        std::fprintf(stderr, "bench_bus_read: %s\n", error.c_str());
+        return 2;
+    }
+    platform::Pc().com[0].SetLine(std::move(line));
+    shell::settings.radioPort = 1;
+    serial::ResetBusState();
+    serial::ResetBusServices();
+    serial::CalibrateBusDelay();
+    serial::SaveSerialPorts(serial::kIdleLine.baud, serial::kIdleLine.lineControl);
+    auto& clock = *platform::Pc().clock;
+
+    const uint64_t wall0 = clock.NowMicros();
+    const std::clock_t cpu0 = std::clock();
+
+    PString<12> serialNumber;
+    Str17 model;
+    serial::ReadRadioSerial(serialNumber);
+    if (serial::services.busStatus) return Fail("reading the serial number failed");
+    serial::ReadRadioModel(model);
+    if (serial::services.busStatus) return Fail("reading the model failed");
+    serial::ConnectBus();
+    if (serial::services.busStatus) return Fail("connecting failed");
+
+    std::vector<uint8_t> image(static_cast<size_t>(blocks) * 8);
+    const uint64_t read0 = clock.NowMicros();
+    for (int k = 0; k < blocks; ++k) {
+        serial::ReadCodeplugBytes(k * 8, 8);
+        if (serial::services.busStatus) return Fail("a block read failed");
+        for (int i = 0; i < 8; ++i) image[static_cast<size_t>(k * 8 + i)] = serial::services.busBuffer[static_cast<size_t>(i)];
+    }
+    const uint64_t read1 = clock.NowMicros();
+    serial::DisconnectBus();
+    if (serial::services.busStatus) return Fail("the reset failed");
+    const uint64_t wall1 = clock.NowMicros();
+    const double cpu = static_cast<double>(std::clock() - cpu0) / CLOCKS_PER_SEC;
+    serial::RestoreSerialPorts();
+
+    std::printf("radio serial %.*s, model %.*s\n", static_cast<int>(serialNumber.size()), serialNumber.data(),
+                static_cast<int>(model.size()), model.data());
+    if (!outFile.empty()) {
+        std::ofstream out(outFile, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+    }
+
+    const int fastDivisor = serial::busState.FastRateEnabled ? 15 : 121;
+    const double perBlock = 35 * 525.0 + 44 * CharMicros(fastDivisor);
+    const double limit = perBlock * blocks;
+    const double took = static_cast<double>(read1 - read0);
+    const double ratio = took / limit;
+    std::printf("%d blocks: %.3f s on the %s clock, line-rate limit %.3f s, ratio %.4f\n", blocks, took / 1e6,
+                clock.IsVirtual() ? "virtual" : "real", limit / 1e6, ratio);
+    bool ok = ratio <= 1.03;
+    if (!clock.IsVirtual()) {
+        const double wall = static_cast<double>(wall1 - wall0) / 1e6;
+        const double share = cpu / wall;
+        std::printf("whole transfer: wall %.3f s, CPU %.3f s, CPU share %.2f%% (limit 5%%)\n", wall, cpu,
+                    share * 100);
+        // Real time on a pty adds the scheduler's wake-ups to every character:
+        // the ratio is reported, the CPU share is the limit here.
+        ok = share < 0.05;
+    }
+    std::printf("%s\n", ok ? "PASS" : "FAIL");
+    return ok ? 0 : 1;
+}

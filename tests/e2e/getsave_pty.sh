@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# End to end in real time: the program in a real terminal (tmux) against
+# qx71-radio on a pty.  READ the radio, then PROGRAM it back; checks what the
+# radio kept in its image file after the reset, and the program's CPU time
+# against wall time for READ + PROGRAM (target < 5%).
+[ -n "${BASH_VERSION:-}" ] || exec bash "$0" "$@"
+set -euo pipefail
+BUILD=${QX71_BUILD_DIR:?QX71_BUILD_DIR not set}
+QX71=$BUILD/qx71
+RADIO=$BUILD/qx71-radio
+MODULE=$BUILD/QX71OVL1.OVL
+for f in "$QX71" "$RADIO" "$MODULE"; do
+  [ -e "$f" ] || { echo "getsave_pty: $f is not built"; exit 1; }
+done
+command -v tmux >/dev/null || { echo "getsave_pty: tmux is not installed (skipped)"; exit 77; }
+
+work=$(mktemp -d)
+session=qx71-getsave-$$
+radio_pid=
+cleanup() {
+  tmux kill-session -t "$session" 2>/dev/null || true
+  [ -n "$radio_pid" ] && kill "$radio_pid" 2>/dev/null || true
+  exec 3>&- 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "getsave_pty: $*"
+  tmux capture-pane -p -t "$session" 2>/dev/null || true
+  exit 1
+}
+screen() { tmux capture-pane -p -t "$session"; }
+# until TEXT [SECONDS]: wait for TEXT on the program's screen.
+until_screen() {
+  local text=$1 limit=${2:-30} i
+  for ((i = 0; i < limit * 10; i++)); do
+    screen | grep -qF -- "$text" && return 0
+    sleep 0.1
+  done
+  fail "\"$text\" not on the screen within $limit s"
+}
+keys() { tmux send-keys -t "$session" "$@"; sleep 0.3; }
+radio_says() {
+  local text=$1 i
+  for ((i = 0; i < 50; i++)); do
+    grep -qF -- "$text" "$work/radio.out" && return 0
+    sleep 0.1
+  done
+  fail "qx71-radio did not say \"$text\""
+}
+# Seconds of CPU (user + system) the process has used.
+cpu_seconds() {
+  awk -v hz="$(getconf CLK_TCK)" '{ print ($14 + $15) / hz }' "/proc/$1/stat"
+}
+
+mkfifo "$work/console"
+"$RADIO" --image "$work/radio.img" --model 2 --serial E2E0000001 <"$work/console" >"$work/radio.out" 2>&1 &
+radio_pid=$!
+exec 3>"$work/console"
+dev=
+for _ in $(seq 50); do
+  dev=$(sed -n 's/^qx71-radio: serial line on //p' "$work/radio.out")
+  [ -n "$dev" ] && break
+  sleep 0.1
+done
+[ -n "$dev" ] || fail "qx71-radio printed no device"
+# The factory codeplug as it left the factory, for comparing later.
+echo "save $work/factory.img" >&3
+radio_says "save $work/factory.img done"
+
+cp "$MODULE" "$work/"
+tmux new-session -d -s "$session" -x 80 -y 25 -c "$work" \
+  "TERM=xterm-256color '$QX71' --com1 '$dev'; sleep 30"
+sleep 0.5
+qx71_pid=$(pgrep -n -f -- "$QX71 --com1 $dev" || true)
+[ -n "$qx71_pid" ] || fail "qx71 did not start"
+
+# A fresh folder: the setup menu comes first, then the title screen.
+until_screen "SERVICE SOFTWARE CONFIGURATION MENU"
+keys F10
+until_screen "Press Any Key To Continue"
+keys Enter
+until_screen "Select Function Key F1 - F10."
+keys F3
+until_screen "GET / SAVE MENU"
+
+# READ, then PROGRAM, timed together.
+t0=$(date +%s.%N)
+c0=$(cpu_seconds "$qx71_pid")
+keys F2
+until_screen "Reading Codeplug Block" 10
+until_screen "Model: K71R5WJN1C" 120
+until_screen "GET / SAVE MENU"
+keys F8
+until_screen "Press F8 AGAIN To Program Radio"
+keys F8
+until_screen "Programming Codeplug Block" 10
+until_screen "Programming Codeplug Block  320 of 320." 120
+until_screen "GET / SAVE MENU" 30
+t1=$(date +%s.%N)
+c1=$(cpu_seconds "$qx71_pid")
+screen | grep -qF "Error Number" && fail "an error box came up"
+
+# The radio was reset after programming and saved its codeplug: the
+# codeplug read and encoded again is the factory codeplug, byte for byte.
+sleep 0.5
+cmp "$work/factory.img" "$work/radio.img" || fail "the programmed codeplug differs from the one read"
+
+keys F10
+until_screen "Select Function Key F1 - F10."
+keys F10
+until_screen "Press F10 to Exit to DOS or"
+keys F10
+sleep 0.5
+
+share=$(awk -v c0="$c0" -v c1="$c1" -v t0="$t0" -v t1="$t1" \
+  'BEGIN { printf "%.2f", 100 * (c1 - c0) / (t1 - t0) }')
+wall=$(awk -v t0="$t0" -v t1="$t1" 'BEGIN { printf "%.1f", t1 - t0 }')
+echo "getsave_pty: READ + PROGRAM in $wall s wall, program CPU share $share% (target < 5%)"
+awk -v s="$share" 'BEGIN { exit !(s < 5) }' || fail "the program used $share% CPU"
+echo "getsave_pty: ok"

@@ -1,0 +1,66 @@
+#!/bin/sh
+# The real binary in a real terminal (tmux, 80x25): the screen read back
+# with capture-pane, the bytes one keypress sends, the CPU used while idle,
+# and the terminal put back when the program is told to stop (SIGTERM).
+# Prints the two performance figures.
+set -u
+build=${QX71_BUILD_DIR:?}
+command -v tmux >/dev/null 2>&1 || { echo "tmux is not installed"; exit 77; }
+export LANG=C.UTF-8
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/qx71-e2e-XXXXXX")
+sock="qx71-e2e-$$"
+cleanup() { tmux -L "$sock" kill-server 2>/dev/null; rm -rf "$work"; }
+trap cleanup EXIT INT TERM
+for f in QX71OVL1.OVL QX71OVL2.OVL QX71.HLP; do
+  [ -f "$build/$f" ] && cp "$build/$f" "$work/"
+done
+
+fail() { echo "FAIL: $*"; tmux -L "$sock" capture-pane -p 2>/dev/null; exit 1; }
+screen() { tmux -L "$sock" capture-pane -p; }
+wait_for() {  # TEXT SECONDS
+  n=0
+  while [ $n -lt $(( $2 * 10 )) ]; do
+    screen | grep -qF "$1" && return 0
+    sleep 0.1; n=$((n + 1))
+  done
+  return 1
+}
+
+tmux -L "$sock" -f /dev/null new-session -d -x 80 -y 25 \
+  "cd '$work' && exec '$build/qx71' --com1 sim --com2 none --lpt1 none"
+tmux -L "$sock" set-option -g remain-on-exit on >/dev/null
+
+wait_for "VORANTEK Radio Service Software" 10 || fail "the program's header never appeared"
+screen | head -1 | grep -q "^╔═══" || fail "the frame is not drawn with box characters"
+[ "$(tmux -L "$sock" display -p '#{alternate_on}')" = 1 ] || fail "not on the terminal's full screen"
+pid=$(tmux -L "$sock" list-panes -F '#{pane_pid}')
+
+# One keypress that changes one status line: the bytes sent to the terminal.
+tmux -L "$sock" pipe-pane -o "cat >> '$work/out.bin'"
+sleep 0.3
+tmux -L "$sock" send-keys F2
+wait_for "Key Not Defined." 5 || fail "F2 in the setup menu gave no message"
+sleep 0.5
+tmux -L "$sock" pipe-pane
+bytes=$(wc -c < "$work/out.bin")
+echo "bytes for one keypress (one status line): $bytes"
+[ "$bytes" -gt 0 ] || fail "nothing was sent for the keypress"
+[ "$bytes" -le 600 ] || fail "a status-line change sent $bytes bytes (whole screen?)"
+
+# Idle: CPU time over 10 s of waiting for a key.
+ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
+hz=$(getconf CLK_TCK)
+t0=$(ticks); sleep 10; t1=$(ticks)
+used=$((t1 - t0))
+echo "idle CPU over 10 s: $used ticks of 1/$hz s ($(awk "BEGIN{printf \"%.2f\", $used * 100 / ($hz * 10)}")% of one core)"
+# under 1% of one core: used / (hz * 10) < 1/100
+[ $((used * 100)) -lt $((hz * 10)) ] || fail "idle CPU too high"
+
+# SIGTERM: the program goes and the terminal leaves the full screen.
+kill -TERM "$pid"
+n=0
+while kill -0 "$pid" 2>/dev/null && [ $n -lt 50 ]; do sleep 0.1; n=$((n + 1)); done
+kill -0 "$pid" 2>/dev/null && fail "still running after SIGTERM"
+[ "$(tmux -L "$sock" display -p '#{alternate_on}')" = 0 ] || fail "the terminal was left on the full screen"
+echo "1 passed, 0 failed"

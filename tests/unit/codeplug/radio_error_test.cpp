@@ -1,0 +1,67 @@
+// The error box: line 1's number field and the text of every error number.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "codeplug/radio_error.h"
+#include "support/screen_probe.h"
+
+using namespace codeplug;
+
+namespace {
+
+TEST(RadioError, LineOne) {
+    const struct {
+        int number;
+        const char* line;
+    } cases[] = {
+        {5, "Error Number   5 Has Occurred:"},   {0, "Error Number   0 Has Occurred:"},
+        {21, "Error Number  21 Has Occurred:"},  {100, "Error Number 100 Has Occurred:"},
+        {1234, "Error Number 234 Has Occurred:"}, {1005, "Error Number   5 Has Occurred:"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(RadioErrorLine1(c.number), c.line) << c.number;
+}
+
+TEST(RadioError, Texts) {
+    // Every range edge of the error table.
+    const struct {
+        int number;
+        const char* text;
+    } cases[] = {
+        {0, "Operation Was Aborted"},   {1, "Serial Bus Error"},
+        {9, "Serial Bus Error"},        {12, "Serial Bus Error"},
+        {13, "Operation Was Aborted"},  {14, "Operation Was Aborted"},
+        {15, "Model Numbers Do Not Match"}, {16, "Operation Was Aborted"},
+        {20, "Operation Was Aborted"},  {21, "Radio Not Supported"},
+        {22, "Blank Board - Not Initialized"}, {23, "Operation Was Aborted"},
+        {29, "Operation Was Aborted"},  {30, "Serial Number Does Not Match Radio"},
+        {31, "Operation Was Aborted"},  {39, "Operation Was Aborted"},
+        {40, "Invalid EEPROM Size Code"}, {41, "Operation Was Aborted"},
+        {50, "Operation Was Aborted"},  {51, "Error in Radio Code Plug"},
+        {59, "Error in Radio Code Plug"}, {60, "Operation Was Aborted"},
+        {89, "Operation Was Aborted"},  {90, "Bad Frequency"},
+        {91, "Invalid DKT Code"},       {92, "Operation Was Aborted"},
+        {100, "Operation Was Aborted"}, {102, "Operation Was Aborted"},
+        {1090, "Operation Was Aborted"},  // the text goes by the whole number
+    };
+    for (const auto& c : cases) EXPECT_EQ(RadioErrorText(c.number), c.text) << c.number;
+}
+
+TEST(RadioError, ShowsOneBoxAndNothingForANegativeNumber) {
+    probe::ResetMachine();
+    int boxes = 0;
+    std::string screen;
+    probe::Keys().SetStarvedHook([&] {
+        ++boxes;
+        for (int row = 1; row <= 25; ++row) screen += probe::RowText(row) + "\n";
+        probe::PushKey("F2");
+    });
+    ReportRadioError(-1, 3);
+    EXPECT_EQ(boxes, 0);
+    ReportRadioError(90, 3);
+    EXPECT_EQ(boxes, 1);
+    EXPECT_NE(screen.find("Error Number  90 Has Occurred:"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("Bad Frequency"), std::string::npos);
+}
+
+}  // namespace

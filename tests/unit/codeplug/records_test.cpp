@@ -1,0 +1,50 @@
+// The program-wide codeplug state: clear, accept and the test reset.
+#include <gtest/gtest.h>
+
+#include "codeplug/records.h"
+
+using namespace codeplug;
+
+namespace {
+
+int titleRefreshes = 0;
+
+TEST(CodeplugRecords, AcceptCopiesIdentityAndRefreshesTheTitle) {
+    ResetCodeplugGlobals();
+    EXPECT_EQ(globals.codeplugState, state::kNoCodeplug);
+    personality.serial = "7761234567";
+    personality.model = "K84R5WJP6C";
+    titleRefreshes = 0;
+    refreshTitleHook = [] { ++titleRefreshes; };
+    AcceptDecodedCodeplug();
+    EXPECT_EQ(globals.codeplugState, state::kLoaded);
+    EXPECT_EQ(globals.currentSerial, "7761234567");
+    EXPECT_EQ(globals.currentModel, "K84R5WJP6C");
+    EXPECT_EQ(titleRefreshes, 1);
+
+    // A serial longer than the current serial holds is cut to 12.
+    personality.serial = "ABCDEFGHIJKLMNO";
+    AcceptDecodedCodeplug();
+    EXPECT_EQ(globals.currentSerial, "ABCDEFGHIJKL");
+}
+
+TEST(CodeplugRecords, ClearZeroesBothRecordsButNotTheGlobals) {
+    ResetCodeplugGlobals();
+    globals.codeplugState = state::kModified;
+    personality.modeCount = 5;
+    personality.modes[98].rxCode = "031";
+    radioWide.modeExtras[98].extra12 = 255;
+    radioWide.sig4.sig4A = 1;
+    ClearDecodedRecords();
+    EXPECT_EQ(personality.modeCount, 0);
+    EXPECT_TRUE(personality.modes[98].rxCode.empty());
+    EXPECT_EQ(radioWide.modeExtras[98].extra12, 0);
+    EXPECT_EQ(radioWide.sig4.sig4A, 0);
+    EXPECT_EQ(globals.codeplugState, state::kModified);  // a failed read keeps the state
+    EXPECT_EQ(AllocateDecodedRecords(), 0);
+    ResetCodeplugGlobals();
+    EXPECT_EQ(globals.codeplugState, state::kNoCodeplug);
+    EXPECT_EQ(refreshTitleHook, nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,68 @@
+// A fresh test machine with the toolkit reset, and helpers to type keys and
+// read the screen back.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/keyboard.h"
+#include "platform/machine.h"
+#include "shell/settings.h"
+#include "ui/field_editor.h"
+#include "ui/screen.h"
+#include "ui/ui_state.h"
+
+namespace fieldstest {
+
+class FieldsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::InstallMachine(platform::MakeTestMachine());
+        shell::settings = shell::Settings{};
+        ui::ResetUi();
+        ui::fieldEditor.Reset();
+        ui::SelectWindow(ui::win::Work);
+        ui::NormalColour();
+        // A test that forgets its ending key must fail, not hang: after a
+        // long wait without keys, Esc is typed and the test is marked.
+        Keys().SetStarvedHook([this] {
+            if (++starved_ > 100000) {
+                starvedOut_ = true;
+                Keys().PushChar(27);
+            }
+        });
+    }
+    void TearDown() override { EXPECT_FALSE(starvedOut_) << "the code waited for a key forever"; }
+
+    static platform::QueueKeyboard& Keys() {
+        return static_cast<platform::QueueKeyboard&>(*platform::Pc().keyboard);
+    }
+    static void Type(std::string_view s) {
+        for (char c : s) Keys().PushChar(static_cast<uint8_t>(c));
+    }
+    static void Ext(uint8_t scan) { Keys().PushExtended(scan); }
+    static uint64_t Beeps() { return platform::Pc().speaker.Count(); }
+
+    // Text on the screen at work-area position (column, row), 1-based.
+    static std::string WorkText(int column, int row, int length) {
+        std::string s;
+        for (int k = 0; k < length; ++k)
+            s += static_cast<char>(platform::Pc().video.Read(column + k, row + 5).ch);
+        return s;
+    }
+    static uint8_t WorkAttr(int column, int row) {
+        return platform::Pc().video.Read(column, row + 5).attr;
+    }
+    // Screen text at 1-based screen column and row.
+    static std::string ScreenText(int column, int row, int length) {
+        std::string s;
+        for (int k = 0; k < length; ++k)
+            s += static_cast<char>(platform::Pc().video.Read(column - 1 + k, row - 1).ch);
+        return s;
+    }
+
+    long starved_ = 0;
+    bool starvedOut_ = false;
+};
+
+}  // namespace fieldstest

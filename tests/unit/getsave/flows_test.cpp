@@ -1,0 +1,229 @@
+// READ and PROGRAM from the GET/SAVE menu against the virtual radio: the
+// codeplug state, what reaches the radio, and the error box of each failure
+// with the records left as they were.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "codeplug/encoder.h"
+#include "codeplug/image.h"
+#include "codeplug/model_table.h"
+#include "codeplug/records.h"
+#include "getsave/flows.h"
+#include "getsave/getsave_menu.h"
+#include "getsave_fixture.h"
+#include "ui/menu.h"
+
+namespace {
+
+using namespace getsave_test;
+
+class Flows : public RadioFixture {
+protected:
+    // READ from the menu, then back to the caller.
+    void ReadRadio() {
+        Press({F2, F10});
+        getsave::GetSaveMenu(3);
+        ASSERT_EQ(codeplug::globals.codeplugState, codeplug::state::kLoaded);
+        Keys().screens.clear();
+        Keys().cells.clear();
+    }
+    // The image the records encode to, as PROGRAM builds it.
+    static std::vector<uint8_t> Encoded() {
+        std::vector<uint8_t> image(codeplug::kImageBufferSize, 0xFF);
+        uint16_t error = 0;
+        codeplug::EncodeCodeplug(image.data(), error, 0);
+        EXPECT_EQ(error, 0);
+        image.resize(codeplug::kImageSize);
+        return image;
+    }
+    static Str17 FactoryModel() {
+        Str17 model;
+        uint8_t band = 0;
+        EXPECT_TRUE(codeplug::LookUpModelCode(kModelCode, model, band));
+        return model;
+    }
+};
+
+TEST_F(Flows, ReadOfAValidRadioLoadsItsCodeplug) {
+    Press({F2, F10});
+    getsave::GetSaveMenu(3);
+    EXPECT_EQ(codeplug::globals.codeplugState, codeplug::state::kLoaded);
+    EXPECT_EQ(codeplug::globals.currentSerial.view(), kSerial);
+    EXPECT_EQ(codeplug::globals.currentModel, FactoryModel());
+    EXPECT_EQ(codeplug::personality.serial.view(), kSerial);
+    EXPECT_TRUE(Saw("READ RADIO CODEPLUG"));
+    EXPECT_TRUE(Saw("Reading Codeplug Block   1  of 320"));
+    EXPECT_TRUE(Saw("Reading Codeplug Block  320 of 320"));
+    EXPECT_FALSE(Saw("Error Number"));
+    EXPECT_FALSE(Keys().Starved());
+    // Back in the menu's context afterwards.
+    EXPECT_EQ(ui::context.screenPath.view(), "");
+    // The codeplug read back encodes to the radio's own image.
+    EXPECT_EQ(Encoded(), RadioImage());
+}
+
+TEST_F(Flows, ReadFailuresShowTheErrorBoxAndKeepTheState) {
+    struct Case {
+        const char* name;
+        void (*spoil)(Flows&);
+        const char* line1;
+        const char* line2;
+        std::initializer_list<int> keys;
+        bool stopped;  // a radio that fails its model read is left stopped
+    };
+    const Case cases[] = {
+        // The erased image first warns of its identification text.
+        {"erased radio", [](Flows& t) { t.Radio().Erase(); }, "Error Number 100 Has Occurred:",
+         "Operation Was Aborted", {F2, F2, F2, F10}, false},
+        {"power loss at block 100",
+         [](Flows& t) { t.AfterBlock(99, [&t] { t.Radio().PowerOff(); }); },
+         "Error Number   5 Has Occurred:", "Serial Bus Error", {F2, F2, F10}, false},
+        {"NAK at the model read", [](Flows& t) { Inject(t.Radio(), "nak:always"); },
+         "Error Number   8 Has Occurred:", "Serial Bus Error", {F2, F2, F10}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewRadio();
+        Keys().screens.clear();
+        codeplug::globals.codeplugState = codeplug::state::kNoCodeplug;
+        c.spoil(*this);
+        Press(c.keys);
+        getsave::GetSaveMenu(3);
+        EXPECT_TRUE(Saw(c.line1));
+        EXPECT_TRUE(Saw(c.line2));
+        EXPECT_EQ(codeplug::globals.codeplugState, codeplug::state::kNoCodeplug);
+        EXPECT_EQ(codeplug::globals.currentSerial.view(), "");
+        EXPECT_FALSE(Keys().Starved());
+        // Once the codeplug transfer had begun the radio is let go again.
+        EXPECT_EQ(serial::busState.StopFlag, c.stopped);
+        EXPECT_FALSE(serial::busState.FastModeFlag);
+        EXPECT_EQ(platform::Pc().com[0].Divisor(), serial::DivisorFor(952));
+        platform::Pc().clock->ClearTimeListeners();
+    }
+}
+
+TEST_F(Flows, ReadWithUnsavedChangesAsksFirst) {
+    ReadRadio();
+    codeplug::globals.codeplugState = codeplug::state::kModified;
+    codeplug::radioWide.value531 = 0x42;  // the unsaved change
+    Radio().ClearFrames();
+    // F10 in the warning: nothing is read, the change survives.
+    Press({F2, F10, F10});
+    getsave::GetSaveMenu(3);
+    EXPECT_TRUE(Saw("Codeplug Modifications Have NOT Been"));
+    EXPECT_TRUE(Saw("PROGRAMMED or SAVED and Will Be Lost"));
+    EXPECT_TRUE(Radio().Frames().empty());
+    EXPECT_EQ(codeplug::radioWide.value531, 0x42);
+    EXPECT_EQ(codeplug::globals.codeplugState, codeplug::state::kModified);
+    // F2 in the warning: the radio's codeplug replaces the change.
+    Press({F2, F2, F10});
+    getsave::GetSaveMenu(3);
+    EXPECT_FALSE(Radio().Frames().empty());
+    EXPECT_NE(codeplug::radioWide.value531, 0x42);
+    EXPECT_EQ(codeplug::globals.codeplugState, codeplug::state::kLoaded);
+}
+
+TEST_F(Flows, ProgramWritesTheEncodedRecordsIntoTheRadio) {
+    ReadRadio();
+    codeplug::globals.codeplugState = codeplug::state::kModified;
+    codeplug::radioWide.value531 = 0x42;
+    const std::vector<uint8_t> expected = Encoded();
+    ASSERT_NE(expected, RadioImage());
+    Press({F8, F8, F10});
+    getsave::GetSaveMenu(3);
+    EXPECT_FALSE(Saw("Error Number"));
+    EXPECT_TRUE(Saw("PROGRAM RADIO CODEPLUG"));
+    EXPECT_TRUE(Saw("Programming Codeplug Block  320 of 320."));
+    EXPECT_EQ(RadioImage(), expected);
+    EXPECT_EQ(Radio().Peek(0x7813), 0x42);
+    EXPECT_EQ(codeplug::globals.codeplugState, codeplug::state::kLoaded);
+    EXPECT_FALSE(Radio().Stopped());
+    EXPECT_FALSE(Keys().Starved());
+}
+
+TEST_F(Flows, ASecondKeyOtherThanF8DisarmsProgramming) {
+    ReadRadio();
+    Radio().ClearFrames();
+    // F8 F2 is a READ, not a PROGRAM.
+    Press({F8, F2, F10});
+    getsave::GetSaveMenu(3);
+    EXPECT_EQ(CountFrames(0x59), 0);
+    EXPECT_EQ(BlockFrames(0x79).size(), 320u);
+    EXPECT_TRUE(Saw("READ RADIO CODEPLUG"));
+    EXPECT_FALSE(Saw("PROGRAM RADIO CODEPLUG"));
+}
+
+TEST_F(Flows, ProgramFailuresLeaveTheRecordsAndTheStateAlone) {
+    struct Case {
+        const char* name;
+        void (*spoil)(Flows&);
+        const char* line1;
+        const char* line2;
+        int writes;  // block writes the radio received
+    };
+    const Case cases[] = {
+        {"another radio", [](Flows& t) { t.NewRadio(kModelCode, "OTHER00042"); },
+         "Error Number  30 Has Occurred:", "Serial Number Does Not Match Radio", 0},
+        {"power loss at block 200",
+         [](Flows& t) { t.AfterBlock(199, [&t] { t.Radio().PowerOff(); }); },
+         "Error Number   5 Has Occurred:", "Serial Bus Error", 199},
+        {"no-program answers from block 10",
+         [](Flows& t) { t.AfterBlock(9, [&t] { Inject(t.Radio(), "noprogram:always"); }); },
+         "Error Number   9 Has Occurred:", "Serial Bus Error", 10},
+        {"frequency off the raster",
+         [](Flows&) { codeplug::personality.modes[0].rxFrequency += 1.0f; },
+         "Error Number  90 Has Occurred:", "Bad Frequency", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewRadio();
+        codeplug::globals.codeplugState = codeplug::state::kNoCodeplug;
+        ReadRadio();
+        codeplug::globals.codeplugState = codeplug::state::kModified;
+        codeplug::radioWide.value531 = 0x42;
+        Radio().ClearFrames();
+        c.spoil(*this);
+        const codeplug::PersonalityRecord personality = codeplug::personality;
+        const auto tuning = codeplug::radioWide.tuningBlock;
+        const uint8_t band = codeplug::radioWide.bandCode;
+        Press({F8, F8, F2, F10});
+        getsave::GetSaveMenu(3);
+        EXPECT_TRUE(Saw(c.line1));
+        EXPECT_TRUE(Saw(c.line2));
+        EXPECT_EQ(static_cast<int>(BlockFrames(0x59).size()), c.writes);
+        EXPECT_EQ(codeplug::globals.codeplugState, codeplug::state::kModified);
+        EXPECT_EQ(codeplug::globals.currentSerial.view(), kSerial);
+        EXPECT_EQ(codeplug::personality.serial, personality.serial);
+        EXPECT_EQ(codeplug::personality.model, personality.model);
+        EXPECT_EQ(codeplug::personality.modeCount, personality.modeCount);
+        EXPECT_EQ(codeplug::radioWide.tuningBlock, tuning);
+        EXPECT_EQ(codeplug::radioWide.bandCode, band);
+        EXPECT_EQ(codeplug::radioWide.value531, 0x42);
+        EXPECT_FALSE(Keys().Starved());
+        platform::Pc().clock->ClearTimeListeners();
+    }
+}
+
+TEST_F(Flows, ProgramAndCloneWithNothingLoadedTouchNoRadio) {
+    std::vector<uint8_t> image(codeplug::kImageBufferSize, 0x11);
+    struct Case {
+        void (*flow)(uint8_t*, int);
+        const char* line;
+    };
+    for (const Case& c : {Case{getsave::ProgramFlow, "No Codeplug Data To Save"},
+                          Case{getsave::CloneFlow, "No Codeplug Data To Clone"}}) {
+        Keys().screens.clear();
+        Press({F2});
+        c.flow(image.data(), 2);
+        EXPECT_TRUE(Saw(c.line));
+        EXPECT_TRUE(Saw("Operation Was Aborted"));
+        EXPECT_TRUE(Radio().Frames().empty());
+        // The buffer was refilled: never an old image sent as it was.
+        EXPECT_EQ(image[0], 0xFF);
+        EXPECT_EQ(image[2560], 0xFF);
+        EXPECT_EQ(ui::context.labelSet, 2);
+    }
+}
+
+}  // namespace

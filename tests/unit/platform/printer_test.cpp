@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/printer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Get(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class PrinterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/qx71-prn-XXXXXX";
+        dir_ = mkdtemp(pattern);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    std::string dir_;
+};
+
+TEST_F(PrinterTest, CaptureKeepsBytesAndFailsOnCue) {
+    platform::CapturePrinter p;
+    p.failAfter = 2;
+    EXPECT_EQ(p.PrintByte('A'), platform::prn::Ready);
+    EXPECT_EQ(p.PrintByte('B'), platform::prn::OutOfPaper);  // the status after the second byte
+    EXPECT_EQ(p.PrintByte('C'), platform::prn::OutOfPaper);  // refused
+    EXPECT_EQ(std::string(p.bytes.begin(), p.bytes.end()), "AB");
+    p.EndJob();
+    EXPECT_EQ(p.jobs, 1);
+}
+
+TEST_F(PrinterTest, FileAppendsJobAfterJob) {
+    std::string error;
+    auto p = platform::MakePrinter("file:" + dir_ + "/QX71.PRN", error);
+    ASSERT_TRUE(p) << error;
+    for (char c : std::string("one\n")) EXPECT_EQ(p->PrintByte(static_cast<uint8_t>(c)), platform::prn::Ready);
+    p->EndJob();
+    for (char c : std::string("two\n")) p->PrintByte(static_cast<uint8_t>(c));
+    p->EndJob();
+    EXPECT_EQ(Get(dir_ + "/QX71.PRN"), "one\ntwo\n");
+}
+
+TEST_F(PrinterTest, CommandGetsTheJobOnItsInput) {
+    const std::string out = dir_ + "/job.txt";
+    platform::CommandPrinter p({"tee", out});
+    for (char c : std::string("page 1\f")) EXPECT_EQ(p.PrintByte(static_cast<uint8_t>(c)), platform::prn::Ready);
+    p.EndJob();
+    EXPECT_EQ(p.LastExitStatus(), 0);
+    EXPECT_EQ(Get(out), "page 1\f");
+}
+
+TEST_F(PrinterTest, CommandThatCannotStartFailsAtOnce) {
+    platform::CommandPrinter p({dir_ + "/no-such-program", "-x"});
+    const auto start = std::chrono::steady_clock::now();
+    const uint8_t st = p.PrintByte('A');
+    EXPECT_EQ(st, platform::prn::IoError | platform::prn::TimeOut);
+    EXPECT_EQ(p.PrintByte('B'), st);  // the whole job fails, no second start
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    p.EndJob();
+}
+
+TEST_F(PrinterTest, CommandThatQuitsEarlyIsAnErrorNotAHang) {
+    platform::CommandPrinter p({"true"});
+    uint8_t st = platform::prn::Ready;
+    // `true` never reads: once it is gone the pipe breaks.
+    for (int i = 0; i < 200000 && st == platform::prn::Ready; ++i) st = p.PrintByte('x');
+    EXPECT_NE(st & platform::prn::IoError, 0);
+    p.EndJob();
+}
+
+TEST_F(PrinterTest, DestinationsThatCannotWork) {
+    struct Case {
+        std::string dest;
+        bool ok;
+    } cases[] = {
+        {"none", true},
+        {"file:" + dir_ + "/x.prn", true},
+        {"file:" + dir_ + "/missing/x.prn", false},
+        {"file:", false},
+        {"file:" + dir_, false},  // a folder
+        {"device:" + dir_ + "/lp9", false},
+        {"device:/dev/null", true},
+        {"cmd:", false},
+        {"cmd:no-such-program-qx71 -d x", false},
+        {"cmd:cat", true},
+        {"lpt:1", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        auto p = platform::MakePrinter(c.dest, error);
+        EXPECT_EQ(p != nullptr, c.ok) << c.dest << ": " << error;
+        EXPECT_EQ(error.empty(), c.ok) << c.dest;
+    }
+    std::string error;
+    auto none = platform::MakePrinter("none", error);
+    EXPECT_NE(none->PrintByte('x') & platform::prn::IoError, 0);  // nothing printed is not success
+}
+
+}  // namespace

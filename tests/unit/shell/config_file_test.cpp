@@ -1,0 +1,248 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include "shell_fixture.h"
+
+namespace {
+
+using shelltest::HostPath;
+using shelltest::ShellTest;
+
+std::vector<uint8_t> FileBytes(const char* dosPath) {
+    std::ifstream in(HostPath(dosPath), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void PutFile(const char* dosPath, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(HostPath(dosPath), std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A path whose string holds characters past its length (as a path that was
+// once longer leaves them), which the file must keep.
+Str65 PathWithTail(std::string_view shown, std::string_view tail) {
+    Str65 p(shown);
+    p.Append(tail);
+    p.Resize(shown.size());
+    return p;
+}
+
+using ConfigFileTest = ShellTest;
+
+TEST_F(ConfigFileTest, RecordLayoutIsLittleEndianAtFixedOffsets) {
+    shell::Settings s;
+    s.statusLineColour = 1;
+    s.screenOutlineColour = 2;
+    s.textColour = 3;
+    s.storedColour = 4;
+    s.messageLineColour = 5;
+    s.highlightColour = 6;
+    s.popupOutlineColour = 7;
+    s.backgroundColour = 8;
+    s.psdbPath = "P";
+    s.archivePath = "C:\\ARCH";
+    s.backupPath = "A:\\";
+    s.radioPort = 0x0102;
+    s.secondPort = 0xA0B0;
+    const shell::ConfigRecord r = shell::EncodeConfiguration(s);
+
+    EXPECT_EQ(r[0], 0);
+    EXPECT_EQ(r[1], 0);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(r[2 + i], i + 1) << "colour byte " << 2 + i;
+    EXPECT_EQ(r[10], 1);
+    EXPECT_EQ(r[11], 'P');
+    EXPECT_EQ(r[76], 7);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&r[77]), 7), "C:\\ARCH");
+    EXPECT_EQ(r[142], 3);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&r[143]), 3), "A:\\");
+    EXPECT_EQ(r[208], 0x02);
+    EXPECT_EQ(r[209], 0x01);
+    EXPECT_EQ(r[210], 0xB0);
+    EXPECT_EQ(r[211], 0xA0);
+}
+
+TEST_F(ConfigFileTest, WriteThenReadReproducesEverySettingByteForByte) {
+    auto& s = shell::settings;
+    shell::ResetSettings(shell::reset::All);  // blank-padded 64-character paths
+    s.statusLineColour = 31;
+    s.textColour = 0;
+    s.backgroundColour = 7;
+    s.archivePath = PathWithTail("C:\\QX71\\ARCHIVE", "OLDTAIL");
+    s.psdbPath = std::string(65, 'Z');  // full length
+    s.radioPort = 2;
+    s.secondPort = 1;
+    ASSERT_EQ(shell::WriteConfiguration(), 0);
+
+    const std::vector<uint8_t> written = FileBytes(shell::kConfigFileName);
+    ASSERT_EQ(written.size(), shell::cfg::Size);
+    const shell::ConfigRecord expected = shell::EncodeConfiguration(s);
+    EXPECT_TRUE(std::equal(written.begin(), written.end(), expected.begin()));
+
+    const shell::Settings before = s;
+    s = shell::Settings{};
+    ASSERT_EQ(shell::ReadConfiguration(), 0);
+    EXPECT_EQ(s.statusLineColour, 31);
+    EXPECT_EQ(s.textColour, 0);
+    EXPECT_EQ(s.backgroundColour, 7);
+    EXPECT_EQ(s.archivePath.view(), "C:\\QX71\\ARCHIVE");
+    EXPECT_EQ(s.backupPath.view(), std::string(64, ' '));
+    EXPECT_EQ(s.psdbPath.view(), std::string(65, 'Z'));
+    EXPECT_EQ(s.radioPort, 2);
+    EXPECT_EQ(s.secondPort, 1);
+    // Positions past a path's length come back too, so writing again gives
+    // the same file.
+    EXPECT_EQ(std::string(s.archivePath.data() + 15, 7), "OLDTAIL");
+    const shell::ConfigRecord again = shell::EncodeConfiguration(s);
+    EXPECT_EQ(again, shell::EncodeConfiguration(before));
+}
+
+TEST_F(ConfigFileTest, AnyStoredRecordWithValidLengthsSurvivesReadAndWrite) {
+    std::vector<uint8_t> bytes(shell::cfg::Size);
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 37 + 11);
+    bytes[0] = bytes[1] = 0;  // the reserved word is written as 0
+    bytes[shell::cfg::PsdbPath] = 0;
+    bytes[shell::cfg::ArchivePath] = 65;
+    bytes[shell::cfg::BackupPath] = 12;
+    PutFile(shell::kConfigFileName, bytes);
+
+    ASSERT_EQ(shell::ReadConfiguration(), 0);
+    ASSERT_EQ(shell::WriteConfiguration(), 0);
+    EXPECT_EQ(FileBytes(shell::kConfigFileName), bytes);
+}
+
+TEST_F(ConfigFileTest, ShortOrMissingFileIsUnreadableAndChangesNothing) {
+    auto& s = shell::settings;
+    s.textColour = 9;
+    s.archivePath = "KEEP";
+    s.radioPort = 2;
+    EXPECT_EQ(shell::ReadConfiguration(), 1) << "no file at all";
+
+    for (std::size_t size : {std::size_t{0}, std::size_t{1}, shell::cfg::Size - 1}) {
+        PutFile(shell::kConfigFileName, std::vector<uint8_t>(size, 0x41));
+        EXPECT_EQ(shell::ReadConfiguration(), 1) << size << " bytes";
+        EXPECT_EQ(s.textColour, 9);
+        EXPECT_EQ(s.archivePath.view(), "KEEP");
+        EXPECT_EQ(s.radioPort, 2);
+    }
+}
+
+TEST_F(ConfigFileTest, OutOfRangeValuesAreTakenAsStoredWithoutOverrunningAPath) {
+    std::vector<uint8_t> bytes(shell::cfg::Size, 'x');
+    for (std::size_t i = 2; i <= 9; ++i) bytes[i] = 0xFF;
+    bytes[shell::cfg::PsdbPath] = 0xFF;  // longer than a path can be
+    bytes[shell::cfg::ArchivePath] = 66;
+    bytes[shell::cfg::BackupPath] = 3;
+    bytes[208] = 7;
+    bytes[209] = 0;
+    bytes[210] = 0xFF;
+    bytes[211] = 0xFF;
+    PutFile(shell::kConfigFileName, bytes);
+
+    ASSERT_EQ(shell::ReadConfiguration(), 0);
+    const auto& s = shell::settings;
+    EXPECT_EQ(s.textColour, 0xFF);
+    EXPECT_EQ(s.backgroundColour, 0xFF);
+    EXPECT_EQ(s.psdbPath.size(), 65u);
+    EXPECT_EQ(s.archivePath.size(), 65u);
+    EXPECT_EQ(s.backupPath.view(), "xxx");
+    EXPECT_EQ(s.radioPort, 7);
+    EXPECT_EQ(s.secondPort, 0xFFFF);
+}
+
+TEST_F(ConfigFileTest, FourthPathStaysInMemory) {
+    shell::ResetSettings(shell::reset::All);
+    shell::settings.fourthPath = "FOURTH-PATH-MARKER";
+    ASSERT_EQ(shell::WriteConfiguration(), 0);
+    const std::vector<uint8_t> bytes = FileBytes(shell::kConfigFileName);
+    EXPECT_EQ(bytes.size(), shell::cfg::Size);
+    EXPECT_EQ(std::search(bytes.begin(), bytes.end(), std::begin("FOURTH"), std::begin("FOURTH") + 6),
+              bytes.end());
+
+    shell::settings.fourthPath = "STILL HERE";
+    ASSERT_EQ(shell::ReadConfiguration(), 0);
+    EXPECT_EQ(shell::settings.fourthPath.view(), "STILL HERE");
+}
+
+TEST_F(ConfigFileTest, FailedWriteReportsOneAndLeavesTheOldFileWhole) {
+    shell::ResetSettings(shell::reset::All);
+    shell::settings.archivePath = "OLD";
+    ASSERT_EQ(shell::WriteConfiguration(), 0);
+    const std::vector<uint8_t> old = FileBytes(shell::kConfigFileName);
+
+    // The new file cannot be made beside the old one (a folder is in the
+    // way of the writer's temporary name): the write fails as a full disk
+    // would, and the old configuration must still be there, whole.
+    const std::string blocker = HostPath(shell::kConfigFileName) + ".qx71-new";
+    ASSERT_EQ(::mkdir(blocker.c_str(), 0755), 0);
+    shell::settings.archivePath = "NEW";
+    EXPECT_EQ(shell::WriteConfiguration(), 1);
+    EXPECT_EQ(FileBytes(shell::kConfigFileName), old);
+    ::rmdir(blocker.c_str());
+
+    // Nor is a folder in the file's own place ever replaced.
+    ASSERT_EQ(platform::Pc().fs->Delete(shell::kConfigFileName), 0);
+    ASSERT_EQ(platform::Pc().fs->MakeDirectory(shell::kConfigFileName), 0);
+    EXPECT_EQ(shell::WriteConfiguration(), 1);
+    EXPECT_TRUE(platform::Pc().fs->DirectoryExists(shell::kConfigFileName));
+}
+
+struct ResetCase {
+    int selector;
+    bool monochromeDisplay;
+    bool coloursChange;
+    bool monochromeSet;  // which colour set, when they change
+    bool pathsChange;
+};
+
+TEST_F(ConfigFileTest, ResetSelectors) {
+    const ResetCase cases[] = {
+        {0, false, true, false, true}, {0, true, true, true, true},
+        {1, false, true, false, false}, {1, true, true, true, false},
+        {2, false, false, false, true}, {2, true, false, false, true},
+        {3, false, true, true, false}, {4, true, true, false, false},
+        {5, false, false, false, false}, {-1, false, false, false, false},
+    };
+    const std::string blanks(64, ' ');
+    for (const ResetCase& c : cases) {
+        SCOPED_TRACE("selector " + std::to_string(c.selector) +
+                     (c.monochromeDisplay ? " on monochrome" : " on colour"));
+        platform::Pc().video.SetMonochrome(c.monochromeDisplay);
+        auto& s = shell::settings;
+        s.statusLineColour = s.screenOutlineColour = s.textColour = s.storedColour = 30;
+        s.messageLineColour = s.highlightColour = s.popupOutlineColour = 30;
+        s.backgroundColour = 6;
+        s.psdbPath = s.archivePath = s.backupPath = s.fourthPath = "X";
+        s.radioPort = 2;
+        s.secondPort = 1;
+
+        shell::ResetSettings(c.selector);
+
+        const std::array<uint8_t, 8> got = {s.statusLineColour, s.screenOutlineColour,
+                                            s.textColour,       s.storedColour,
+                                            s.messageLineColour, s.highlightColour,
+                                            s.popupOutlineColour, s.backgroundColour};
+        const std::array<uint8_t, 8> colour = {15, 12, 14, 11, 11, 15, 15, 1};
+        const std::array<uint8_t, 8> mono = {7, 12, 7, 15, 15, 15, 15, 0};
+        const std::array<uint8_t, 8> untouched = {30, 30, 30, 30, 30, 30, 30, 6};
+        EXPECT_EQ(got, !c.coloursChange ? untouched : c.monochromeSet ? mono : colour);
+        if (c.pathsChange) {
+            EXPECT_EQ(s.psdbPath.view(), blanks);
+            EXPECT_EQ(s.archivePath.view(), blanks);
+            EXPECT_EQ(s.backupPath.view(), blanks);
+            EXPECT_EQ(s.fourthPath.view(), blanks);
+            EXPECT_EQ(s.radioPort, 1);
+            EXPECT_EQ(s.secondPort, 2);
+        } else {
+            EXPECT_EQ(s.archivePath.view(), "X");
+            EXPECT_EQ(s.fourthPath.view(), "X");
+            EXPECT_EQ(s.radioPort, 2);
+            EXPECT_EQ(s.secondPort, 1);
+        }
+    }
+}
+
+}  // namespace

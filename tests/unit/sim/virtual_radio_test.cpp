@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "serial/bus_protocol.h"
+#include "sim/sim_line.h"
+#include "sim/virtual_radio.h"
+
+using sim::Fault;
+using sim::FaultKind;
+using sim::VirtualRadio;
+
+namespace {
+
+struct Answer {
+    bool answered = false;
+    uint8_t code = 0;
+    std::vector<uint8_t> data;
+    uint16_t divisor = 0;
+    size_t characters = 0;
+};
+
+// Sends one request to the radio at the given rate and decodes its answer.
+Answer Send(VirtualRadio& radio, uint8_t command, uint8_t count, uint16_t address, std::vector<uint8_t> data,
+            uint16_t divisor = sim::kSlowDivisor, bool spoilChecksum = false) {
+    std::vector<uint8_t> chars(static_cast<size_t>(serial::RequestLength(static_cast<int>(data.size()))));
+    serial::EncodeRequest(0x04, command, count, address, data.data(), static_cast<int>(data.size()), chars.data());
+    if (spoilChecksum) chars.back() = chars.back() == 0x30 ? 0x31 : 0x30;
+    Answer a;
+    for (uint8_t ch : chars) {
+        sim::Reaction r = radio.OnCharacter(ch, divisor, 0x1A);
+        if (r.answer.empty()) continue;
+        a.answered = true;
+        a.divisor = r.answerDivisor;
+        a.characters = r.answer.size();
+        std::vector<uint8_t> body;
+        for (size_t i = 1; i + 1 < r.answer.size(); i += 2)
+            body.push_back(serial::DecodeNibblePair(r.answer[i].ch, r.answer[i + 1].ch));
+        a.code = body[1];
+        a.data.assign(body.begin() + 5, body.end() - 1);
+        unsigned sum = 0;
+        for (uint8_t b : body) sum += b;
+        EXPECT_EQ(sum & 0xFF, 0u) << "answer checksum";
+    }
+    return a;
+}
+
+}  // namespace
+
+TEST(RadioFaults, SpecSyntax) {
+    struct Good {
+        const char* spec;
+        FaultKind kind;
+        int count, fromBlock;
+    };
+    const Good good[] = {
+        {"noecho", FaultKind::NoEcho, 1, 0},        {"nak:3", FaultKind::Nak, 3, 0},
+        {"busy:always", FaultKind::Busy, -1, 0},    {"powerloss@100", FaultKind::PowerLoss, -1, 100},
+        {"badsum:2", FaultKind::BadChecksum, 2, 0}, {"noprogram", FaultKind::NoProgram, 1, 0},
+    };
+    for (const auto& g : good) {
+        Fault f;
+        std::string error;
+        ASSERT_TRUE(sim::ParseFault(g.spec, f, error)) << g.spec << ": " << error;
+        EXPECT_EQ(f.kind, g.kind) << g.spec;
+        EXPECT_EQ(f.count, g.count) << g.spec;
+        EXPECT_EQ(f.fromBlock, g.fromBlock) << g.spec;
+    }
+    for (const char* bad : {"", "bogus", "nak:0", "nak:x", "nak:", "powerloss", "powerloss@0", "nak@3",
+                            "noecho:99999999"}) {
+        Fault f;
+        std::string error;
+        EXPECT_FALSE(sim::ParseFault(bad, f, error)) << bad;
+        EXPECT_FALSE(error.empty()) << bad;
+    }
+}
+
+TEST(VirtualRadio, AnswersByTheRules) {
+    struct Case {
+        const char* what;
+        bool stopped;
+        uint8_t command, count;
+        uint16_t address;
+        std::vector<uint8_t> data;
+        uint8_t code;
+    };
+    const Case cases[] = {
+        {"unknown command", true, 0x55, 0, 0, {}, 0x25},
+        {"read outside memory", true, 0x79, 9, 0x1000, {}, 0x25},
+        {"read running past the external area", true, 0x79, 9, 0x7FFC, {}, 0x25},
+        {"read of working memory", false, 0x79, 2, 0x0014, {}, 0xF9},
+        {"codeplug write while running", false, 0x59, 2, 0xB650, {0x00, 0x11}, 0x26},
+        {"codeplug write when stopped", true, 0x59, 2, 0xB650, {0x00, 0x11}, 0xD9},
+        {"codeplug write to working memory", true, 0x59, 2, 0x0010, {0x00, 0x11}, 0x25},
+        {"working write past 0x00FF", true, 0x58, 3, 0x00FF, {0x00, 1, 2}, 0x25},
+        {"rate change to an unknown rate", true, 0x2E, 2, 0, {0x00, 0x07}, 0x25},
+    };
+    for (const auto& c : cases) {
+        VirtualRadio radio;
+        if (c.stopped) {
+            ASSERT_EQ(Send(radio, 0x21, 0, 0, {}).code, 0xA1);
+        }
+        Answer a = Send(radio, c.command, c.count, c.address, c.data);
+        ASSERT_TRUE(a.answered) << c.what;
+        EXPECT_EQ(a.code, c.code) << c.what;
+    }
+}
+
+TEST(VirtualRadio, ReadAnswersCountBytes) {
+    VirtualRadio radio;
+    ASSERT_EQ(radio.LoadFactory(21, "RADIO12345"), 0);
+    Answer a = Send(radio, 0x79, 9, 0xB613, {});
+    EXPECT_EQ(a.characters, 31u);
+    ASSERT_EQ(a.data.size(), 9u);
+    EXPECT_EQ(a.data[0], 0x00);
+    EXPECT_EQ(std::string(a.data.begin() + 1, a.data.end()), "RADIO123");
+    EXPECT_EQ(radio.Peek(0xB62C), 21);
+    // Not heard at all: a bad checksum, or the wrong rate.
+    EXPECT_FALSE(Send(radio, 0x21, 0, 0, {}, sim::kSlowDivisor, true).answered);
+    EXPECT_FALSE(Send(radio, 0x21, 0, 0, {}, sim::kFastDivisor).answered);
+    EXPECT_FALSE(radio.Stopped());
+    ASSERT_EQ(radio.Frames().size(), 1u);
+}
+
+TEST(VirtualRadio, RateChangeAndResetSaveTheImage) {
+    const auto path = std::filesystem::temp_directory_path() / "qx71_radio_test.img";
+    std::filesystem::remove(path);
+    VirtualRadio radio;
+    ASSERT_EQ(radio.LoadFactory(2, "KEEP000001"), 0);
+    radio.KeepImageIn(path.string());
+    ASSERT_EQ(Send(radio, 0x21, 0, 0, {}).code, 0xA1);
+    Answer a = Send(radio, 0x2E, 2, 0, {0x00, 0x04});
+    EXPECT_EQ(a.code, 0xAE);
+    EXPECT_EQ(a.divisor, sim::kSlowDivisor);  // acknowledged at the old rate
+    EXPECT_EQ(radio.ListenDivisor(), sim::kFastDivisor);
+    EXPECT_EQ(Send(radio, 0x59, 2, 0x7810, {0x00, 0x5A}, sim::kFastDivisor).code, 0xD9);
+    a = Send(radio, 0x23, 0, 0, {}, sim::kFastDivisor);
+    EXPECT_EQ(a.divisor, sim::kFastDivisor);
+    EXPECT_EQ(radio.ListenDivisor(), sim::kSlowDivisor);
+    EXPECT_FALSE(radio.Stopped());
+
+    VirtualRadio again;
+    std::string error;
+    ASSERT_TRUE(again.LoadImageFile(path.string(), error)) << error;
+    EXPECT_EQ(again.Peek(0x7810), 0x5A);
+    EXPECT_EQ(again.Peek(0xB613), 'K');
+
+    // A file that is not a codeplug is refused and the radio keeps its own.
+    { std::ofstream(path, std::ios::binary) << "short"; }
+    EXPECT_FALSE(again.LoadImageFile(path.string(), error));
+    EXPECT_NE(error.find("2560"), std::string::npos);
+    EXPECT_EQ(again.Peek(0x7810), 0x5A);
+    std::filesystem::remove(path);
+}
+
+TEST(VirtualRadio, BlankBoardAndPowerLoss) {
+    VirtualRadio radio;
+    EXPECT_EQ(radio.Peek(0xB62C), 0xFF);
+    EXPECT_EQ(radio.Peek(0x7FFF), 0xFF);
+    Fault f;
+    std::string error;
+    ASSERT_TRUE(sim::ParseFault("powerloss@2", f, error));
+    radio.InjectFault(f);
+    EXPECT_TRUE(Send(radio, 0x79, 9, 0x7800, {}).answered);   // block 1
+    EXPECT_TRUE(Send(radio, 0x79, 2, 0x0014, {}).answered);   // not a block
+    EXPECT_FALSE(Send(radio, 0x79, 9, 0x7808, {}).answered);  // block 2: dead
+    EXPECT_FALSE(radio.Powered());
+    EXPECT_FALSE(radio.OnCharacter(0x04, sim::kSlowDivisor, 0x1A).echo);
+    radio.PowerOn();
+    EXPECT_TRUE(Send(radio, 0x79, 9, 0x7808, {}).answered);
+}
+
+TEST(SimLine, CharacterTimesAndGarbling) {
+    EXPECT_EQ(sim::CharacterMicros(121, 0x1A), 10503u);  // 952 baud, 7E1
+    EXPECT_EQ(sim::CharacterMicros(15, 0x1A), 1302u);    // 7680 baud
+    EXPECT_EQ(sim::CharacterMicros(12, 0x03), 1042u);    // 9600 8N1
+    for (int c = 0; c < 128; ++c) EXPECT_GE(sim::Garble(static_cast<uint8_t>(c)), 0x80);
+}
