@@ -37,11 +37,11 @@ constexpr int kFieldCount = 7;
 constexpr int kMonitorField = 1;
 constexpr int kBackgroundField = 6;
 
-struct FieldSpec {
+struct ColourField {
     std::string_view label;
     int column, row, padTo;
 };
-constexpr FieldSpec kFields[kFieldCount] = {
+constexpr ColourField kFields[kFieldCount] = {
     {"MONITOR TYPE", 4, 5, 27}, {"Text", 5, 6, 21},       {"Status Line", 5, 7, 21},
     {"Message Line", 5, 8, 21}, {"Highlight", 5, 9, 21},  {"Background", 5, 10, 21},
     {"Screen Outline", 5, 11, 21}};

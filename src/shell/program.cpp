@@ -6,6 +6,7 @@
 #include "codeplug/records.h"
 #include "help/help.h"
 #include "serial/bus_driver.h"
+#include "serial/bus_protocol.h"
 #include "serial/radio_services.h"
 #include "setup/setup_screens.h"
 #include "shell/config_file.h"
@@ -103,6 +104,8 @@ bool StartUp() {
     SetIdentificationTexts();
     ConnectServices();
     ui::SaveVideoState();
+    // The bus flags start from the machine options (--slow-bus, --bus-trace).
+    serial::ResetBusState();
     serial::CalibrateBusDelay();
     settings.radioPort = 1;
     ClearCurrentRadio();
