@@ -136,6 +136,15 @@ void Say(const Bench& b, const std::string& text) {
     std::fflush(stdout);
 }
 
+// Another radio on the bench comes up as a radio just switched on: running,
+// at 952 baud, whatever the one before was left in.
+// Its list of frames starts empty: it has heard nothing yet.
+void Swapped(Bench& b) {
+    b.radio.PowerOff();
+    b.radio.PowerOn();
+    b.radio.ClearFrames();
+}
+
 bool Command(Bench& b, const std::string& line) {
     std::istringstream in(line);
     std::string word;
@@ -145,7 +154,7 @@ bool Command(Bench& b, const std::string& line) {
     if (word == "quit" || word == "exit") return false;
     if (word == "help" || word == "?") {
         Say(b, "commands: fault SPEC | clear | power off|on | erase | factory CODE SERIAL | load FILE |"
-               " save FILE | frames | status | quit");
+               " save FILE | poke ADDR BYTE... | frames | status | quit");
         Say(b, "faults: noecho collision corrupt parity framing noanswer gap badsum nak noprogram busy"
                " [:N|:always], powerloss@N");
     } else if (word == "fault") {
@@ -168,15 +177,20 @@ bool Command(Bench& b, const std::string& line) {
         else b.radio.PowerOn();
         Say(b, b.radio.Powered() ? "radio on" : "radio off");
     } else if (word == "erase") {
+        Swapped(b);
         b.radio.Erase();
         Say(b, "blank board on the bench");
     } else if (word == "factory") {
-        int code = -1;
-        std::string serialNumber;
-        in >> code >> serialNumber;
-        if (code < 0 || code > 255 || b.radio.LoadFactory(static_cast<uint8_t>(code), serialNumber) != 0) {
+        std::string codeText, serialNumber;
+        in >> codeText >> serialNumber;
+        char* end = nullptr;
+        long code = std::strtol(codeText.c_str(), &end, 0);  // decimal or 0xHEX
+        if (codeText.empty() || *end != 0) code = -1;
+        if (code < 0 || code > 255 || serialNumber.empty() ||
+            b.radio.LoadFactory(static_cast<uint8_t>(code), serialNumber) != 0) {
             Say(b, "factory: give a model code of the model table and a serial number");
         } else {
+            Swapped(b);
             Say(b, "factory radio " + std::to_string(code) + " " + serialNumber + " on the bench");
         }
     } else if (word == "load" || word == "save") {
@@ -184,6 +198,28 @@ bool Command(Bench& b, const std::string& line) {
         in >> file;
         bool ok = word == "load" ? b.radio.LoadImageFile(file, error) : b.radio.SaveImageFile(file, error);
         Say(b, ok ? word + " " + file + " done" : error);
+    } else if (word == "poke") {
+        // Radio memory by address, bytes in hex: a radio of the bench gets
+        // its own alignment or a codeplug of its own this way.
+        std::string addressText, byteText;
+        in >> addressText;
+        char* end = nullptr;
+        const unsigned long address = std::strtoul(addressText.c_str(), &end, 16);
+        bool ok = !addressText.empty() && *end == 0 && address <= 0xFFFF;
+        std::vector<uint8_t> bytes;
+        while (ok && in >> byteText) {
+            const unsigned long v = std::strtoul(byteText.c_str(), &end, 16);
+            ok = *end == 0 && v <= 0xFF;
+            bytes.push_back(static_cast<uint8_t>(v));
+        }
+        for (size_t i = 0; ok && i < bytes.size(); ++i)
+            ok = sim::VirtualRadio::Mapped(static_cast<uint16_t>(address + i)) && address + i <= 0xFFFF;
+        if (!ok || bytes.empty()) {
+            Say(b, "poke: give a radio address and bytes in hex, e.g. poke B640 5A A5");
+        } else {
+            for (size_t i = 0; i < bytes.size(); ++i) b.radio.Poke(static_cast<uint16_t>(address + i), bytes[i]);
+            Say(b, "poke " + addressText + " done");
+        }
     } else if (word == "frames") {
         for (const auto& f : b.radio.Frames()) {
             char text[64];

@@ -106,15 +106,25 @@ VirtualRadio* InProcessRadio(int port) {
 
 namespace serial {
 
-std::unique_ptr<platform::SerialLine> MakeSimulatedLine(const std::string& image,
-                                                        const std::vector<std::string>& faults,
-                                                        std::string& error) {
+namespace {
+
+std::shared_ptr<sim::VirtualRadio> RadioWithFaults(const std::vector<std::string>& faults, std::string& error) {
     auto radio = std::make_shared<sim::VirtualRadio>();
     for (const auto& spec : faults) {
         sim::Fault f;
         if (!sim::ParseFault(spec, f, error)) return nullptr;
         radio->InjectFault(f);
     }
+    return radio;
+}
+
+}  // namespace
+
+std::unique_ptr<platform::SerialLine> MakeSimulatedLine(const std::string& image,
+                                                        const std::vector<std::string>& faults,
+                                                        std::string& error) {
+    auto radio = RadioWithFaults(faults, error);
+    if (!radio) return nullptr;
     // A radio fresh from the factory unless an image file says otherwise.
     if (radio->LoadFactory(2, "SIM0000001") != 0) radio->Erase();
     if (!image.empty()) {
@@ -123,6 +133,20 @@ std::unique_ptr<platform::SerialLine> MakeSimulatedLine(const std::string& image
             if (!radio->LoadImageFile(image, error)) return nullptr;
         }
         radio->KeepImageIn(image);
+    }
+    return std::make_unique<sim::SimLine>(std::move(radio));
+}
+
+std::unique_ptr<platform::SerialLine> MakeSimulatedRadioLine(int modelCode, const std::string& serialNumber,
+                                                             const std::vector<std::string>& faults,
+                                                             std::string& error) {
+    auto radio = RadioWithFaults(faults, error);
+    if (!radio) return nullptr;
+    if (modelCode < 0) {
+        radio->Erase();  // a blank board: 0xFF everywhere
+    } else if (modelCode > 255 || radio->LoadFactory(static_cast<uint8_t>(modelCode), serialNumber) != 0) {
+        error = "model code " + std::to_string(modelCode) + " is not in the model table";
+        return nullptr;
     }
     return std::make_unique<sim::SimLine>(std::move(radio));
 }

@@ -38,9 +38,14 @@ bool ParseCount(std::string_view s, int& value) {
 constexpr uint8_t kParityBit = 0x04, kFramingBit = 0x08;
 constexpr uint32_t kGapMicros = 30 * 525;  // past the 27-unit limit
 
-bool IsBlockRequest(uint8_t command, uint16_t address) {
-    return (command == 0x79 || command == 0x59) &&
-           ((address >= 0x7800 && address <= 0x7FFF) || (address >= 0xB600 && address <= 0xB7FF));
+// One 8-byte block of the codeplug image, read or written, as the block
+// counter on the program's screen counts them: 8 memory bytes (count 9) at a
+// block boundary of either codeplug area.  The model code read, the serial
+// number and the tuning block reads are not blocks.  Both areas start on a
+// multiple of 8, so a block boundary is an address that is one.
+bool IsBlockRequest(uint8_t command, uint8_t count, uint16_t address) {
+    return (command == 0x79 || command == 0x59) && count == 9 && (address & 0x7) == 0 &&
+           ((address >= 0x7800 && address <= 0x7FF8) || (address >= 0xB600 && address <= 0xB7F8));
 }
 
 }  // namespace
@@ -308,13 +313,18 @@ void VirtualRadio::Handle(Reaction& r) {
     if (Spoiled(FaultKind::Nak)) return Answer(r, 0x25, nullptr, 0, f.address);
     if (Spoiled(FaultKind::NoProgram)) return Answer(r, 0x26, &zero, 1, f.address);
 
-    if (IsBlockRequest(f.command, f.address)) {
+    // A block asked for again straight after it was served is the PC's
+    // retry of the same block (its answer was lost): not a further block.
+    if (IsBlockRequest(f.command, f.count, f.address) &&
+        !(blocksServed_ > 0 && f.command == lastBlockCommand_ && f.address == lastBlockAddress_)) {
         if (powerLossAt_ > 0 && blocksServed_ + 1 >= powerLossAt_) {
             powered_ = false;
             r.echo = true;  // this character still made it back
             return;
         }
         ++blocksServed_;
+        lastBlockCommand_ = f.command;
+        lastBlockAddress_ = f.address;
     }
 
     auto inRange = [](uint16_t a, int k, bool codeplugOnly) {

@@ -33,7 +33,12 @@ constexpr int kUntilCleared = -1;
 // collision, corrupt, parity, framing, noanswer, gap, badsum, nak,
 // noprogram, busy.  N counts attempts (request start characters); for busy
 // it counts 5.25 s stretches of noise, about one attempt's quiet-bus budget
-// each.  Without a count a fault lasts one attempt.
+// each.  Without a count a fault lasts one attempt.  powerloss@N counts
+// codeplug blocks as the technician sees them on the block counter: block 1
+// is the first 8-byte block of the image read or written after the fault
+// was set (the model code and serial number reads are not blocks), and the
+// count runs on across transfers (321 is the first block of the transfer
+// after a complete one).
 struct Fault {
     FaultKind kind = FaultKind::NoEcho;
     int count = 1;      // attempts still to spoil, or kUntilCleared
@@ -146,7 +151,9 @@ private:
     bool restartPending_ = false;  // a dropout ended: restart at the next character
     uint64_t busyStart_ = 0;
     int powerLossAt_ = 0;  // block number, 0 none
-    int blocksServed_ = 0;
+    int blocksServed_ = 0;  // codeplug blocks since the power-loss fault was set
+    uint8_t lastBlockCommand_ = 0;
+    uint16_t lastBlockAddress_ = 0;
 
     std::vector<Frame> frames_;
 };

@@ -1,5 +1,6 @@
 #include "codeplug/conversions.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -104,8 +105,15 @@ bool HarmonicFlag(float rxKHz, uint16_t word, int bandCode) {
 }
 
 uint16_t ToneToDivider(std::string_view code, bool receive) {
-    const int v = 1000 * CodeDigit(code, 0) + 100 * CodeDigit(code, 1) +
-                  10 * CodeDigit(code, 2) + CodeDigit(code, 3);
+    int v = 1000 * CodeDigit(code, 0) + 100 * CodeDigit(code, 1) + 10 * CodeDigit(code, 2) +
+            CodeDigit(code, 3);
+    // DividerToTone writes a tone of 1000 Hz or more as five digits
+    // ("10000"); read as four they would come back ten times too low, so a
+    // code of five digits counts all five.
+    if (code.size() == 5 && std::all_of(code.begin(), code.end(), [](char c) {
+            return c >= '0' && c <= '9';
+        }))
+        v = v * 10 + CodeDigit(code, 4);
     if (v < 200) return 0;
     const float k = receive ? kRxToneConstant : kTxToneConstant;
     return static_cast<uint16_t>(std::lround(k / (static_cast<float>(v) / 10.0f)));

@@ -35,7 +35,8 @@ float WordToFrequency(uint16_t word, int bandCode);
 // about 0.01 % of a multiple of 1.944 MHz.
 bool HarmonicFlag(float rxKHz, uint16_t word, int bandCode);
 
-// Tone code text (tenths of Hz, " 670") <-> tone divider.
+// Tone code text (tenths of Hz, " 670") <-> tone divider.  A tone of
+// 1000 Hz or more is written, and read, as five digits ("10000").
 uint16_t ToneToDivider(std::string_view code, bool receive);
 CodeText DividerToTone(uint16_t value, bool receive);
 

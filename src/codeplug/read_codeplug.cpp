@@ -5,8 +5,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "serial/radio_services.h"
 #include "codeplug/image.h"
+#include "codeplug/model_table.h"
+#include "codeplug/records.h"
+#include "serial/bus_protocol.h"
+#include "serial/radio_services.h"
 #include "ui/keyboard.h"
 #include "ui/screen.h"
 
@@ -38,6 +41,27 @@ void WriteCharAt(int col, int row, uint8_t ch) {
     char text[2] = {static_cast<char>(ch), 0};
     ui::GoTo(col, row);
     ui::Write(std::string_view(text, 1));
+}
+
+// The radio's codeplug size, learnt by stopping the radio at the slow rate
+// and reading its model code byte (as RadioCodeplugSize does), except that a
+// radio that does not answer the stop is asked nothing more: the stop has
+// shown "Serial Bus Error:" and its code, and that stays on the status line
+// for the technician instead of the model read's "Accessing Serial Bus.",
+// and the read gives up without waiting out a second failing command.
+int RadioSizeAfterStop() {
+    serial::SetSlowRate();
+    serial::StopRadio();
+    if (serial::services.busStatus != 0) return 0;
+    serial::BusTransaction(0, serial::cmd::ReadMemory, 2, serial::kModelCodeAddress, serial::services.busBuffer,
+                           serial::services.busStatus);
+    if (serial::services.busStatus != 0) return 0;
+    // A known model sets the current band code, as the model read does.
+    const uint8_t code = serial::services.busBuffer[0];
+    Str17 model;
+    uint8_t band = globals.currentBandCode;
+    if (code != kErasedModelCode && LookUpModelCode(code, model, band)) globals.currentBandCode = band;
+    return serial::CodeplugSize();
 }
 
 }  // namespace
@@ -82,7 +106,7 @@ void ShowTransferProgress(int done, int total) {
 void ReadCodeplug(uint8_t* image, uint16_t& errorWord) {
     errorWord = 0;
     serial::services.busStatus = 0;
-    const int size = serial::RadioCodeplugSize();
+    const int size = RadioSizeAfterStop();
     if (serial::services.busStatus != 0) {
         errorWord = serial::services.busStatus;
         return;

@@ -10,7 +10,14 @@ constexpr int kBlockLength = 19;
 
 uint8_t Nibbles(unsigned high, unsigned low) { return static_cast<uint8_t>((high * 16 + low) % 256); }
 uint8_t ToBcd(unsigned v) { return static_cast<uint8_t>(((v / 10) * 16 + v % 10) % 256); }
-uint16_t FromBcd(uint8_t b) { return static_cast<uint16_t>((b / 16) * 10 + b % 16); }
+// A byte that is not BCD (a nibble above 9, from a damaged block) reads as
+// at most 99, so that what is read is a value ToBcd writes back as read;
+// 0xA5 read as 105 would come back as 0xA5 but 0xFA read as 160 would wrap
+// to 0x00, and a low byte of sig1D above 99 would spill into the high one.
+uint16_t FromBcd(uint8_t b) {
+    const unsigned v = (b / 16) * 10 + b % 16;
+    return static_cast<uint16_t>(v > 99 ? 99 : v);
+}
 uint8_t Bit(uint8_t flag, int bit) { return flag ? static_cast<uint8_t>(1u << bit) : 0; }
 uint8_t Has(uint8_t byte, int bit) { return (byte >> bit) & 1; }
 uint8_t Low(uint16_t v) { return static_cast<uint8_t>(v & 0xFF); }
@@ -24,8 +31,19 @@ void PackType1(uint8_t* b, const Sig1Settings& s) {
     b[4] = Low(s.sig1C);
     b[6] = ToBcd(s.sig1D / 100);
     b[7] = ToBcd(s.sig1D % 100);
-    b[8] = static_cast<uint8_t>((0xE0 + s.sig1E) % 256);
-    b[9] = ToBcd(s.sig1F);
+    if (s.sig1E <= 15) {
+        b[8] = static_cast<uint8_t>(0xE0 + s.sig1E);
+        b[9] = ToBcd(s.sig1F);
+    } else if (s.sig1E <= 99 && s.sig1F <= 99) {
+        // Only a block of the older form (no 0xE marker) holds a sig1E that
+        // the marker's nibble cannot: it goes back in that form, both values
+        // BCD the other way round, which reads back the same.
+        b[8] = ToBcd(s.sig1F);
+        b[9] = ToBcd(s.sig1E);
+    } else {
+        b[8] = static_cast<uint8_t>((0xE0 + s.sig1E) % 256);
+        b[9] = ToBcd(s.sig1F);
+    }
     b[13] = Bit(s.sig1H, 4);
 }
 

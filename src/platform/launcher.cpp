@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -28,8 +30,9 @@ const char kUsage[] =
     "            [--slow-bus] [--bus-trace] [--virtual-time] [--script FILE]\n"
     "            [--radio-fault SPEC] [--check-port DEV] [--help] [--version]\n"
     "DEV:  a serial device path (/dev/ttyUSB0), sim or sim:IMAGE (the built-in virtual\n"
-    "      radio, its codeplug kept in IMAGE), or none.  Default: COM1 /dev/ttyS0,\n"
-    "      COM2 /dev/ttyS1.\n"
+    "      radio, its codeplug kept in IMAGE), sim@CODE:SERIAL (a factory radio of that\n"
+    "      model code, decimal or 0xHEX, and serial number), sim@blank (an erased\n"
+    "      board), or none.  Default: COM1 /dev/ttyS0, COM2 /dev/ttyS1.\n"
     "DEST: file:PATH | device:PATH | cmd:PROGRAM ARGS... | none.  Default: file:QX71.PRN\n"
     "L=DIR: drive letter to host folder.  Default C=. (the current folder), current drive C:.\n"
     "--removable L   drive L reports removable media\n"
@@ -42,6 +45,15 @@ const char kUsage[] =
     "Function keys: Esc then a digit 1-9 or 0 quickly gives F1-F9 or F10.\n";
 
 namespace {
+
+// A device that is not there (or a port node with no UART behind it) is
+// normal: the port works as a PC without that UART until it appears.
+bool OnlyMissing(SerialLine& line, const std::string& dev, const std::string& problem) {
+    if (line.Present()) return false;
+    for (int e : {ENOENT, ENODEV, ENXIO, EIO})
+        if (problem == dev + ": " + std::strerror(e)) return true;
+    return false;
+}
 
 bool IsDir(const std::string& path) {
     struct stat st {};
@@ -269,7 +281,15 @@ int RunLauncher(int argc, char** argv, const LauncherHooks& hooks) {
                 if (port.Line()) port.Line()->Restore();
             return 2;
         }
+        SerialLine* opened = line.get();
         pc.com[static_cast<std::size_t>(i)].SetLine(std::move(line));
+        // Said before the screen is taken: a port that is there but cannot
+        // carry the bus (no permission, a rate the driver cannot make).
+        if (opened) {
+            const std::string problem = opened->Problem();
+            if (!problem.empty() && !OnlyMissing(*opened, devs[i], problem))
+                std::fprintf(stderr, "qx71: COM%d cannot carry the radio bus: %s\n", i + 1, problem.c_str());
+        }
     }
 
     Cleanup cleanup;
@@ -282,6 +302,8 @@ int RunLauncher(int argc, char** argv, const LauncherHooks& hooks) {
     }
     cleanup.terminal = true;
     pc.video.SetRenderer(TerminalRenderer());
+    // The display kind the program asks the BIOS about is the terminal's.
+    pc.video.SetMonochrome(!TerminalHasColours());
     pc.speaker.SetAudible(true);
     // During long work (a transfer) the screen still moves: show it at most
     // every 20 ms whenever program time passes.

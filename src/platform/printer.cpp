@@ -214,6 +214,12 @@ bool CommandPrinter::Start() {
     return true;
 }
 
+uint8_t CommandPrinter::Status() {
+    if (pipe_ < 0 && !failed_)
+        return !argv_.empty() && ProgramFound(argv_[0]) ? prn::Ready : (prn::IoError | prn::TimeOut);
+    return status_;
+}
+
 uint8_t CommandPrinter::PrintByte(uint8_t ch) {
     if (failed_) return status_;
     if (pipe_ < 0 && !Start()) {

@@ -88,7 +88,9 @@ public:
     explicit CommandPrinter(std::vector<std::string> argv) : argv_(std::move(argv)) {}
     ~CommandPrinter() override;
     uint8_t PrintByte(uint8_t ch) override;
-    uint8_t Status() override { return status_; }
+    // Between jobs: ready only while the program can be started, so a
+    // printer command that is gone is "not ready" before a job begins.
+    uint8_t Status() override;
     void EndJob() override;
     // Exit status of the last finished job's program (-1 none or killed).
     int LastExitStatus() const { return lastExit_; }

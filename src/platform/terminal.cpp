@@ -403,6 +403,8 @@ void EmergencyRestoreTerminal() {
 
 VideoRenderer* TerminalRenderer() { return Term().open ? &Term().renderer : nullptr; }
 
+bool TerminalHasColours() { return Term().open && Term().depth != ColourDepth::None; }
+
 // --- keyboard ----------------------------------------------------------------
 
 TerminalKeyboard::TerminalKeyboard(Clock* clock, Video* video, int fd)

@@ -25,6 +25,10 @@ void StopTerminal();
 void EmergencyRestoreTerminal();
 // The renderer of the open terminal (nullptr when none is open).
 VideoRenderer* TerminalRenderer();
+// Whether the open terminal shows colours.  One that does not is the PC's
+// monochrome display: the BIOS equipment list says so, and the program
+// picks its monochrome colour set.
+bool TerminalHasColours();
 
 // How the PC attribute shows: which colour pair and curses attributes.
 // Kept apart from curses calls so tests can check the mapping.

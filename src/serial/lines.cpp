@@ -3,12 +3,72 @@
 #include "serial/lines.h"
 
 #include <cstdio>
+#include <string_view>
+#include <vector>
 
 #include "platform/options.h"
 #include "platform/serial_device.h"
 #include "serial/sim_line_factory.h"
 
 namespace serial {
+
+// Implemented by the virtual radio's library beside MakeSimulatedLine (it
+// is declared with it in sim/sim_line.h, a header this library cannot
+// reach).  modelCode below 0: an erased board.
+std::unique_ptr<platform::SerialLine> MakeSimulatedRadioLine(int modelCode, const std::string& serialNumber,
+                                                             const std::vector<std::string>& faults,
+                                                             std::string& error);
+
+namespace {
+
+bool IsSimulatedSpec(const std::string& dev) {
+    return dev == "sim" || dev.rfind("sim:", 0) == 0 || dev.rfind("sim@", 0) == 0;
+}
+
+// A model code byte in decimal or 0xHEX, 0 to 255.
+bool ParseModelCode(std::string_view text, int& code) {
+    int base = 10;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        base = 16;
+        text.remove_prefix(2);
+    }
+    if (text.empty() || text.size() > 3) return false;
+    int value = 0;
+    for (char c : text) {
+        int digit;
+        if (c >= '0' && c <= '9') digit = c - '0';
+        else if (base == 16 && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+        else if (base == 16 && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+        else return false;
+        value = value * base + digit;
+    }
+    if (value > 255) return false;
+    code = value;
+    return true;
+}
+
+// sim@CODE:SERIAL or sim@blank.  The serial number is what the radio holds
+// at 0xB613: up to 10 characters; printable, without blanks, so that it
+// reads back as it was given.
+std::unique_ptr<platform::SerialLine> OpenChosenRadio(const std::string& what, std::string& error) {
+    if (what == "blank") return MakeSimulatedRadioLine(-1, "", platform::machineOptions.radioFaults, error);
+    const auto colon = what.find(':');
+    int code = 0;
+    if (colon == std::string::npos || !ParseModelCode(std::string_view(what).substr(0, colon), code)) {
+        error = "give a model code and a serial number (sim@CODE:SERIAL, e.g. sim@2:SIM0000002) or sim@blank";
+        return nullptr;
+    }
+    const std::string serialNumber = what.substr(colon + 1);
+    bool printable = !serialNumber.empty() && serialNumber.size() <= 10;
+    for (char c : serialNumber) printable = printable && c > ' ' && c < 0x7F;
+    if (!printable) {
+        error = "the serial number is 1 to 10 characters without blanks";
+        return nullptr;
+    }
+    return MakeSimulatedRadioLine(code, serialNumber, platform::machineOptions.radioFaults, error);
+}
+
+}  // namespace
 
 std::unique_ptr<platform::SerialLine> OpenLine(const std::string& dev, std::string& error) {
     error.clear();
@@ -22,6 +82,7 @@ std::unique_ptr<platform::SerialLine> OpenLine(const std::string& dev, std::stri
         }
         return MakeSimulatedLine(image, platform::machineOptions.radioFaults, error);
     }
+    if (dev.rfind("sim@", 0) == 0) return OpenChosenRadio(dev.substr(4), error);
     // A device path: opened now if it is there, else at the first use.
     return platform::OpenSerialDevice(dev);
 }
@@ -40,7 +101,7 @@ void Line(bool ok, const std::string& what, const std::string& advice) {
 
 int CheckPort(const std::string& dev) {
     std::printf("Checking %s for the radio bus\n", dev.c_str());
-    if (dev == "sim" || dev.rfind("sim:", 0) == 0 || dev == "none") {
+    if (IsSimulatedSpec(dev) || dev == "none") {
         std::printf("FAIL %s is not a serial device - give the adapter's device path, e.g. /dev/ttyUSB0\n",
                     dev.c_str());
         return 1;

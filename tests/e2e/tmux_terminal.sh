@@ -63,4 +63,20 @@ n=0
 while kill -0 "$pid" 2>/dev/null && [ $n -lt 50 ]; do sleep 0.1; n=$((n + 1)); done
 kill -0 "$pid" 2>/dev/null && fail "still running after SIGTERM"
 [ "$(tmux -L "$sock" display -p '#{alternate_on}')" = 0 ] || fail "the terminal was left on the full screen"
+
+# A terminal without colours: the monochrome attributes (bold, reverse),
+# never a colour code, and the box characters still drawn.
+tmux -L "$sock" kill-server 2>/dev/null
+rm -f "$work/QX71.CFG"
+tmux -L "$sock" -f /dev/null new-session -d -x 80 -y 25 \
+  "cd '$work' && TERM=vt100 exec '$build/qx71' --com1 sim --com2 none --lpt1 none"
+wait_for "VORANTEK Radio Service Software" 10 || fail "no header on a terminal without colours"
+screen | head -1 | grep -q "^╔═══" || fail "no box characters on a terminal without colours"
+tmux -L "$sock" capture-pane -p -e > "$work/mono.txt"
+esc=$(printf '\033')
+# 39 and 49 are the terminal's own default colours, not colour codes.
+if grep -qE "$esc\[([0-9]+;)*(3[0-8]|4[0-8]|9[0-7]|10[0-7])(;[0-9]+)*m" "$work/mono.txt"; then
+  fail "colour codes sent to a terminal without colours"
+fi
+grep -qE "$esc\[([0-9]+;)*7(;[0-9]+)*m" "$work/mono.txt" || fail "no reverse video on a terminal without colours"
 echo "1 passed, 0 failed"

@@ -1,16 +1,15 @@
 // Any 2560 bytes, as a radio or a damaged archive file might hand them over:
 // validate and decode both areas (warnings collected, not shown), then encode
-// the records.  Encoding must not depend on being run twice.  When the
-// decoded values lie in the ranges the radio uses, the encoder's image must
-// also decode and encode back to itself.  (Values outside them, such as a
-// type 1 setting above 9 read from a block without its 0xE marker or a
-// divider that stands for a tone of 1000 Hz or more, are carried as the
-// radio's own software carried them, and do not come back unchanged.)
+// the records.  Encoding must not depend on being run twice, and the
+// encoder's image must decode and encode back to itself.  The type 1
+// signalling values and every tone code must come through the first encode
+// as they were decoded (a tone below 20 Hz reads back as no tone, by rule).
 #include <array>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 
+#include "codeplug/conversions.h"
 #include "codeplug/encoder.h"
 #include "codeplug/image.h"
 #include "codeplug/records.h"
@@ -30,19 +29,45 @@ bool DecodeImage(const uint8_t* image) {
     return err == 0;
 }
 
-bool ToneTextFits(const codeplug::CodeText& code) { return code.size() <= 4; }
+struct Carried {
+    uint8_t signallingType;
+    codeplug::Sig1Settings sig1;
+    std::array<codeplug::CodeText, 2 * codeplug::kMaxModes + 2 * codeplug::kSquelchPairs> tones;
+};
 
-bool ValuesInRadioRanges() {
+// The values that must survive an encode: the type 1 settings and the codes
+// of the TKT directions whose code encodes to a tone.
+Carried TakeCarried() {
     using namespace codeplug;
-    if (globals.signallingType == 1) {
-        const Sig1Settings& s = radioWide.sig1;
-        if (s.sig1D > 9999 || s.sig1E > 9 || s.sig1F > 99) return false;
+    Carried c{};
+    c.signallingType = globals.signallingType;
+    if (c.signallingType == 1) c.sig1 = radioWide.sig1;
+    int n = 0;
+    auto tone = [&](uint8_t type, const CodeText& code, bool rx) {
+        if (type == squelch::kTkt && ToneToDivider(code.view(), rx) != 0) c.tones[n] = code;
+        ++n;
+    };
+    const int modes = personality.modeCount < 0 ? 0 : personality.modeCount;
+    for (int m = 0; m < kMaxModes; ++m) {
+        const ModeEntry& e = personality.modes[m];
+        tone(m < modes ? e.rxSquelchType : 0, e.rxCode, true);
+        tone(m < modes ? e.txSquelchType : 0, e.txCode, false);
     }
-    for (int m = 0; m < personality.modeCount && m < kMaxModes; ++m)
-        if (!ToneTextFits(personality.modes[m].rxCode) || !ToneTextFits(personality.modes[m].txCode))
-            return false;
-    for (const SquelchPair& p : personality.squelchPairs)
-        if (!ToneTextFits(p.rxCode) || !ToneTextFits(p.txCode)) return false;
+    for (const SquelchPair& p : personality.squelchPairs) {
+        tone(p.rxType, p.rxCode, true);
+        tone(p.txType, p.txCode, false);
+    }
+    return c;
+}
+
+bool SameCarried(const Carried& a, const Carried& b) {
+    if (a.signallingType != b.signallingType) return false;
+    const codeplug::Sig1Settings &x = a.sig1, &y = b.sig1;
+    if (x.sig1A != y.sig1A || x.sig1B != y.sig1B || x.sig1C != y.sig1C || x.sig1D != y.sig1D ||
+        x.sig1E != y.sig1E || x.sig1F != y.sig1F || x.sig1G != y.sig1G || x.sig1H != y.sig1H)
+        return false;
+    for (std::size_t i = 0; i < a.tones.size(); ++i)
+        if (!a.tones[i].empty() && !(a.tones[i] == b.tones[i].view())) return false;
     return true;
 }
 
@@ -64,14 +89,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::memcpy(input.get(), data, size < codeplug::kImageSize ? size : codeplug::kImageSize);
 
     if (!DecodeImage(input.get())) return 0;
-    const bool inRange = ValuesInRadioRanges();
+    const Carried read = TakeCarried();
     Image first;
     if (EncodeInto(first) != 0) return 0;
     Image twice;
     if (EncodeInto(twice) != 0 || twice != first) __builtin_trap();
 
     if (!DecodeImage(first.data())) __builtin_trap();
-    if (!inRange) return 0;
+    if (!SameCarried(read, TakeCarried())) __builtin_trap();
     Image second;
     if (EncodeInto(second) != 0 || second != first) __builtin_trap();
     return 0;

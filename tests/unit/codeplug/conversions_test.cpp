@@ -146,6 +146,37 @@ TEST(ToneDivider, EveryKtToneRoundTrips) {
     }
 }
 
+// A divider standing for 1000 Hz or more decodes to five digits; they must
+// read back as written, not as their first four.
+TEST(ToneDivider, FiveDigitTones) {
+    EXPECT_EQ(DividerToTone(486, true), "10000");
+    EXPECT_EQ(ToneToDivider("10000", true), 486);
+    EXPECT_EQ(DividerToTone(243, false), "10000");
+    EXPECT_EQ(ToneToDivider("10000", false), 243);
+    EXPECT_EQ(DividerToTone(400, true), "12150");
+    EXPECT_EQ(ToneToDivider("12150", true), 400);
+    // Five characters that are not five digits keep the four-character rule.
+    EXPECT_EQ(ToneToDivider("1000 ", true), 4860);
+    EXPECT_EQ(ToneToDivider(" 670X", true), 7254);
+}
+
+// Every divider that decodes to a tone of 20 Hz or more gives a code that
+// encodes to a divider decoding to the same code (below 20 Hz the code reads
+// back as no tone), so decoding, encoding and decoding again changes nothing.
+TEST(ToneDivider, DecodedCodesAreStable) {
+    for (bool rx : {true, false}) {
+        int checked = 0;
+        for (int d = 1; d <= 0x7FFF; ++d) {
+            const CodeText code = DividerToTone(static_cast<uint16_t>(d), rx);
+            const uint16_t again = ToneToDivider(code.view(), rx);
+            if (again == 0) continue;  // below 20 Hz
+            ++checked;
+            ASSERT_EQ(DividerToTone(again, rx), code.view()) << "rx " << rx << " divider " << d;
+        }
+        EXPECT_GT(checked, 12000);  // dividers up to about 24300 (rx), 12150 (tx)
+    }
+}
+
 TEST(KtTable, Lookups) {
     PString<2> code;
     EXPECT_TRUE(ToneToKtCode(1000, code));

@@ -161,6 +161,55 @@ TEST_F(SignallingTest, Type0ErasesTheBlockAndExtra12) {
     for (const ModeExtra& e : radioWide.modeExtras) EXPECT_EQ(e.extra12, 255);
 }
 
+// A type 1 block read from a radio or a file must come back from an encode
+// with the values it was read with: an older block (no 0xE marker) whose
+// sig1E does not fit the marker's nibble, and bytes that are not BCD.
+TEST_F(SignallingTest, Type1ValuesSurviveAnEncode) {
+    const struct {
+        uint8_t b6, b7, b8, b9;
+        bool sameBytes;  // the encoder writes the four bytes back unchanged
+    } cases[] = {
+        {0x14, 0x78, 0xE3, 0x43, true},   // the marker form
+        {0x14, 0x78, 0x43, 0x25, true},   // older form, sig1E = 25
+        {0x00, 0x00, 0x99, 0x99, true},   // older form, both at 99
+        {0x00, 0x00, 0x43, 0x03, false},  // older form, sig1E fits: marker form
+        {0x12, 0xFA, 0xEF, 0xFF, false},  // not BCD: low byte, sig1F, E = 15
+        {0xFF, 0xFF, 0xFA, 0xA5, false},  // not BCD everywhere
+    };
+    for (const auto& c : cases) {
+        std::memset(image.data() + kStart, 0, 19);
+        image[kStart + 6] = c.b6;
+        image[kStart + 7] = c.b7;
+        image[kStart + 8] = c.b8;
+        image[kStart + 9] = c.b9;
+        Decode(1);
+        const Sig1Settings first = radioWide.sig1;
+        EXPECT_LE(first.sig1D, 9999) << int(c.b7);
+        EXPECT_LE(first.sig1F, 99) << int(c.b8);
+        EXPECT_LE(first.sig1E, 99) << int(c.b9);
+        EncodeSignallingBlock(image.data(), kStart);
+        const std::array<uint8_t, 4> written{block()[6], block()[7], block()[8], block()[9]};
+        Decode(1);
+        const Sig1Settings& again = radioWide.sig1;
+        EXPECT_EQ(again.sig1D, first.sig1D) << int(c.b6) << " " << int(c.b7);
+        EXPECT_EQ(again.sig1E, first.sig1E) << int(c.b8) << " " << int(c.b9);
+        EXPECT_EQ(again.sig1F, first.sig1F) << int(c.b8) << " " << int(c.b9);
+        if (c.sameBytes) {
+            const std::array<uint8_t, 4> read{c.b6, c.b7, c.b8, c.b9};
+            EXPECT_EQ(written, read) << int(c.b8) << " " << int(c.b9);
+        }
+    }
+    // The damaged bytes read as the nearest values the block can hold.
+    image[kStart + 6] = 0x12;
+    image[kStart + 7] = 0xFA;
+    image[kStart + 8] = 0xEF;
+    image[kStart + 9] = 0xFF;
+    Decode(1);
+    EXPECT_EQ(radioWide.sig1.sig1D, 1299);
+    EXPECT_EQ(radioWide.sig1.sig1E, 15);
+    EXPECT_EQ(radioWide.sig1.sig1F, 99);
+}
+
 TEST(SignallingTag, TypeFromTagByte) {
     const struct {
         uint8_t tag;

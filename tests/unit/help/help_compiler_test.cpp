@@ -165,7 +165,9 @@ TEST(HelpPageDecoder, HandlesWhatADamagedFileHolds) {
         help::HelpPage p;
         help::DecodeHelpPage(src, p);
         EXPECT_EQ(p.lineCount, c.lines) << c.what;
-        if (c.lines > 0) EXPECT_EQ(p.lines[0].view(), c.first) << c.what;
+        if (c.lines > 0) {
+            EXPECT_EQ(p.lines[0].view(), c.first) << c.what;
+        }
         EXPECT_EQ(p.endedByPageEnd, c.pageEnd) << c.what;
     }
     // The page ends right after its 0x04: the next page starts there.

@@ -52,6 +52,7 @@ TEST_F(PrinterTest, FileAppendsJobAfterJob) {
 TEST_F(PrinterTest, CommandGetsTheJobOnItsInput) {
     const std::string out = dir_ + "/job.txt";
     platform::CommandPrinter p({"tee", out});
+    EXPECT_EQ(p.Status(), platform::prn::Ready);
     for (char c : std::string("page 1\f")) EXPECT_EQ(p.PrintByte(static_cast<uint8_t>(c)), platform::prn::Ready);
     p.EndJob();
     EXPECT_EQ(p.LastExitStatus(), 0);
@@ -60,6 +61,8 @@ TEST_F(PrinterTest, CommandGetsTheJobOnItsInput) {
 
 TEST_F(PrinterTest, CommandThatCannotStartFailsAtOnce) {
     platform::CommandPrinter p({dir_ + "/no-such-program", "-x"});
+    // Before the job: not ready, so the program says so before printing.
+    EXPECT_NE(p.Status() & platform::prn::IoError, 0);
     const auto start = std::chrono::steady_clock::now();
     const uint8_t st = p.PrintByte('A');
     EXPECT_EQ(st, platform::prn::IoError | platform::prn::TimeOut);

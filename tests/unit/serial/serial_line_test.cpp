@@ -12,6 +12,7 @@
 #include "bus_fixture.h"
 #include "platform/serial_device.h"
 #include "serial/lines.h"
+#include "ui/status_line.h"
 
 using namespace serial;
 
@@ -147,4 +148,78 @@ TEST(SerialDevice, CheckPortOnAPty) {
     EXPECT_EQ(c.slowRate, 952u);
     EXPECT_EQ(c.fastRate, 7680u);
     EXPECT_EQ(CheckPort(pty.slave), 0);
+}
+
+// sim@CODE:SERIAL puts a factory radio of that model and serial number on
+// the port, sim@blank an erased board; the program reads them back over the
+// bus as it would from a real radio.
+TEST_F(BusFixture, ChosenVirtualRadio) {
+    struct Good {
+        const char* dev;
+        const char* model;
+        const char* serialNumber;  // as the radio's 10 characters
+    };
+    for (const Good& g : {Good{"sim@2:SIM0000002", "K71R5WJN1C", "SIM0000002"},
+                          Good{"sim@0x15:AB12", "K84R5WJN1C", "AB12      "},
+                          Good{"sim@0X5b:Z9", "K83R5WJP4C", "Z9        "},
+                          Good{"sim@blank", "          ", "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF"}}) {
+        SCOPED_TRACE(g.dev);
+        std::string error;
+        auto line = OpenLine(g.dev, error);
+        ASSERT_NE(line, nullptr) << error;
+        EXPECT_TRUE(error.empty());
+        platform::Pc().com[0].SetLine(std::move(line));
+        Str17 model;
+        ReadRadioModel(model);
+        ASSERT_EQ(services.busStatus, 0);
+        EXPECT_EQ(model, g.model);
+        PString<12> serialNumber;
+        ReadRadioSerial(serialNumber);
+        ASSERT_EQ(services.busStatus, 0);
+        EXPECT_EQ(serialNumber, g.serialNumber);
+        DisconnectBus();
+    }
+    for (const char* bad : {"sim@", "sim@2", "sim@2:", "sim@:X", "sim@7:X", "sim@256:X", "sim@0x:X", "sim@0x1G:X",
+                            "sim@-1:X", "sim@2:ELEVENCHARS", "sim@2:A B", "sim@blanks"}) {
+        std::string error;
+        EXPECT_EQ(OpenLine(bad, error), nullptr) << bad;
+        EXPECT_FALSE(error.empty()) << bad;
+    }
+    // The radio faults apply to a chosen radio too.
+    platform::machineOptions.radioFaults = {"nak:zero"};
+    std::string error;
+    EXPECT_EQ(OpenLine("sim@2:X", error), nullptr);
+    EXPECT_NE(error.find("nak:zero"), std::string::npos);
+    platform::machineOptions.radioFaults = {"powerloss@1"};
+    auto line = OpenLine("sim@2:X", error);
+    ASSERT_NE(line, nullptr) << error;
+    platform::Pc().com[0].SetLine(std::move(line));
+    ConnectBus();
+    ReadCodeplugBytes(0, 8);
+    EXPECT_EQ(services.busStatus, BusNoEcho);
+    platform::machineOptions.radioFaults.clear();
+    // Not a device for the adapter check.
+    EXPECT_NE(CheckPort("sim@2:X"), 0);
+}
+
+// A port with nothing behind it (none, or an adapter that is not plugged in)
+// reads 0xFF at every register: data is always ready, so the bus never
+// looks quiet and the radio test fails with the line-busy code, whose text
+// is " #7 - Invalid Opcode".
+TEST_F(BusFixture, PortWithoutUartIsALineThatNeverGoesQuiet) {
+    const std::string missing = "/tmp/qx71-no-adapter-here";
+    std::filesystem::remove(missing);
+    for (const char* dev : {"none", missing.c_str()}) {
+        SCOPED_TRACE(dev);
+        std::string error;
+        platform::Pc().com[0].SetLine(OpenLine(dev, error));
+        ASSERT_TRUE(error.empty()) << error;
+        PString<12> serialNumber;
+        ReadRadioSerial(serialNumber);
+        EXPECT_EQ(services.busStatus, BusLineBusy);
+        EXPECT_EQ(ui::statusLines.line1, "Serial Bus Error:");
+        EXPECT_EQ(ui::statusLines.line2, " #7 - Invalid Opcode");
+        DisconnectBus();
+        EXPECT_EQ(services.busStatus, BusLineBusy);
+    }
 }

@@ -179,3 +179,54 @@ TEST(SimLine, CharacterTimesAndGarbling) {
     EXPECT_EQ(sim::CharacterMicros(12, 0x03), 1042u);    // 9600 8N1
     for (int c = 0; c < 128; ++c) EXPECT_GE(sim::Garble(static_cast<uint8_t>(c)), 0x80);
 }
+
+// powerloss@N goes by the block counter the technician watches: only 8-byte
+// blocks of the image count, a retried block counts once, and the count
+// runs on from one transfer into the next.
+TEST(VirtualRadio, PowerLossCountsCodeplugBlocks) {
+    struct Request {
+        uint8_t command, count;
+        uint16_t address;
+        bool answered;
+    };
+    const std::vector<uint8_t> write8 = {0x00, 1, 2, 3, 4, 5, 6, 7, 8};
+    struct Case {
+        const char* what;
+        const char* fault;
+        std::vector<Request> requests;
+    };
+    const Case cases[] = {
+        {"model code, serial and tuning reads are not blocks", "powerloss@2",
+         {{0x79, 2, 0xB62C, true},    // model code byte
+          {0x79, 9, 0xB613, true},    // serial number, first 8 characters
+          {0x79, 3, 0xB61B, true},    // and the last two
+          {0x79, 9, 0xB63B, true},    // tuning block, off the block grid
+          {0x79, 9, 0xB600, true},    // block 1
+          {0x79, 9, 0xB608, false}}},  // block 2: dead
+        {"a retried block is the same block", "powerloss@3",
+         {{0x79, 9, 0xB600, true}, {0x79, 9, 0xB600, true}, {0x79, 9, 0xB608, true}, {0x79, 9, 0xB608, true},
+          {0x79, 9, 0xB610, false}}},
+        {"block 1 of a write counts like a read", "powerloss@1", {{0x59, 9, 0xB600, false}}},
+        {"the count runs on into the next transfer", "powerloss@3",
+         {{0x79, 9, 0x7FF0, true}, {0x79, 9, 0x7FF8, true},  // the end of a read
+          {0x21, 0, 0x0000, true},                           // the next conversation
+          {0x59, 9, 0xB600, false}}},                        // its first block is block 3
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VirtualRadio radio;
+        ASSERT_EQ(radio.LoadFactory(2, "SIM0000001"), 0);
+        ASSERT_TRUE(Send(radio, 0x21, 0, 0, {}).answered);  // stopped, so writes are taken
+        Fault f;
+        std::string error;
+        ASSERT_TRUE(sim::ParseFault(c.fault, f, error)) << error;
+        radio.InjectFault(f);
+        for (size_t i = 0; i < c.requests.size(); ++i) {
+            const Request& r = c.requests[i];
+            std::vector<uint8_t> data;
+            if (r.command == 0x59) data = write8;
+            EXPECT_EQ(Send(radio, r.command, r.count, r.address, data).answered, r.answered) << "request " << i;
+        }
+        EXPECT_FALSE(radio.Powered());
+    }
+}

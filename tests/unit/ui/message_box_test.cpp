@@ -115,6 +115,36 @@ TEST_F(MessageBox, GeometryForTwoThreeAndFourLines) {
     }
 }
 
+TEST_F(MessageBox, KeyAndCaptionRowsOfEveryTypeStayInsideTheFrame) {
+    // Two-line boxes: key row on screen row 16, captions on the frame's
+    // bottom edge, row 17, columns 22-59.  The frame cells either side of
+    // the caption row must survive (a caption one blank too long would
+    // write over the edge at column 60).
+    struct Case {
+        int type;
+        std::string keyRow, captionRow;
+    } cases[] = {
+        {-1, "      F2                    F10       ", "   CONTINUE                 QUIT      "},
+        {0, "                  F2                  ", "               CONTINUE               "},
+        {1, "      F2                    F10       ", "   CONTINUE                ABORT      "},
+        {2, "      F2                    F10       ", "     RETRY                 ABORT      "},
+        {3, "     F2          F3           F10     ", "    MAIN      AUXILIARY      ABORT    "},
+        {4, "                  F2                  ", "                 EXIT                 "},
+        {5, "      F1                    F2        ", "     HELP                CONTINUE     "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("type " + std::to_string(c.type));
+        SetUp();
+        Screen open{};
+        RunBox("Line one", "Line two", "", "", c.type, {"F2"}, &open);
+        EXPECT_EQ(Cells(open, 22, 16, 38), c.keyRow);
+        EXPECT_EQ(Cells(open, 22, 17, 38), c.captionRow);
+        EXPECT_EQ(Cells(open, 20, 17, 2), "\xC0\xC4");
+        EXPECT_EQ(Cells(open, 60, 17, 2), "\xC4\xD9");
+        EXPECT_EQ(Attr(open, 60, 17), Attr(open, 20, 17)) << "frame colour kept";
+    }
+}
+
 TEST_F(MessageBox, ClosingRestoresEveryCellItCovered) {
     const Screen before = probe::Snapshot();
     const ui::TwoLines promptBefore = ui::messageLines;

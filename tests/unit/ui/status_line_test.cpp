@@ -82,6 +82,13 @@ TEST_F(StatusLine, ShowsBothLinesInItsColourAndReturnsToTheWorkArea) {
     EXPECT_EQ(AttrAt(42, 4), 0x9F) << "blinking text";
     EXPECT_EQ(AttrAt(79, 4), 0x1F) << "the blanks of the cleared line do not blink";
 
+    // A stored colour that already blinks (16-31) still blinks: the blink
+    // bit is set, not added on top (which would carry out of it).
+    shell::settings.statusLineColour = 20;
+    ui::ShowStatus(true, false, 17);
+    EXPECT_EQ(AttrAt(42, 4), 0x94) << "blinking red stays blinking red";
+    shell::settings.statusLineColour = 15;
+
     ui::ShowStatus(0);
     EXPECT_EQ(TextAt(42, 4, 38), std::string(38, ' '));
     EXPECT_EQ(AttrAt(42, 4), 0x1F);

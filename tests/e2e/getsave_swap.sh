@@ -1,0 +1,171 @@
+#!/usr/bin/env bash
+# End to end in real time, with two radios on the bench: the program in a
+# real terminal (tmux) against qx71-radio on a pty.  READ radio A; swap
+# radio B (another serial number, an alignment and a codeplug of its own)
+# onto the bench through the qx71-radio console; PROGRAM must refuse B with
+# error 30 and write nothing; CLONE must give B A's codeplug while B keeps
+# its own serial number and tuning block.  The images are compared byte
+# range by byte range.
+[ -n "${BASH_VERSION:-}" ] || exec bash "$0" "$@"
+set -euo pipefail
+BUILD=${QX71_BUILD_DIR:?QX71_BUILD_DIR not set}
+QX71=$BUILD/qx71
+RADIO=$BUILD/qx71-radio
+MODULE=$BUILD/QX71OVL1.OVL
+for f in "$QX71" "$RADIO" "$MODULE"; do
+  [ -e "$f" ] || { echo "getsave_swap: $f is not built"; exit 1; }
+done
+command -v tmux >/dev/null || { echo "getsave_swap: tmux is not installed (skipped)"; exit 77; }
+
+work=$(mktemp -d)
+session=qx71-swap-$$
+radio_pid=
+cleanup() {
+  tmux kill-session -t "$session" 2>/dev/null || true
+  [ -n "$radio_pid" ] && kill "$radio_pid" 2>/dev/null || true
+  exec 3>&- 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "getsave_swap: $*"
+  tmux capture-pane -p -t "$session" 2>/dev/null || true
+  exit 1
+}
+screen() { tmux capture-pane -p -t "$session"; }
+# until TEXT [SECONDS]: wait for TEXT on the program's screen.
+until_screen() {
+  local text=$1 limit=${2:-30} i
+  for ((i = 0; i < limit * 10; i++)); do
+    screen | grep -qF -- "$text" && return 0
+    sleep 0.1
+  done
+  fail "\"$text\" not on the screen within $limit s"
+}
+keys() { tmux send-keys -t "$session" "$@"; sleep 0.3; }
+# bench COMMAND REPLY: a console command, and the reply that says it was done.
+bench() {
+  local command=$1 reply=$2 i
+  [ "${KEEP_OUTPUT:-}" = 1 ] || : >"$work/radio.out"
+  echo "$command" >&3
+  for ((i = 0; i < 50; i++)); do
+    grep -qF -- "$reply" "$work/radio.out" && return 0
+    sleep 0.1
+  done
+  fail "qx71-radio did not answer \"$command\" with \"$reply\""
+}
+
+# same FILE1 FILE2 OFFSET LENGTH: the two images agree on that byte range.
+same() { cmp -s -i "$(($3)):$(($3))" -n "$(($4))" "$1" "$2"; }
+# checksum_ok FILE FIRST LAST: the bytes FIRST..LAST, the checksum at LAST
+# included, add up to 0 modulo 256.
+checksum_ok() {
+  od -An -v -tu1 -j "$(($2))" -N "$(($3 - $2 + 1))" "$1" |
+    awk '{ for (i = 1; i <= NF; i++) s += $i } END { exit (s % 256) != 0 }'
+}
+
+mkfifo "$work/console"
+# Appended to, so that each console command can start from an empty file.
+: >"$work/radio.out"
+"$RADIO" --image "$work/radio.img" --model 2 --serial E2EA000001 <"$work/console" >>"$work/radio.out" 2>&1 &
+radio_pid=$!
+exec 3>"$work/console"
+dev=
+for _ in $(seq 50); do
+  dev=$(sed -n 's/^qx71-radio: serial line on //p' "$work/radio.out")
+  [ -n "$dev" ] && break
+  sleep 0.1
+done
+[ -n "$dev" ] || fail "qx71-radio printed no device"
+bench "save $work/a.img" "save $work/a.img done"
+
+cp "$MODULE" "$work/"
+tmux new-session -d -s "$session" -x 80 -y 25 -c "$work" \
+  "TERM=xterm-256color '$QX71' --com1 '$dev' --com2 none; sleep 30"
+sleep 0.5
+
+until_screen "SERVICE SOFTWARE CONFIGURATION MENU"
+keys F10
+until_screen "Press Any Key To Continue"
+keys Enter
+until_screen "Select Function Key F1 - F10."
+keys F3
+until_screen "GET / SAVE MENU"
+
+# READ radio A.
+keys F2
+until_screen "Reading Codeplug Block" 10
+until_screen "Model: K71R5WJN1C" 120
+until_screen "GET / SAVE MENU"
+screen | grep -qF "Error Number" && fail "READ of radio A showed an error box"
+
+# Radio B on the bench: the same model, its own serial number, its own
+# alignment (tuning block bytes) and an old codeplug that differs from A's
+# in both areas.
+bench "factory 2 E2EB000002" "factory radio 2 E2EB000002 on the bench"
+bench "poke B640 5A A5 3C" "poke B640 done"
+bench "poke B681 11" "poke B681 done"
+bench "poke B700 42" "poke B700 done"
+bench "poke 7838 00 01" "poke 7838 done"
+bench "save $work/b0.img" "save $work/b0.img done"
+same "$work/a.img" "$work/b0.img" 0x13 10 && fail "radio B has A's serial number"
+same "$work/a.img" "$work/b0.img" 0x3B 82 && fail "radio B has A's tuning block"
+same "$work/a.img" "$work/b0.img" 0x238 2 && fail "radio B has A's first mode"
+
+# PROGRAM: the codeplug is A's, the radio is B: error 30, nothing written.
+bench "clear" "faults cleared"
+keys F8
+until_screen "Press F8 AGAIN To Program Radio"
+keys F8
+until_screen "Error Number  30 Has Occurred:" 60
+until_screen "Serial Number Does Not Match Radio"
+screen | grep -qF "Programming Codeplug Block" && fail "PROGRAM started writing radio B"
+keys F2
+until_screen "GET / SAVE MENU"
+# Every frame radio B heard (the status line after them says the list is
+# complete): its serial number was read, then it was reset, and no codeplug
+# write came.
+: >"$work/radio.out"
+echo "frames" >&3
+KEEP_OUTPUT=1 bench "status" ", frames "
+grep -q "^cmd 79 count 9 addr B613" "$work/radio.out" || fail "PROGRAM did not read radio B's serial number"
+grep -q "^cmd 23" "$work/radio.out" || fail "PROGRAM did not let radio B go"
+grep -q "^cmd 59" "$work/radio.out" && fail "PROGRAM sent a codeplug write to radio B"
+bench "save $work/b1.img" "save $work/b1.img done"
+cmp -s "$work/b0.img" "$work/b1.img" || fail "radio B's codeplug changed after the refused PROGRAM"
+
+# CLONE into B.
+keys F5
+until_screen "Press F5 AGAIN To Clone a Radio"
+keys F5
+until_screen "Programming Codeplug Block" 60
+until_screen "Programming Codeplug Block  320 of 320." 120
+until_screen "GET / SAVE MENU" 30
+screen | grep -qF "Error Number" && fail "CLONE showed an error box"
+bench "save $work/b2.img" "save $work/b2.img done"
+
+# B's own: serial number and tuning block (0x3B..0x8C, whose two checksums
+# at 0x7F and 0x8C the encoder writes afresh), and a valid checksum over
+# the serial number's range.
+same "$work/b0.img" "$work/b2.img" 0x13 10 || fail "radio B lost its serial number"
+same "$work/b0.img" "$work/b2.img" 0x3B 68 || fail "radio B lost its tuning block (0x3B..0x7E)"
+same "$work/b0.img" "$work/b2.img" 0x80 12 || fail "radio B lost its tuning block (0x80..0x8B)"
+checksum_ok "$work/b2.img" 0x00 0x2E || fail "bad checksum at 0x2E in radio B"
+checksum_ok "$work/b2.img" 0x3B 0x7F || fail "bad checksum at 0x7F in radio B"
+checksum_ok "$work/b2.img" 0x80 0x8C || fail "bad checksum at 0x8C in radio B"
+# Everything else is A's codeplug.
+same "$work/a.img" "$work/b2.img" 0x000 0x13 || fail "radio B differs from A in 0x000..0x012"
+same "$work/a.img" "$work/b2.img" 0x01D 0x11 || fail "radio B differs from A in 0x01D..0x02D"
+same "$work/a.img" "$work/b2.img" 0x02F 0x0C || fail "radio B differs from A in 0x02F..0x03A"
+same "$work/a.img" "$work/b2.img" 0x08D 0x973 || fail "radio B differs from A in 0x08D..0x9FF"
+# The radio was reset at the end and kept the same codeplug in its file.
+cmp -s "$work/b2.img" "$work/radio.img" || fail "radio B's image file differs from its memory"
+
+keys F10
+until_screen "Select Function Key F1 - F10."
+keys F10
+until_screen "Press F10 to Exit to DOS or"
+keys F10
+sleep 0.5
+echo "getsave_swap: ok"
