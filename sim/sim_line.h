@@ -59,13 +59,3 @@ private:
 VirtualRadio* InProcessRadio(int port);
 
 }  // namespace sim
-
-namespace serial {
-// The built-in virtual radio fresh from the factory with a chosen model code
-// byte and serial number (--com1 sim@CODE:SERIAL), or an erased board for a
-// model code below 0 (sim@blank); kept in memory only.  nullptr and `error`
-// set for a bad fault SPEC or a code the model table does not hold.
-std::unique_ptr<platform::SerialLine> MakeSimulatedRadioLine(int modelCode, const std::string& serialNumber,
-                                                             const std::vector<std::string>& faults,
-                                                             std::string& error);
-}  // namespace serial

@@ -6,9 +6,6 @@
 #include <cstring>
 
 #include "codeplug/image.h"
-#include "codeplug/model_table.h"
-#include "codeplug/records.h"
-#include "serial/bus_protocol.h"
 #include "serial/radio_services.h"
 #include "ui/keyboard.h"
 #include "ui/screen.h"
@@ -41,27 +38,6 @@ void WriteCharAt(int col, int row, uint8_t ch) {
     char text[2] = {static_cast<char>(ch), 0};
     ui::GoTo(col, row);
     ui::Write(std::string_view(text, 1));
-}
-
-// The radio's codeplug size, learnt by stopping the radio at the slow rate
-// and reading its model code byte (as RadioCodeplugSize does), except that a
-// radio that does not answer the stop is asked nothing more: the stop has
-// shown "Serial Bus Error:" and its code, and that stays on the status line
-// for the technician instead of the model read's "Accessing Serial Bus.",
-// and the read gives up without waiting out a second failing command.
-int RadioSizeAfterStop() {
-    serial::SetSlowRate();
-    serial::StopRadio();
-    if (serial::services.busStatus != 0) return 0;
-    serial::BusTransaction(0, serial::cmd::ReadMemory, 2, serial::kModelCodeAddress, serial::services.busBuffer,
-                           serial::services.busStatus);
-    if (serial::services.busStatus != 0) return 0;
-    // A known model sets the current band code, as the model read does.
-    const uint8_t code = serial::services.busBuffer[0];
-    Str17 model;
-    uint8_t band = globals.currentBandCode;
-    if (code != kErasedModelCode && LookUpModelCode(code, model, band)) globals.currentBandCode = band;
-    return serial::CodeplugSize();
 }
 
 }  // namespace
@@ -106,7 +82,10 @@ void ShowTransferProgress(int done, int total) {
 void ReadCodeplug(uint8_t* image, uint16_t& errorWord) {
     errorWord = 0;
     serial::services.busStatus = 0;
-    const int size = RadioSizeAfterStop();
+    // Stops the radio at the slow rate and reads its model code byte; a
+    // radio that does not answer the stop is asked nothing more, and the
+    // stop's "Serial Bus Error:" stays on the status line.
+    const int size = serial::RadioCodeplugSize();
     if (serial::services.busStatus != 0) {
         errorWord = serial::services.busStatus;
         return;

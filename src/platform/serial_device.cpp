@@ -57,6 +57,23 @@ void MakeTermios(termios2& t, uint32_t rate, uint8_t lcr) {
     t.c_cc[VTIME] = 0;
 }
 
+// Sets each bus rate in the bus format, reads back what the driver made,
+// and puts `original` back.  Empty when both rates are made.
+std::string BusRateProblem(int fd, const termios2& original) {
+    std::string note;
+    for (uint32_t rate : {952u, 7680u}) {
+        termios2 t = original, back{};
+        MakeTermios(t, rate, 0x1A);
+        if (ioctl(fd, TCSETS2, &t) != 0 || ioctl(fd, TCGETS2, &back) != 0) continue;
+        if (RateClose(back.c_ospeed, rate)) continue;
+        if (!note.empty()) note += "; ";
+        note += "the driver makes " + std::to_string(back.c_ospeed) + " baud for " + std::to_string(rate);
+    }
+    ioctl(fd, TCSETS2, &original);
+    if (!note.empty()) note += " (check the adapter with --check-port; --slow-bus if only 7680 fails)";
+    return note;
+}
+
 class DeviceLine : public SerialLine {
 public:
     explicit DeviceLine(std::string path) : path_(std::move(path)) { Open(); }
@@ -138,7 +155,7 @@ public:
         lastTry_ = 0;  // opened again at once if the program goes on
     }
 
-    std::string Problem() override { return problem_; }
+    std::string Problem() override { return problem_.empty() ? rateNote_ : problem_; }
 
 private:
     struct Rx {
@@ -158,6 +175,11 @@ private:
             // A device without it still works; nothing to report on the bus.
         }
         haveOriginal_ = ioctl(fd, TCGETS2, &original_) == 0;
+        // Many adapters round 952 and 7680 baud to standard rates; learn it
+        // now, so the launcher can say so before a radio is at stake rather
+        // than the bus failing later with no echo.
+        rateNote_ = haveOriginal_ ? BusRateProblem(fd, original_) : std::string();
+        if (!rateNote_.empty()) rateNote_ = path_ + ": " + rateNote_;
         lowLatencySet_ = false;
         if (ioctl(fd, TIOCGSERIAL, &originalSerial_) == 0) {
             serial_struct s = originalSerial_;
@@ -268,6 +290,7 @@ private:
     int markState_ = 0;
     std::deque<Rx> queue_;
     std::string problem_;
+    std::string rateNote_;  // a bus rate the driver cannot make, found at open
 };
 
 }  // namespace

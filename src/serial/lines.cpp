@@ -12,13 +12,6 @@
 
 namespace serial {
 
-// Implemented by the virtual radio's library beside MakeSimulatedLine (it
-// is declared with it in sim/sim_line.h, a header this library cannot
-// reach).  modelCode below 0: an erased board.
-std::unique_ptr<platform::SerialLine> MakeSimulatedRadioLine(int modelCode, const std::string& serialNumber,
-                                                             const std::vector<std::string>& faults,
-                                                             std::string& error);
-
 namespace {
 
 bool IsSimulatedSpec(const std::string& dev) {

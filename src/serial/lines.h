@@ -7,8 +7,11 @@
 
 namespace serial {
 
-// DEV: a serial device path, "sim" or "sim:IMAGE" (the built-in virtual
-// radio), or "none".  nullptr means no UART on that port.  A device path that
+// DEV: a serial device path; "sim" (the built-in virtual radio, a factory
+// radio kept in memory), "sim:IMAGE" (the same radio with its codeplug kept
+// in the image file IMAGE), "sim@CODE:SERIAL" (a factory radio of model code
+// byte CODE, decimal or 0xHEX, with serial number SERIAL, 1 to 10 characters
+// without blanks), "sim@blank" (an erased board, 0xFF everywhere); or "none".  nullptr means no UART on that port.  A device path that
 // does not exist yet still gives a line that behaves as absent and is opened
 // again on the next use.  `error` is set for a spec that cannot work at all.
 std::unique_ptr<platform::SerialLine> OpenLine(const std::string& dev, std::string& error);

@@ -204,17 +204,30 @@ void ReadRadioSerial(PString<12>& serialNumber) {
     SetSlowRate();
     StopRadio();
     uint8_t text[kSerialLength] = {};
-    // Filled in even after a failure: the chunks that arrived, blanks of
-    // zero bytes for the rest.
-    ReadRadioBlock(text, kSerialLength, kSerialAddress);
+    // A radio that did not take the stop is asked nothing more: the stop's
+    // "Serial Bus Error:" stays on the status line and its code in the bus
+    // status, where a read that happened to get through would have hidden
+    // it.  Filled in even after a failure: the chunks that arrived, zero
+    // bytes for the rest.
+    if (Status() == 0) ReadRadioBlock(text, kSerialLength, kSerialAddress);
     serialNumber.Assign(std::string_view(reinterpret_cast<const char*>(text), kSerialLength));
 }
 
 void ReadRadioModel(Str17& model) {
     SetSlowRate();
     StopRadio();
-    Status() = 0;
+    // As for the serial number: a failed stop is the outcome, and its error
+    // stays on the status line.  A failed read leaves no model text and
+    // does not touch the band code: its buffer holds no model code byte.
+    if (Status() != 0) {
+        model.Clear();
+        return;
+    }
     BusTransaction(0, cmd::ReadMemory, 2, kModelCodeAddress, services.busBuffer, Status());
+    if (Status() != 0) {
+        model.Clear();
+        return;
+    }
     const uint8_t code = services.busBuffer[0];
     if (code == codeplug::kErasedModelCode) {
         model = "          ";

@@ -273,3 +273,52 @@ TEST_F(BusFixture, BlockTakesItsLineTime) {
     EXPECT_GE(took, limit * 0.99);
     EXPECT_LE(took, limit * 1.03);
 }
+
+// A radio that refuses the stop (fifteen NAKs: five attempts, the recovery's
+// stop and the one retry) is asked nothing more by the identity reads: the
+// stop's error is the outcome and stays on the status line, where a read
+// that then got through would have cleared it.
+TEST_F(BusFixture, IdentityReadsEndAtAFailedStop) {
+    struct Case {
+        const char* name;
+        void (*read)();
+    };
+    const Case cases[] = {
+        {"model", [] {
+             Str17 model = "K71R5WJN1C";
+             ReadRadioModel(model);
+             EXPECT_EQ(model, "");
+         }},
+        {"serial", [] {
+             PString<12> serialNumber;
+             ReadRadioSerial(serialNumber);
+             EXPECT_EQ(serialNumber.size(), 10);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        radio->ClearFrames();
+        codeplug::globals.currentBandCode = 0;
+        Inject("nak:15");
+        c.read();
+        EXPECT_EQ(services.busStatus, BusNak);
+        EXPECT_EQ(ui::statusLines.line1, "Serial Bus Error:");
+        EXPECT_EQ(ui::statusLines.line2, " #8 - Negative Acknowledge");
+        EXPECT_EQ(Commands(*radio), std::vector<uint8_t>(15, 0x21));
+        EXPECT_EQ(codeplug::globals.currentBandCode, 0);
+    }
+}
+
+// IdentifyRadio sees the failed stop, shows its box, and on F2 tries again.
+TEST_F(BusFixture, IdentifyRadioAfterAFailedStop) {
+    Inject("nak:15");
+    ui::lastKeyCode = ui::key::Neutral;
+    PressKey(kScanF2);
+    EXPECT_FALSE(IdentifyRadio(3, true));
+    EXPECT_TRUE(static_cast<platform::QueueKeyboard&>(*platform::Pc().keyboard).Empty());  // the box took F2
+    EXPECT_EQ(codeplug::globals.currentModel, "K71R5WJN1C");
+    std::vector<uint8_t> expected(15, 0x21);
+    for (uint8_t c : {0x21, 0x79, 0x21, 0x79, 0x79, 0x23}) expected.push_back(c);
+    EXPECT_EQ(Commands(*radio), expected);
+    EXPECT_EQ(services.busStatus, 0);
+}

@@ -139,6 +139,26 @@ TEST(SerialDevice, CarriesCharactersAndUndoesMarks) {
     platform::InstallMachine(nullptr);
 }
 
+// Opening a device tries both bus rates on it (to report a driver that
+// rounds them); the device is left at the rate it had, and a driver that
+// makes both exactly, as a pty's does, gives no problem.
+TEST(SerialDevice, RateProbeAtOpenPutsTheDeviceBack) {
+    platform::InstallMachine(platform::MakeTestMachine());
+    Pty pty;
+    ASSERT_FALSE(pty.slave.empty());
+    const unsigned before = SlaveRate(pty.slave);
+    ASSERT_NE(before, 952u);
+    auto line = platform::OpenSerialDevice(pty.slave);
+    ASSERT_TRUE(line->Present());
+    EXPECT_EQ(line->Problem(), "");
+    EXPECT_EQ(SlaveRate(pty.slave), before);
+    line->Configure(15, 0x1A);
+    EXPECT_EQ(SlaveRate(pty.slave), 7680u);
+    line->Restore();
+    EXPECT_EQ(SlaveRate(pty.slave), before);
+    platform::InstallMachine(nullptr);
+}
+
 TEST(SerialDevice, CheckPortOnAPty) {
     Pty pty;
     ASSERT_FALSE(pty.slave.empty());
