@@ -228,6 +228,10 @@ uint8_t HelpViewer(int topicNumber, int labelSet) {
                 helpState.firstPage = first;
                 helpState.pageStart[0] = first;
                 SeekHelpFile(first);
+                // A single-page topic puts its own "Press F10" line on the
+                // message line; the paging prompt must come back when F1, F2
+                // or F9 moves on from there to a topic of several pages.
+                ui::ShowPrompt(33);  // "Use PgUp / PgDn To View Help."
                 ShowHelpPage(1, helpState.pageCount);
                 if (wanted == topic::ProgramInformation && programInformation) {
                     programInformation();
