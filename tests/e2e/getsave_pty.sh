@@ -18,10 +18,19 @@ work=$(mktemp -d)
 session=qx71-getsave-$$
 radio_pid=
 cleanup() {
+  local rc=$?
   tmux kill-session -t "$session" 2>/dev/null || true
-  [ -n "$radio_pid" ] && kill "$radio_pid" 2>/dev/null || true
+  # The radio saves its image as it goes: let it finish before the folder
+  # goes, and never let the clean-up decide the test's result.
+  if [ -n "$radio_pid" ]; then
+    kill "$radio_pid" 2>/dev/null || true
+    for _ in $(seq 50); do kill -0 "$radio_pid" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$radio_pid" 2>/dev/null || true
+    wait "$radio_pid" 2>/dev/null || true
+  fi
   exec 3>&- 2>/dev/null || true
-  rm -rf "$work"
+  rm -rf "$work" 2>/dev/null || true
+  exit "$rc"
 }
 trap cleanup EXIT
 

@@ -14,9 +14,18 @@ done
 work=$(mktemp -d)
 radio_pid=
 cleanup() {
-  [ -n "$radio_pid" ] && kill "$radio_pid" 2>/dev/null || true
+  local rc=$?
+  # The radio saves its image as it goes: let it finish before the folder
+  # goes, and never let the clean-up decide the test's result.
+  if [ -n "$radio_pid" ]; then
+    kill "$radio_pid" 2>/dev/null || true
+    for _ in $(seq 50); do kill -0 "$radio_pid" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$radio_pid" 2>/dev/null || true
+    wait "$radio_pid" 2>/dev/null || true
+  fi
   exec 3>&- 2>/dev/null || true
-  rm -rf "$work"
+  rm -rf "$work" 2>/dev/null || true
+  exit "$rc"
 }
 trap cleanup EXIT
 
