@@ -153,17 +153,17 @@ bool Command(Bench& b, const std::string& line) {
     if (word.empty()) return true;
     if (word == "quit" || word == "exit") return false;
     if (word == "help" || word == "?") {
-        Say(b, "commands: fault SPEC | clear | power off|on | erase | factory CODE SERIAL | load FILE |"
+        Say(b, "commands: fault FAULT | clear | power off|on | erase | factory CODE SERIAL | load FILE |"
                " save FILE | poke ADDR BYTE... | frames | status | quit");
         Say(b, "faults: noecho collision corrupt parity framing noanswer gap badsum nak noprogram busy"
                " [:N|:always], powerloss@N");
     } else if (word == "fault") {
-        std::string spec;
-        in >> spec;
+        std::string faultText;
+        in >> faultText;
         sim::Fault f;
-        if (sim::ParseFault(spec, f, error)) {
+        if (sim::ParseFault(faultText, f, error)) {
             b.radio.InjectFault(f);
-            Say(b, "fault " + spec + " set");
+            Say(b, "fault " + faultText + " set");
         } else {
             Say(b, error);
         }
@@ -240,7 +240,7 @@ bool Command(Bench& b, const std::string& line) {
 int Usage() {
     std::fprintf(stderr,
                  "usage: qx71-radio [--image FILE] [--model CODE] [--serial TEXT] [--blank]\n"
-                 "                  [--fault SPEC]... [--link PATH] [--no-console] [--quiet]\n");
+                 "                  [--fault FAULT]... [--link PATH] [--no-console] [--quiet]\n");
     return 2;
 }
 
@@ -280,9 +280,9 @@ int main(int argc, char** argv) {
         }
         b.radio.KeepImageIn(image);
     }
-    for (const auto& spec : faults) {
+    for (const auto& faultText : faults) {
         sim::Fault f;
-        if (!sim::ParseFault(spec, f, error)) {
+        if (!sim::ParseFault(faultText, f, error)) {
             std::fprintf(stderr, "qx71-radio: %s\n", error.c_str());
             return 2;
         }

@@ -110,9 +110,9 @@ namespace {
 
 std::shared_ptr<sim::VirtualRadio> RadioWithFaults(const std::vector<std::string>& faults, std::string& error) {
     auto radio = std::make_shared<sim::VirtualRadio>();
-    for (const auto& spec : faults) {
+    for (const auto& faultText : faults) {
         sim::Fault f;
-        if (!sim::ParseFault(spec, f, error)) return nullptr;
+        if (!sim::ParseFault(faultText, f, error)) return nullptr;
         radio->InjectFault(f);
     }
     return radio;

@@ -56,14 +56,14 @@ std::string_view FaultName(FaultKind kind) {
     return "?";
 }
 
-bool ParseFault(std::string_view spec, Fault& fault, std::string& error) {
+bool ParseFault(std::string_view faultText, Fault& fault, std::string& error) {
     fault = Fault{};
-    std::string_view name = spec, rest;
+    std::string_view name = faultText, rest;
     char sep = 0;
-    if (auto p = spec.find_first_of(":@"); p != std::string_view::npos) {
-        name = spec.substr(0, p);
-        rest = spec.substr(p + 1);
-        sep = spec[p];
+    if (auto p = faultText.find_first_of(":@"); p != std::string_view::npos) {
+        name = faultText.substr(0, p);
+        rest = faultText.substr(p + 1);
+        sep = faultText[p];
     }
     bool known = false;
     for (const auto& e : kFaultNames) {
@@ -91,7 +91,7 @@ bool ParseFault(std::string_view spec, Fault& fault, std::string& error) {
         return true;
     }
     if (sep != ':' || !ParseCount(rest, fault.count)) {
-        error = "bad count in radio fault \"" + std::string(spec) + "\" (KIND, KIND:N or KIND:always)";
+        error = "bad count in radio fault \"" + std::string(faultText) + "\" (KIND, KIND:N or KIND:always)";
         return false;
     }
     return true;

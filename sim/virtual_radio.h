@@ -29,7 +29,7 @@ enum class FaultKind {
 };
 constexpr int kUntilCleared = -1;
 
-// SPEC: KIND[:N|:always] or powerloss@N.  KIND is one of noecho,
+// FAULT: KIND[:N|:always] or powerloss@N.  KIND is one of noecho,
 // collision, corrupt, parity, framing, noanswer, gap, badsum, nak,
 // noprogram, busy.  N counts attempts (request start characters); for busy
 // it counts 5.25 s stretches of noise, about one attempt's quiet-bus budget
@@ -44,7 +44,7 @@ struct Fault {
     int count = 1;      // attempts still to spoil, or kUntilCleared
     int fromBlock = 0;  // power loss: first block that finds the radio dead
 };
-bool ParseFault(std::string_view spec, Fault& fault, std::string& error);
+bool ParseFault(std::string_view faultText, Fault& fault, std::string& error);
 std::string_view FaultName(FaultKind kind);
 
 // A request the radio received with a good checksum.

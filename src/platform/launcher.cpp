@@ -28,7 +28,7 @@ namespace platform {
 const char kUsage[] =
     "usage: qx71 [--com1 DEV] [--com2 DEV] [--lpt1 DEST] [--drive L=DIR] [--removable L]\n"
     "            [--slow-bus] [--bus-trace] [--virtual-time] [--script FILE]\n"
-    "            [--radio-fault SPEC] [--check-port DEV] [--help] [--version]\n"
+    "            [--radio-fault FAULT] [--check-port DEV] [--help] [--version]\n"
     "DEV:  a serial device path (/dev/ttyUSB0), sim or sim:IMAGE (the built-in virtual\n"
     "      radio, its codeplug kept in IMAGE), sim@CODE:SERIAL (a factory radio of that\n"
     "      model code, decimal or 0xHEX, and serial number), sim@blank (an erased\n"
@@ -40,7 +40,7 @@ const char kUsage[] =
     "--bus-trace     the developer's trace line on the header\n"
     "--virtual-time  program time moves only when the program waits (scripted sessions)\n"
     "--script FILE   run the session in FILE instead of reading the terminal\n"
-    "--radio-fault SPEC  a fault for the built-in virtual radio (repeatable)\n"
+    "--radio-fault FAULT a fault for the built-in virtual radio (repeatable)\n"
     "--check-port DEV    check that a serial adapter can carry the bus, then exit\n"
     "Function keys: Esc then a digit 1-9 or 0 quickly gives F1-F9 or F10.\n";
 

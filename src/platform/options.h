@@ -14,7 +14,7 @@ struct MachineOptions {
     bool busTrace = false;     // --bus-trace: the developer's trace line
     bool virtualTime = false;  // --virtual-time
     std::string script;        // --script FILE
-    std::vector<std::string> radioFaults;  // --radio-fault SPEC (repeatable)
+    std::vector<std::string> radioFaults;  // --radio-fault FAULT (repeatable)
 };
 
 extern MachineOptions machineOptions;

@@ -13,7 +13,7 @@ namespace serial {
 // byte CODE, decimal or 0xHEX, with serial number SERIAL, 1 to 10 characters
 // without blanks), "sim@blank" (an erased board, 0xFF everywhere); or "none".  nullptr means no UART on that port.  A device path that
 // does not exist yet still gives a line that behaves as absent and is opened
-// again on the next use.  `error` is set for a spec that cannot work at all.
+// again on the next use.  `error` is set for a DEV that cannot work at all.
 std::unique_ptr<platform::SerialLine> OpenLine(const std::string& dev, std::string& error);
 
 // --check-port DEV: one line per check on stdout; 0 when the adapter can

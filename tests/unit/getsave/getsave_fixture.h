@@ -210,10 +210,10 @@ public:
             if (f.command == command && f.count == 9 && (f.address & 7) == 0) out.push_back(f);
         return out;
     }
-    static void Inject(sim::VirtualRadio& radio, const char* spec) {
+    static void Inject(sim::VirtualRadio& radio, const char* faultText) {
         sim::Fault f;
         std::string error;
-        ASSERT_TRUE(sim::ParseFault(spec, f, error)) << error;
+        ASSERT_TRUE(sim::ParseFault(faultText, f, error)) << error;
         radio.InjectFault(f);
     }
 

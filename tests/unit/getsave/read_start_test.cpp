@@ -116,10 +116,10 @@ TEST_F(ReadStart, PowerLossAtTheBlockOnTheCounter) {
         char shown[8];
         std::snprintf(shown, sizeof shown, "%2d", n);
         const std::string counter = shown;
-        const std::string spec = "powerloss@" + std::to_string(n);
+        const std::string faultText = "powerloss@" + std::to_string(n);
 
         NewRadio();
-        Inject(Radio(), spec.c_str());
+        Inject(Radio(), faultText.c_str());
         std::vector<uint8_t> image(codeplug::kImageBufferSize, 0xEE);
         uint16_t error = 0;
         codeplug::ReadCodeplug(image.data(), error);
@@ -134,7 +134,7 @@ TEST_F(ReadStart, PowerLossAtTheBlockOnTheCounter) {
         std::vector<uint8_t> program = old;
         for (uint8_t& b : program) b ^= 0x01;  // every block differs from the radio's
         codeplug::globals.currentSerial = kSerial;
-        Inject(Radio(), spec.c_str());
+        Inject(Radio(), faultText.c_str());
         error = 0;
         codeplug::ProgramCodeplug(0, error, program.data());
         EXPECT_EQ(error, serial::BusNoEcho);

@@ -36,10 +36,10 @@ protected:
     }
     void TearDown() override { platform::InstallMachine(nullptr); }
 
-    void Inject(const std::string& spec) {
+    void Inject(const std::string& faultText) {
         sim::Fault f;
         std::string error;
-        ASSERT_TRUE(sim::ParseFault(spec, f, error)) << error;
+        ASSERT_TRUE(sim::ParseFault(faultText, f, error)) << error;
         radio->InjectFault(f);
     }
     uint64_t Now() { return platform::Pc().clock->NowMicros(); }

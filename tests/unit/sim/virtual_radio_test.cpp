@@ -52,7 +52,7 @@ Answer Send(VirtualRadio& radio, uint8_t command, uint8_t count, uint16_t addres
 
 TEST(RadioFaults, SpecSyntax) {
     struct Good {
-        const char* spec;
+        const char* faultText;
         FaultKind kind;
         int count, fromBlock;
     };
@@ -64,10 +64,10 @@ TEST(RadioFaults, SpecSyntax) {
     for (const auto& g : good) {
         Fault f;
         std::string error;
-        ASSERT_TRUE(sim::ParseFault(g.spec, f, error)) << g.spec << ": " << error;
-        EXPECT_EQ(f.kind, g.kind) << g.spec;
-        EXPECT_EQ(f.count, g.count) << g.spec;
-        EXPECT_EQ(f.fromBlock, g.fromBlock) << g.spec;
+        ASSERT_TRUE(sim::ParseFault(g.faultText, f, error)) << g.faultText << ": " << error;
+        EXPECT_EQ(f.kind, g.kind) << g.faultText;
+        EXPECT_EQ(f.count, g.count) << g.faultText;
+        EXPECT_EQ(f.fromBlock, g.fromBlock) << g.faultText;
     }
     for (const char* bad : {"", "bogus", "nak:0", "nak:x", "nak:", "powerloss", "powerloss@0", "nak@3",
                             "noecho:99999999"}) {
