@@ -7,52 +7,10 @@
 # its own serial number and tuning block.  The images are compared byte
 # range by byte range.
 [ -n "${BASH_VERSION:-}" ] || exec bash "$0" "$@"
-set -euo pipefail
-BUILD=${QX71_BUILD_DIR:?QX71_BUILD_DIR not set}
-QX71=$BUILD/qx71
-RADIO=$BUILD/qx71-radio
-MODULE=$BUILD/QX71OVL1.OVL
-for f in "$QX71" "$RADIO" "$MODULE"; do
-  [ -e "$f" ] || { echo "getsave_swap: $f is not built"; exit 1; }
-done
-command -v tmux >/dev/null || { echo "getsave_swap: tmux is not installed (skipped)"; exit 77; }
-
-work=$(mktemp -d)
-session=qx71-swap-$$
-radio_pid=
-cleanup() {
-  local rc=$?
-  tmux kill-session -t "$session" 2>/dev/null || true
-  # The radio saves its image as it goes: let it finish before the folder
-  # goes, and never let the clean-up decide the test's result.
-  if [ -n "$radio_pid" ]; then
-    kill "$radio_pid" 2>/dev/null || true
-    for _ in $(seq 50); do kill -0 "$radio_pid" 2>/dev/null || break; sleep 0.1; done
-    kill -9 "$radio_pid" 2>/dev/null || true
-    wait "$radio_pid" 2>/dev/null || true
-  fi
-  exec 3>&- 2>/dev/null || true
-  rm -rf "$work" 2>/dev/null || true
-  exit "$rc"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "getsave_swap: $*"
-  tmux capture-pane -p -t "$session" 2>/dev/null || true
-  exit 1
-}
-screen() { tmux capture-pane -p -t "$session"; }
-# until TEXT [SECONDS]: wait for TEXT on the program's screen.
-until_screen() {
-  local text=$1 limit=${2:-30} i
-  for ((i = 0; i < limit * 10; i++)); do
-    screen | grep -qF -- "$text" && return 0
-    sleep 0.1
-  done
-  fail "\"$text\" not on the screen within $limit s"
-}
-keys() { tmux send-keys -t "$session" "$@"; sleep 0.3; }
+E2E_NAME=getsave_swap
+. "$(dirname "$0")/lib.bash"
+need_built "$QX71" "$RADIO" "$MODULE"
+need_tmux
 # bench COMMAND REPLY: a console command, and the reply that says it was done.
 bench() {
   local command=$1 reply=$2 i
@@ -74,19 +32,9 @@ checksum_ok() {
     awk '{ for (i = 1; i <= NF; i++) s += $i } END { exit (s % 256) != 0 }'
 }
 
-mkfifo "$work/console"
-# Appended to, so that each console command can start from an empty file.
-: >"$work/radio.out"
-"$RADIO" --image "$work/radio.img" --model 2 --serial E2EA000001 <"$work/console" >>"$work/radio.out" 2>&1 &
-radio_pid=$!
-exec 3>"$work/console"
-dev=
-for _ in $(seq 50); do
-  dev=$(sed -n 's/^qx71-radio: serial line on //p' "$work/radio.out")
-  [ -n "$dev" ] && break
-  sleep 0.1
-done
-[ -n "$dev" ] || fail "qx71-radio printed no device"
+# radio.out is appended to, so that each console command can start from an
+# empty file.
+start_radio --image "$work/radio.img" --model 2 --serial E2EA000001
 bench "save $work/a.img" "save $work/a.img done"
 
 cp "$MODULE" "$work/"

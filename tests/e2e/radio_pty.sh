@@ -3,45 +3,12 @@
 # services on the other side through the host serial device backend.
 # Stop, serial and model, 10 blocks, reset; then the radio's recorded frames
 # and its saved image are checked against what was read.
-set -euo pipefail
-BUILD=${QX71_BUILD_DIR:?QX71_BUILD_DIR not set}
-RADIO=$BUILD/qx71-radio
+E2E_NAME=radio_pty
+. "$(dirname "$0")/lib.bash"
 BENCH=$BUILD/tests/bench/bench_bus_read
-for f in "$RADIO" "$BENCH"; do
-  [ -x "$f" ] || { echo "radio_pty: $f is not built"; exit 1; }
-done
+need_built "$RADIO" "$BENCH"
 
-work=$(mktemp -d)
-radio_pid=
-cleanup() {
-  local rc=$?
-  # The radio saves its image as it goes: let it finish before the folder
-  # goes, and never let the clean-up decide the test's result.
-  if [ -n "$radio_pid" ]; then
-    kill "$radio_pid" 2>/dev/null || true
-    for _ in $(seq 50); do kill -0 "$radio_pid" 2>/dev/null || break; sleep 0.1; done
-    kill -9 "$radio_pid" 2>/dev/null || true
-    wait "$radio_pid" 2>/dev/null || true
-  fi
-  exec 3>&- 2>/dev/null || true
-  rm -rf "$work" 2>/dev/null || true
-  exit "$rc"
-}
-trap cleanup EXIT
-
-mkfifo "$work/console"
-# The console stays open on fd 3 so the radio keeps reading commands.
-"$RADIO" --image "$work/radio.img" --model 82 --serial E2E0000042 <"$work/console" >"$work/radio.out" 2>&1 &
-radio_pid=$!
-exec 3>"$work/console"
-
-dev=
-for _ in $(seq 50); do
-  dev=$(sed -n 's/^qx71-radio: serial line on //p' "$work/radio.out")
-  [ -n "$dev" ] && break
-  sleep 0.1
-done
-[ -n "$dev" ] || { echo "radio_pty: qx71-radio printed no device"; cat "$work/radio.out"; exit 1; }
+start_radio --image "$work/radio.img" --model 82 --serial E2E0000042
 
 timeout 60 "$BENCH" --device "$dev" --blocks 10 --out "$work/read.bin" | tee "$work/bench.out"
 grep -q '^radio serial E2E0000042, model K71R5WJP4C$' "$work/bench.out"

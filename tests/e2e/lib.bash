@@ -1,0 +1,77 @@
+# Shared by the end-to-end tests (sourced, not run: only *.sh files are
+# tests).  Set E2E_NAME first.  Gives a work folder removed on exit, the
+# program's tmux session, and qx71-radio on a pty with its console on fd 3.
+set -euo pipefail
+BUILD=${QX71_BUILD_DIR:?QX71_BUILD_DIR not set}
+QX71=$BUILD/qx71
+RADIO=$BUILD/qx71-radio
+MODULE=$BUILD/QX71OVL1.OVL
+
+work=$(mktemp -d)
+session=qx71-$E2E_NAME-$$
+radio_pid=
+dev=
+
+# need_built FILE...: each must exist.
+need_built() {
+  local f
+  for f; do [ -e "$f" ] || { echo "$E2E_NAME: $f is not built"; exit 1; }; done
+}
+# need_tmux: a test that drives the program in a terminal is skipped without tmux.
+need_tmux() {
+  command -v tmux >/dev/null || { echo "$E2E_NAME: tmux is not installed (skipped)"; exit 77; }
+}
+
+cleanup() {
+  local rc=$?
+  tmux kill-session -t "$session" 2>/dev/null || true
+  # The radio saves its image as it goes: let it finish before the folder
+  # goes, and never let the clean-up decide the test's result.
+  if [ -n "$radio_pid" ]; then
+    kill "$radio_pid" 2>/dev/null || true
+    for _ in $(seq 50); do kill -0 "$radio_pid" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$radio_pid" 2>/dev/null || true
+    wait "$radio_pid" 2>/dev/null || true
+  fi
+  exec 3>&- 2>/dev/null || true
+  rm -rf "$work" 2>/dev/null || true
+  exit "$rc"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "$E2E_NAME: $*"
+  tmux capture-pane -p -t "$session" 2>/dev/null || cat "$work/radio.out" 2>/dev/null || true
+  exit 1
+}
+screen() { tmux capture-pane -p -t "$session"; }
+# until_screen TEXT [SECONDS]: wait for TEXT on the program's screen.
+until_screen() {
+  local text=$1 limit=${2:-30} i
+  for ((i = 0; i < limit * 10; i++)); do
+    screen | grep -qF -- "$text" && return 0
+    sleep 0.1
+  done
+  fail "\"$text\" not on the screen within $limit s"
+}
+keys() { tmux send-keys -t "$session" "$@"; sleep 0.3; }
+# Seconds of CPU (user + system) the process has used.
+cpu_seconds() {
+  awk -v hz="$(getconf CLK_TCK)" '{ print ($14 + $15) / hz }' "/proc/$1/stat"
+}
+
+# start_radio ARGS...: qx71-radio on a pty, its console on fd 3, what it
+# says appended to $work/radio.out; sets dev to the pty it serves.
+start_radio() {
+  mkfifo "$work/console"
+  : >"$work/radio.out"
+  "$RADIO" "$@" <"$work/console" >>"$work/radio.out" 2>&1 &
+  radio_pid=$!
+  exec 3>"$work/console"
+  for _ in $(seq 50); do
+    dev=$(sed -n 's/^qx71-radio: serial line on //p' "$work/radio.out")
+    [ -n "$dev" ] && return 0
+    sleep 0.1
+  done
+  fail "qx71-radio printed no device"
+}
