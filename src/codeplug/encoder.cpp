@@ -6,6 +6,7 @@
 #include "codeplug/conversions.h"
 #include "codeplug/image.h"
 #include "codeplug/model_table.h"
+#include "codeplug/option_bits.h"
 #include "codeplug/signalling.h"
 
 namespace codeplug {
@@ -23,25 +24,18 @@ void Checksum(uint8_t* image, const ChecksumRange& r) {
     image[r.at] = ComputeImageChecksum(image, r.first, r.count);
 }
 
-uint8_t OptionByteA(const RadioWideRecord& r) {
-    uint8_t a = static_cast<uint8_t>(r.modelClass <= 2 ? r.modelClass : 0);
-    if (r.modelClass == 0) a |= Bit(r.opt32b2, 2);
-    return static_cast<uint8_t>(a | Bit(r.opt32b3, 3) | Bit(r.opt32b4, 4) | Bit(r.opt32b5, 5) |
-                                Bit(r.opt32b6, 6) | Bit(r.opt32b7, 7));
-}
-
-uint8_t OptionByteB(const RadioWideRecord& r, uint8_t signallingType) {
-    const bool type1 = signallingType == 1;
-    uint8_t b = Bit(r.opt33b0, 0);
-    if (type1) b |= static_cast<uint8_t>(Bit(r.opt33b1, 1) | Bit(r.opt33b2, 2) | Bit(r.opt33b7, 7));
-    if (!r.opt33b3) b |= 0x08;
-    b |= r.opt33b54 == 1 ? 0x20 : r.opt33b54 == 2 ? 0x30 : 0x00;
-    return static_cast<uint8_t>(b | Bit(r.opt33b6, 6));
-}
-
-uint8_t OptionByteC(const RadioWideRecord& r) {
-    return static_cast<uint8_t>(Bit(r.opt34b0, 0) | Bit(r.opt34b1, 1) | Bit(r.opt34b2, 2) |
-                                Bit(r.opt34b3, 3) | Bit(r.opt34b7, 7));
+// The three option bytes: control head class and the two-bit choice, then
+// every one-bit option whose rule holds.
+void WriteOptionBytes(uint8_t* image, const RadioWideRecord& r, uint8_t signallingType) {
+    image[off::kOptionA] = static_cast<uint8_t>(r.modelClass <= 2 ? r.modelClass : 0);
+    image[off::kOptionB] = r.opt33b54 == 1 ? 0x20 : r.opt33b54 == 2 ? 0x30 : 0x00;
+    image[off::kOptionC] = 0;
+    for (const OptionBit& o : kOptionBits) {
+        const bool written = o.rule == OptionRule::Always ||
+                             (o.rule == OptionRule::ControlHeadClass0 && r.modelClass == 0) ||
+                             (o.rule == OptionRule::SignallingType1 && signallingType == 1);
+        if (written && ((r.*o.field != 0) != o.inverted)) image[o.offset] |= Bit(1, o.bit);
+    }
 }
 
 // The mode a slot is built from: slots past the mode count repeat the last
@@ -165,9 +159,7 @@ void EncodeCodeplug(uint8_t* image, uint16_t& errorWord, uint16_t /*unused*/) {
     image[off::kChangeNumber] = static_cast<uint8_t>('0' + p.changeNumber / 10);
     image[off::kChangeNumber + 1] = static_cast<uint8_t>('0' + p.changeNumber % 10);
     image[off::kValue31] = Low(r.value31);
-    image[off::kOptionA] = OptionByteA(r);
-    image[off::kOptionB] = OptionByteB(r, sigType);
-    image[off::kOptionC] = OptionByteC(r);
+    WriteOptionBytes(image, r, sigType);
     image[off::kFixedFF] = 0xFF;
     image[off::kFixed00] = 0x00;
     // The mode area holds 99 slots whatever the records say.

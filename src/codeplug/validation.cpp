@@ -6,6 +6,7 @@
 #include "codeplug/conversions.h"
 #include "codeplug/image.h"
 #include "codeplug/model_table.h"
+#include "codeplug/option_bits.h"
 #include "codeplug/records.h"
 #include "codeplug/signalling.h"
 #include "ui/message_box.h"
@@ -33,29 +34,11 @@ bool IsUhf(int bandCode) { return bandCode >= 7 && bandCode <= 10; }
 int DecodedSlotCount(uint8_t byte37) { return std::min<int>(byte37, off::kMaxModeSlots); }
 
 void DecodeOptionFlags(const uint8_t* image) {
-    const uint8_t a = image[off::kOptionA];
-    const uint8_t b = image[off::kOptionB];
-    const uint8_t c = image[off::kOptionC];
     RadioWideRecord& r = radioWide;
-    r.opt32b2 = Bit(a, 2);
-    r.opt32b3 = Bit(a, 3);
-    r.opt32b4 = Bit(a, 4);
-    r.opt32b5 = Bit(a, 5);
-    r.opt32b6 = Bit(a, 6);
-    r.opt32b7 = Bit(a, 7);
-    r.opt33b0 = Bit(b, 0);
-    r.opt33b1 = Bit(b, 1);
-    r.opt33b2 = Bit(b, 2);
-    r.opt33b3 = Bit(b, 3) ? 0 : 1;  // stored inverted
-    const uint8_t b54 = (b >> 4) & 3;
+    for (const OptionBit& o : kOptionBits)
+        r.*o.field = static_cast<uint8_t>(Bit(image[o.offset], o.bit) ^ (o.inverted ? 1 : 0));
+    const uint8_t b54 = (image[off::kOptionB] >> 4) & 3;
     r.opt33b54 = b54 == 2 ? 1 : b54 == 3 ? 2 : 0;
-    r.opt33b6 = Bit(b, 6);
-    r.opt33b7 = Bit(b, 7);
-    r.opt34b0 = Bit(c, 0);
-    r.opt34b1 = Bit(c, 1);
-    r.opt34b2 = Bit(c, 2);
-    r.opt34b3 = Bit(c, 3);
-    r.opt34b7 = Bit(c, 7);
 }
 
 int16_t DecodeChangeNumber(const uint8_t* image) {
