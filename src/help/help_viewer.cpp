@@ -7,7 +7,6 @@
 #include "help/help_reader.h"
 #include "platform/dosfs.h"
 #include "platform/machine.h"
-#include "platform/video.h"
 #include "print/printer_output.h"
 #include "ui/keyboard.h"
 #include "ui/keys.h"
@@ -314,13 +313,7 @@ void ShowHelp(int topicNumber, int labelSet) {
     // The work area and the rule above it (screen columns 1-79, rows 6-21),
     // kept here rather than in the one pop-up save area, which a message box
     // or a module may be using.
-    constexpr int kLeft = 0, kTop = 5, kRight = 78, kBottom = 20;
-    std::vector<platform::Cell> saved;
-    saved.reserve((kRight - kLeft + 1) * (kBottom - kTop + 1));
-    platform::Video& video = platform::Pc().video;
-    for (int r = kTop; r <= kBottom; ++r)
-        for (int c = kLeft; c <= kRight; ++c) saved.push_back(video.Read(c, r));
-    const int savedRow = video.CursorRow(), savedCol = video.CursorCol();
+    const ui::SavedRectangle saved = ui::SaveRectangle(1, 6, 79, 21);
 
     ui::SelectWindow(ui::win::Work);
     ui::NormalColour();
@@ -361,10 +354,7 @@ void ShowHelp(int topicNumber, int labelSet) {
     }
 
     ui::LeaveScreenContext(savedPath, labelSet);
-    std::size_t i = 0;
-    for (int r = kTop; r <= kBottom; ++r)
-        for (int c = kLeft; c <= kRight; ++c) video.Write(c, r, saved[i++]);
-    video.SetCursor(savedRow, savedCol);
+    ui::RestoreRectangle(saved);
     ui::messageLines = savedMessage;
     helpState.chapterBase = 0;
     ui::ShowPrompt(-1);

@@ -205,6 +205,23 @@ void ClosePopup() {
     p.open = false;
 }
 
+SavedRectangle SaveRectangle(int left, int top, int right, int bottom) {
+    SavedRectangle saved{left, top, right, bottom, Vid().CursorRow(), Vid().CursorCol(), {}};
+    if (right >= left && bottom >= top)
+        saved.cells.reserve(static_cast<std::size_t>(right - left + 1) * (bottom - top + 1));
+    for (int row = top - 1; row <= bottom - 1; ++row)
+        for (int col = left - 1; col <= right - 1; ++col) saved.cells.push_back(Vid().Read(col, row));
+    return saved;
+}
+
+void RestoreRectangle(const SavedRectangle& saved) {
+    std::size_t i = 0;
+    for (int row = saved.top - 1; row <= saved.bottom - 1; ++row)
+        for (int col = saved.left - 1; col <= saved.right - 1 && i < saved.cells.size(); ++col)
+            Vid().Write(col, row, saved.cells[i++]);
+    Vid().SetCursor(saved.cursorRow, saved.cursorCol);
+}
+
 void SaveVideoState() {
     SavedVideoState& s = screen.savedVideo;
     s.taken = true;

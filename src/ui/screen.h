@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "platform/video.h"
 
@@ -115,6 +116,18 @@ void OpenPopup(int left, int top, int right, int bottom);
 // Puts back what the open pop-up covered, its window and cursor.  Does
 // nothing when no pop-up is open.
 void ClosePopup();
+
+// --- saved rectangles ----------------------------------------------------------
+// The cells of a screen rectangle and the cursor, kept by the caller (help
+// keeps the work area this way, beside the one pop-up save area).
+struct SavedRectangle {
+    int left = 0, top = 0, right = -1, bottom = -1;  // screen, 1-based, inclusive
+    int cursorRow = 0, cursorCol = 0;
+    std::vector<platform::Cell> cells;
+};
+SavedRectangle SaveRectangle(int left, int top, int right, int bottom);
+// Writes the cells back and puts the cursor where it was.
+void RestoreRectangle(const SavedRectangle& saved);
 
 // --- video state and the frame ------------------------------------------------
 void SaveVideoState();

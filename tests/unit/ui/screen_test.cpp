@@ -179,6 +179,33 @@ TEST_F(Screen, WholeScreenPopupComesBackIntact) {
     EXPECT_TRUE(probe::Snapshot() == before);
 }
 
+TEST_F(Screen, SavedRectangleComesBackWithTheCursorAndNothingElseMoves) {
+    for (int row = 0; row < 25; ++row)
+        for (int col = 0; col < 80; ++col)
+            video().Write(col, row, {static_cast<uint8_t>('A' + (row + col) % 26), 0x17});
+    video().SetCursor(7, 9);
+    const ui::SavedRectangle saved = ui::SaveRectangle(1, 6, 79, 21);
+
+    ui::SetWindow(1, 1, 80, 25);
+    ui::screen.attribute = 0x4F;
+    ui::ClearWindow();  // everything blank, cursor at the top left
+    ui::RestoreRectangle(saved);
+
+    for (int row = 0; row < 25; ++row)
+        for (int col = 0; col < 80; ++col) {
+            const bool inside = row >= 5 && row <= 20 && col <= 78;
+            const platform::Cell cell = video().Read(col, row);
+            if (inside) {
+                EXPECT_EQ(cell.ch, 'A' + (row + col) % 26) << col << "," << row;
+                EXPECT_EQ(cell.attr, 0x17) << col << "," << row;
+            } else {
+                EXPECT_EQ(cell.ch, ' ') << "outside the rectangle: " << col << "," << row;
+            }
+        }
+    EXPECT_EQ(video().CursorRow(), 7);
+    EXPECT_EQ(video().CursorCol(), 9);
+}
+
 TEST_F(Screen, FrameAndTitle) {
     shell::settings.screenOutlineColour = 12;
     shell::settings.messageLineColour = 11;
