@@ -41,8 +41,15 @@ TEST_F(BusFixture, PortSelectionAndRates) {
     EXPECT_EQ(com1.Divisor(), driver.saved[0].divisor);
     EXPECT_EQ(com1.LineControl(), driver.saved[0].lineControl);
     EXPECT_EQ(com1.InterruptEnable(), driver.saved[0].interruptEnable);
+    // Calibration counts loop passes over five BIOS ticks (after waiting
+    // for the first tick edge): on the virtual clock that is 5 to 7 ticks of
+    // time, and enough passes for a count above the floor of 1.
+    const uint64_t before = platform::Pc().clock->NowMicros();
     CalibrateBusDelay();
-    EXPECT_GE(driver.delayCount, 1);
+    const uint64_t took = platform::Pc().clock->NowMicros() - before;
+    EXPECT_GE(took, 5u * 54925u);
+    EXPECT_LE(took, 7u * 54926u);  // ticks come from the hundredths of the DOS time
+    EXPECT_GT(driver.delayCount, 1);
 }
 
 TEST_F(BusFixture, ConnectAndDisconnect) {
