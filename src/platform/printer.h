@@ -21,7 +21,12 @@ public:
     virtual uint8_t PrintByte(uint8_t ch) = 0;
     virtual uint8_t Status() = 0;
     // The program's print job is over (a `cmd:` printer ends its job here).
-    virtual void EndJob() {}
+    // prn::Ready, or the error bits of a job that failed only at its end (a
+    // file that would not close, a print command that failed or hung).
+    virtual uint8_t EndJob() { return prn::Ready; }
+    // Why the last job failed, in the host's words ("QX71.PRN: No space
+    // left on device"); empty when it did not.
+    virtual std::string Problem() const { return {}; }
 };
 
 // Test backend: keeps the bytes; the status can be scripted (e.g. out of
@@ -30,7 +35,11 @@ class CapturePrinter : public Printer {
 public:
     uint8_t PrintByte(uint8_t ch) override;
     uint8_t Status() override;
-    void EndJob() override { ++jobs; }
+    uint8_t EndJob() override {
+        ++jobs;
+        return endStatus;
+    }
+    std::string Problem() const override { return problem; }
 
     std::vector<uint8_t> bytes;
     uint8_t status = prn::Ready;
@@ -38,6 +47,8 @@ public:
     long failAfter = -1;
     uint8_t failStatus = prn::OutOfPaper;
     int jobs = 0;
+    uint8_t endStatus = prn::Ready;  // what EndJob reports
+    std::string problem;
 };
 
 // No printer at all ("none"): every byte is refused with the status of a
@@ -56,12 +67,15 @@ public:
     ~FilePrinter() override;
     uint8_t PrintByte(uint8_t ch) override;
     uint8_t Status() override { return failed_ ? prn::IoError : prn::Ready; }
-    void EndJob() override;
+    uint8_t EndJob() override;
+    std::string Problem() const override { return problem_; }
 
 private:
+    void Failed(int err);
     std::string path_;
     int fd_ = -1;
     bool failed_ = false;
+    std::string problem_;
 };
 
 // "device:PATH": a printer device; the status from LPGETSTATUS where the
@@ -72,7 +86,7 @@ public:
     ~DevicePrinter() override;
     uint8_t PrintByte(uint8_t ch) override;
     uint8_t Status() override;
-    void EndJob() override;
+    uint8_t EndJob() override;
 
 private:
     bool OpenDevice();
@@ -91,12 +105,21 @@ public:
     // Between jobs: ready only while the program can be started, so a
     // printer command that is gone is "not ready" before a job begins.
     uint8_t Status() override;
-    void EndJob() override;
+    // Waits for the job's program (at most the job deadline below); one
+    // still running then is stopped and counts as the printer's fault, and
+    // one that fails (exit status not 0) fails the job.  Never leaves a
+    // child behind.
+    uint8_t EndJob() override;
+    std::string Problem() const override { return problem_; }
     // Exit status of the last finished job's program (-1 none or killed).
     int LastExitStatus() const { return lastExit_; }
+    // How long EndJob waits for the job's program (tests shorten it).
+    void SetJobDeadline(int milliseconds) { jobDeadlineMs_ = milliseconds; }
 
 private:
     bool Start();
+    std::string problem_;
+    int jobDeadlineMs_ = 5000;
     std::vector<std::string> argv_;
     int pipe_ = -1;
     int pid_ = -1;

@@ -2,6 +2,7 @@
 #include "print/printer_output.h"
 
 #include <algorithm>
+#include <string>
 
 #include "codeplug/model_table.h"
 #include "codeplug/records.h"
@@ -222,6 +223,15 @@ bool BeginPrint() {
 }
 
 void EndPrint(int labelSet) {
+    // The printer ends its job first (a command printer hands it over, a
+    // file is closed): a job that fails only there has not been printed.
+    std::string why;
+    if (auto& printer = platform::Pc().printer) {
+        const uint8_t end = printer->EndJob() & kPrinterStatusMask;
+        if (printState.printResult == kPrintOk && end != kPrintOk) printState.printResult = end;
+        if (printState.printResult != kPrintOk && printState.printResult != kPrintUserAbort)
+            why = printer->Problem();
+    }
     const uint8_t r = printState.printResult;
     int message = 44;
     if (r == kPrintOk)
@@ -231,8 +241,11 @@ void EndPrint(int labelSet) {
     else if (r >= platform::prn::OutOfPaper)
         message = 42;
     ui::ShowStatus(false, false, message);
-    // A command printer hands its job over here: one job per print.
-    if (auto& printer = platform::Pc().printer) printer->EndJob();
+    if (!why.empty()) {
+        // The host's reason under the message ("QX71.PRN: Permission denied").
+        ui::statusLines.line2 = std::string_view(why).substr(0, 40);
+        ui::ShowStatus(false, false, -1);
+    }
     ui::messageLines = printState.savedMessage;
     ui::ShowPrompt(-1);
     ui::DrawKeyLabels(labelSet);
