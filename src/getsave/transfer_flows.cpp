@@ -89,9 +89,23 @@ void ReadFlow(uint8_t* image, int labelSet) {
     ui::LeaveScreenContext(saved, labelSet);
 }
 
+// An encoding that failed.  Validation accepts a codeplug without modes,
+// and the encoder then fails on the empty mode slots (error 94): the box
+// gives the number, and the status line says why once the flow's screen is
+// left (leaving it clears the status line).  True for that case.
+bool ReportEncodeError(uint16_t error, int labelSet) {
+    codeplug::ReportRadioError(error, labelSet);
+    return codeplug::personality.modeCount < 1;
+}
+
+void SayNoModes(bool noModes) {
+    if (noModes) ui::ShowStatusText("Codeplug Has No Modes.", "");
+}
+
 void ProgramFlow(uint8_t* image, int labelSet) {
     uint16_t& error = getSaveState.errorWord;
     error = 0;
+    bool noModes = false;
     Str41 saved;
     ui::EnterScreenContext(saved, ":PROGRAM CODEPLUG", 9);
     WriteTitle(29, 2, "PROGRAM RADIO CODEPLUG");
@@ -103,7 +117,7 @@ void ProgramFlow(uint8_t* image, int labelSet) {
         codeplug::EncodeCodeplug(image, error, 0);
         ui::ShowStatus(true, false, 0);
         if (error != 0) {
-            codeplug::ReportRadioError(error, 9);
+            noModes = ReportEncodeError(error, 9);
         } else {
             ui::ShowPrompt(kPleaseWait);
             codeplug::ProgramCodeplug(0, error, image);
@@ -114,11 +128,13 @@ void ProgramFlow(uint8_t* image, int labelSet) {
         }
     }
     ui::LeaveScreenContext(saved, labelSet);
+    SayNoModes(noModes);
 }
 
 void CloneFlow(uint8_t* image, int labelSet) {
     uint16_t& error = getSaveState.errorWord;
     error = 0;
+    bool noModes = false;
     uint8_t stopFlag = 0;
     uint8_t reportedFlag = 0;
     FillImage(image);
@@ -152,7 +168,7 @@ void CloneFlow(uint8_t* image, int labelSet) {
         ui::ShowStatus(true, false, 0);
         if (error != 0) {
             putBack();
-            codeplug::ReportRadioError(error, 5);
+            noModes = ReportEncodeError(error, 5);
         } else {
             ui::ShowPrompt(kPleaseWait);
             codeplug::ProgramCodeplug(0, error, image);
@@ -167,6 +183,7 @@ void CloneFlow(uint8_t* image, int labelSet) {
         putBack();
     }
     ui::LeaveScreenContext(saved, labelSet);
+    SayNoModes(noModes);
 }
 
 }  // namespace getsave
