@@ -198,7 +198,9 @@ TEST_F(Flows, ProgramFailuresLeaveTheRecordsAndTheStateAlone) {
         getsave::GetSaveMenu(3);
         EXPECT_TRUE(Saw(c.line1));
         EXPECT_TRUE(Saw(c.line2));
-        if (c.status) EXPECT_TRUE(Saw(c.status));
+        if (c.status) {
+            EXPECT_TRUE(Saw(c.status));
+        }
         EXPECT_EQ(static_cast<int>(BlockFrames(0x59).size()), c.writes);
         EXPECT_EQ(codeplug::globals.codeplugState, codeplug::state::kModified);
         EXPECT_EQ(codeplug::globals.currentSerial.view(), kSerial);
