@@ -113,6 +113,23 @@ static_assert(kModeSlots + kModeSlotSize * kMaxModeSlots == kScanBlock);
 static_assert(kScanLists + kScanListCount * kScanListMembers == kScanValueA);
 }  // namespace off
 
+// Bytes within the tuning block (offsets from its first byte, which are also
+// the offsets of the shared alignment area that holds a copy of the block).
+namespace tuning {
+constexpr int kBand = 0;                // the band byte
+constexpr int kSquelchDeviation = 1;    // high nibble KT, low nibble DKT deviation
+constexpr int kPowerSet = 3;            // transmitter power, base of the power points
+constexpr int kReferenceWarp = 34;      // reference frequency warp
+constexpr int kVcoDeviation = 35;       // VCO deviation, base of the deviation points
+constexpr int kCalibrationPoints = 36;  // 16 pairs: power offset, deviation offset
+constexpr int kCalibrationPointCount = 16;
+// Point p (1..16): its power offset and its deviation offset.
+constexpr int PowerPointOffset(int p) { return kCalibrationPoints + 2 * (p - 1); }
+constexpr int DeviationPointOffset(int p) { return kCalibrationPoints + 2 * (p - 1) + 1; }
+static_assert(DeviationPointOffset(kCalibrationPointCount) + off::kTuningBlock <
+              off::kTuningChecksum1);
+}  // namespace tuning
+
 // Offset of mode slot m (1..99).
 constexpr int ModeSlotOffset(int m) { return off::kModeSlots + off::kModeSlotSize * (m - 1); }
 // Offset of squelch pair record e (1..8).
