@@ -23,8 +23,8 @@ namespace reports {
 
 namespace {
 
-namespace tn = codeplug::tuning;
-constexpr int kPoints = tn::kCalibrationPointCount;
+namespace tn = codeplug::tune;
+constexpr int kPoints = tn::kCalibrationPoints;
 
 constexpr int kPowerTop = 126;      // the power points' range 0-126
 constexpr int kDeviationTop = 63;   // the deviation points' range 0-63
@@ -50,11 +50,11 @@ int PointValue(uint8_t& offset, int base, int top) {
 
 PointValues DerivePoints(std::array<uint8_t, shell::kAlignmentAreaSize>& area) {
     PointValues v;
-    const int p = area[tn::kPowerSet];
+    const int p = area[tn::kTxPowerSet];
     const int d = area[tn::kVcoDeviation];
     for (int i = 1; i <= kPoints; ++i) {
-        v.pwr[i] = PointValue(area[tn::PowerPointOffset(i)], p, kPowerTop);
-        v.dev[i] = PointValue(area[tn::DeviationPointOffset(i)], d, kDeviationTop);
+        v.pwr[i] = PointValue(area[codeplug::PowerPointIndex(i)], p, kPowerTop);
+        v.dev[i] = PointValue(area[codeplug::DeviationPointIndex(i)], d, kDeviationTop);
     }
     const auto [minP, maxP] = std::minmax_element(v.pwr.begin() + 1, v.pwr.end());
     const auto [minD, maxD] = std::minmax_element(v.dev.begin() + 1, v.dev.end());
@@ -128,7 +128,7 @@ void PrintSummary(const std::array<uint8_t, shell::kAlignmentAreaSize>& area,
     print::PrintText(")");
     print::PrintNewLines(1);
 
-    const uint8_t squelch = area[tn::kSquelchDeviation];
+    const uint8_t squelch = area[tn::kDeviationSettings];
     print::PrintText("     KT  ");
     print::PrintTab(45);
     Number(15 - (squelch >> 4), 2);
@@ -150,7 +150,7 @@ void PrintSummary(const std::array<uint8_t, shell::kAlignmentAreaSize>& area,
 
     print::PrintText("TX POWER SET:");
     print::PrintTab(45);
-    Number(area[tn::kPowerSet], 3);
+    Number(area[tn::kTxPowerSet], 3);
     print::PrintText("   (0 - ");
     Number(Room(kPowerTop, v.maxPwr - v.minPwr), 3);
     print::PrintText(")");
