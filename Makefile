@@ -1,5 +1,12 @@
 # The two commands of the README: `make run` and `make test`.
+# `make test SANITIZE=1` builds and tests with the address and undefined
+# behaviour sanitizers, in a build folder of its own.
+ifeq ($(SANITIZE),1)
+BUILD ?= build-san
+CMAKE_FLAGS += -DQX71_SANITIZE=ON
+else
 BUILD ?= build
+endif
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
@@ -11,7 +18,7 @@ deps:
 	@sh tools/install-deps.sh
 
 $(BUILD)/build.ninja: | deps
-	cmake -S . -B $(BUILD) -G Ninja
+	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
 
 configure: $(BUILD)/build.ninja
 
@@ -23,8 +30,13 @@ run: deps configure
 	cmake --build $(BUILD) --target qx71_demo -j $(JOBS)
 	@sh tools/run-demo.sh $(BUILD)
 
+# The benchmarks' figures are printed after the tests, pass or fail.
 test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	@rm -f $(BUILD)/tests/bench/*.figures
+	@s=0; ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) || s=$$?; \
+	for f in $(BUILD)/tests/bench/*.figures; do \
+	  [ -f "$$f" ] && { echo "--- $$(basename "$$f" .figures)"; cat "$$f"; }; \
+	done; exit $$s
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)

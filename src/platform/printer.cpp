@@ -130,7 +130,7 @@ uint8_t FilePrinter::PrintByte(uint8_t ch) {
 }
 
 uint8_t FilePrinter::EndJob() {
-    uint8_t result = failed_ ? prn::IoError : prn::Ready;
+    uint8_t result = failed_ ? prn::IoError : 0;
     // The file system may report a failed write only at the close (a full
     // disk, a network folder): the job has not been printed then.
     if (fd_ >= 0 && close(fd_) != 0 && !failed_) {
@@ -173,7 +173,7 @@ uint8_t DevicePrinter::PrintByte(uint8_t ch) {
 uint8_t DevicePrinter::EndJob() {
     if (fd_ >= 0) close(fd_);
     fd_ = -1;
-    return prn::Ready;
+    return 0;
 }
 
 // --- cmd: ------------------------------------------------------------------
@@ -270,7 +270,8 @@ uint8_t CommandPrinter::PrintByte(uint8_t ch) {
 }
 
 uint8_t CommandPrinter::EndJob() {
-    uint8_t result = failed_ ? status_ : prn::Ready;
+    // A job that failed while it was fed has said so already.
+    uint8_t result = failed_ ? status_ : 0;
     if (pipe_ >= 0) close(pipe_);
     pipe_ = -1;
     if (pid_ > 0) {
@@ -313,7 +314,9 @@ uint8_t CommandPrinter::EndJob() {
             result = prn::IoError | prn::TimeOut;
         } else if (done == pid_) {
             lastExit_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            if (lastExit_ != 0 && result == prn::Ready) {
+            // Only a program that ended well has taken the job (`lp` to a
+            // queue that does not exist reads it and then fails).
+            if (lastExit_ != 0 && result == 0) {
                 problem_ = argv_[0] + (WIFEXITED(status) ? " failed with exit status " + std::to_string(lastExit_)
                                                          : std::string(" was killed"));
                 result = prn::IoError;

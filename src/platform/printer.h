@@ -21,9 +21,10 @@ public:
     virtual uint8_t PrintByte(uint8_t ch) = 0;
     virtual uint8_t Status() = 0;
     // The program's print job is over (a `cmd:` printer ends its job here).
-    // prn::Ready, or the error bits of a job that failed only at its end (a
-    // file that would not close, a print command that failed or hung).
-    virtual uint8_t EndJob() { return prn::Ready; }
+    // 0 when the job went through; status bits (I/O error, time-out) when
+    // it failed only at its end (a file that would not close, a print
+    // command that failed or hung).
+    virtual uint8_t EndJob() { return 0; }
     // Why the last job failed, in the host's words ("QX71.PRN: No space
     // left on device"); empty when it did not.
     virtual std::string Problem() const { return {}; }
@@ -37,7 +38,7 @@ public:
     uint8_t Status() override;
     uint8_t EndJob() override {
         ++jobs;
-        return endStatus;
+        return jobEndStatus;
     }
     std::string Problem() const override { return problem; }
 
@@ -46,9 +47,9 @@ public:
     // When >= 0: after this many bytes the status becomes failStatus.
     long failAfter = -1;
     uint8_t failStatus = prn::OutOfPaper;
+    uint8_t jobEndStatus = 0;  // what EndJob reports
     int jobs = 0;
-    uint8_t endStatus = prn::Ready;  // what EndJob reports
-    std::string problem;
+    std::string problem;       // what Problem reports
 };
 
 // No printer at all ("none"): every byte is refused with the status of a
