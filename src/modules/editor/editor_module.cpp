@@ -1,22 +1,15 @@
 // Module 2 (QX71OVL2.OVL): the CHANGE/VIEW/Create codeplug editor and the
-// band limits the create path asks for.  The editor is not in this release:
-// each entry says so and returns, leaving the codeplug and its state alone.
+// band limits the create path asks for.
 #include <cstdint>
 
+#include "modules/editor/editor_screens.h"
 #include "shell/module_entries.h"
 #include "shell/not_in_release.h"
 #include "ui/menu.h"
 
 namespace editor {
 
-namespace {
-constexpr int kEditorHelp = 4000;
-}
-
-void ChangeView(int labelSet, int) {
-    shell::NotInReleaseScreen("CHANGE/VIEW", "CHANGE/VIEW/Create Radio Codeplug Data",
-                              kEditorHelp, labelSet);
-}
+void ChangeView(int labelSet, int) { ChangeViewMenu(labelSet); }
 
 void BandLimits(uint16_t* lowerLimit, uint16_t* upperLimit, uint8_t) {
     // No limits are known: both 0, which the caller shows as such.
