@@ -1,5 +1,12 @@
 # The two commands of the README: `make run` and `make test`.
+# `make test SANITIZE=1` builds and tests with the address and undefined
+# behaviour sanitizers, in a build folder of its own.
+ifeq ($(SANITIZE),1)
+BUILD ?= build-san
+CMAKE_FLAGS += -DQX71_SANITIZE=ON
+else
 BUILD ?= build
+endif
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
@@ -11,7 +18,7 @@ deps:
 	@sh tools/install-deps.sh
 
 $(BUILD)/build.ninja: | deps
-	cmake -S . -B $(BUILD) -G Ninja
+	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
 
 configure: $(BUILD)/build.ninja
 

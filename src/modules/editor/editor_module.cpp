@@ -2,6 +2,7 @@
 // band limits the create path asks for.
 #include <cstdint>
 
+#include "codeplug/band_limits.h"
 #include "modules/editor/editor_screens.h"
 #include "shell/module_entries.h"
 #include "shell/not_in_release.h"
@@ -11,11 +12,12 @@ namespace editor {
 
 void ChangeView(int labelSet, int) { ChangeViewMenu(labelSet); }
 
-void BandLimits(uint16_t* lowerLimit, uint16_t* upperLimit, uint8_t) {
-    // No limits are known: both 0, which the caller shows as such.
-    if (lowerLimit) *lowerLimit = 0;
-    if (upperLimit) *upperLimit = 0;
-    shell::NotInReleaseBox("BAND LIMITS", ui::context.labelSet);
+// The create path passes the band code of a model table entry as the range
+// index; the limits are the program's own band limits, in 0.1 MHz.
+void BandLimits(uint16_t* lowerLimit, uint16_t* upperLimit, uint8_t rangeIndex) {
+    const codeplug::BandLimit limit = codeplug::BandLimitsOf(rangeIndex);
+    if (lowerLimit) *lowerLimit = limit.lower;
+    if (upperLimit) *upperLimit = limit.upper;
 }
 
 void AuxiliaryA() { shell::NotInReleaseBox("EDITOR UTILITY", ui::context.labelSet); }

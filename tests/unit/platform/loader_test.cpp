@@ -1,5 +1,6 @@
 #include <dlfcn.h>
 #include <elf.h>
+#include <gnu/libc-version.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -25,10 +26,13 @@ void WriteAll(const std::string& path, const std::vector<char>& bytes) {
 }
 
 // A real shared object of this machine that has no module entry table: the
-// C library the test itself runs on.
+// C library the test itself runs on.  Found through a function that no
+// sanitizer runtime intercepts, so a sanitized build gets the C library too,
+// not the runtime (which must never be loaded twice).
 std::string SomeSharedObject() {
     Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&std::strlen), &info) && info.dli_fname) return info.dli_fname;
+    if (dladdr(reinterpret_cast<void*>(&gnu_get_libc_version), &info) && info.dli_fname)
+        return info.dli_fname;
     return {};
 }
 

@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# Crash safety: the program is killed (SIGKILL) at every file operation of
+# a save, one run per point, and what it leaves behind must still be whole:
+# the old file or the new one, never a mixture, a short file or nothing.
+#
+# The points come from strace's fault injection: a session on virtual time
+# runs the same operations in the same order every time, so "the 7th
+# write" is the same place in the save on every run.  One clean run counts
+# the calls of each kind; then each call of each kind is made the one that
+# kills the program.
+E2E_NAME=crash_safety
+. "$(dirname "$0")/lib.bash"
+need_built "$QX71" "$BUILD/QX71OVL1.OVL" "$BUILD/QX71OVL2.OVL" "$BUILD/QX71.HLP"
+command -v strace >/dev/null || { echo "$E2E_NAME: strace is not installed (skipped)"; exit 77; }
+
+# The calls at which a save can be interrupted.
+CALLS="openat write close fsync fdatasync rename renameat renameat2 unlink unlinkat ftruncate"
+points=0
+
+# prepare DIR: a fresh bench folder with the program files.
+prepare() {
+  rm -rf "$1"
+  mkdir -p "$1"
+  cp "$BUILD/QX71OVL1.OVL" "$BUILD/QX71OVL2.OVL" "$BUILD/QX71.HLP" "$1/"
+}
+
+# count_calls DIR SCRIPT OPTIONS...: the number of calls of each kind in a
+# clean run, as "name count" lines.
+count_calls() {
+  local dir=$1 script=$2
+  shift 2
+  (cd "$dir" && strace -f -qq -o "$work/count.trace" -e trace="${CALLS// /,}" \
+     "$QX71" --script "$script" --virtual-time "$@" >/dev/null 2>&1) ||
+    fail "the clean run of $(basename "$script") failed"
+  local c
+  for c in $CALLS; do
+    printf '%s %s\n' "$c" "$(grep -c " $c(" "$work/count.trace" || true)"
+  done
+}
+
+# kill_at DIR SCRIPT CALL N OPTIONS...: run the session, killed at the Nth
+# CALL.  Returns 0 when the kill happened (the program did not finish).
+kill_at() {
+  local dir=$1 script=$2 call=$3 n=$4
+  shift 4
+  local rc=0
+  { (cd "$dir" && exec strace -f -qq -o /dev/null -e trace="$call" \
+       -e inject="$call":signal=KILL:when="$n" \
+       "$QX71" --script "$script" --virtual-time "$@" >/dev/null 2>&1); } 2>/dev/null || rc=$?
+  [ "$rc" -ne 0 ]
+}
+
+# sweep NAME SETUP CHECK SCRIPT OPTIONS...: for every point of the save,
+# SETUP makes the folder $work/bench, the program is killed there, and
+# CHECK judges what is left.
+sweep() {
+  local name=$1 setup=$2 check=$3 script=$4
+  shift 4
+  local c n total kills=0 counts
+  "$setup"
+  counts=$(count_calls "$work/bench" "$script" "$@")
+  while read -r c total; do
+    for ((n = 1; n <= total; n++)); do
+      "$setup"
+      if kill_at "$work/bench" "$script" "$c" "$n" "$@"; then
+        kills=$((kills + 1))
+        "$check" || fail "$name: killed at $c #$n, what is left is damaged"
+      fi
+    done
+  done <<<"$counts"
+  [ "$kills" -gt 0 ] || fail "$name: no run was killed"
+  echo "$name: killed at $kills points, every one left whole files"
+  points=$((points + kills))
+}
+
+# ---- The configuration file during F8 SAVE --------------------------------
+# An existing configuration with one path changed and saved: afterwards the
+# file is the old record or the new one, both 212 bytes, never anything else.
+cat >"$work/cfg_save.qxs" <<'EOF'
+until "Press Any Key To Continue"
+key Enter
+until "Select Function Key F1 - F10."
+key F9
+until "SERVICE SOFTWARE CONFIGURATION MENU"
+key F3
+until "CONFIGURE COMPUTER"
+key Del Del Del
+type "C:\ARC"
+key F8
+wait 1
+quit
+EOF
+cfg_old=$QX71_SOURCE_DIR/tests/screens/cfg/SHELLDEF.CFG
+cfg_setup() {
+  prepare "$work/bench"
+  mkdir -p "$work/bench/ARC"
+  cp "$cfg_old" "$work/bench/QX71.CFG"
+}
+# The new record, from one clean run.
+cfg_setup
+(cd "$work/bench" && "$QX71" --script "$work/cfg_save.qxs" --virtual-time --com1 sim >/dev/null 2>&1) ||
+  fail "the configuration save session failed"
+cp "$work/bench/QX71.CFG" "$work/cfg_new"
+cmp -s "$work/cfg_new" "$cfg_old" && fail "the session did not change the configuration"
+cfg_check() {
+  cmp -s "$work/bench/QX71.CFG" "$cfg_old" || cmp -s "$work/bench/QX71.CFG" "$work/cfg_new"
+}
+sweep "configuration save" cfg_setup cfg_check "$work/cfg_save.qxs" --com1 sim
+
+echo "$E2E_NAME: ok ($points points)"
