@@ -36,7 +36,8 @@ int CopyMode(int from, int to);
 // Member k (1..8) of scan list l (1..34) := mode (0 empties it).  61 for a
 // mode that does not exist, 71 for a mode the list already holds.
 int SetScanMember(int list, int member, int mode);
-// The mode into the first empty member.  50 when the list is full, 61, 71.
+// The mode into the first empty member.  50 when the list is full (whatever
+// the mode), 61, 71.
 int AddScanMember(int list, int mode);
 // The next (or previous) value member k can take: empty, then the modes
 // the list does not hold yet, in order, wrapping.
