@@ -99,6 +99,13 @@ void RunFieldScreen(FieldScreen& screen, int callerLabelSet) {
         ui::ClearWindow();
         DrawTitle(screen.title());
         ui::DrawFields(records, 1, static_cast<int>(records.size()), false);
+        // Texts longer than a field label (the notes under a screen's fields).
+        for (const Field& f : fields) {
+            if (f.label.size() <= ui::Str31::capacity()) continue;
+            ui::NormalColour();
+            ui::GoTo(f.column, f.row);
+            ui::Write(f.label);
+        }
         if (records.empty()) {
             // A screen without fields still reads its keys.
             ui::ShowPrompt(1);
@@ -139,10 +146,10 @@ void RunFieldScreen(FieldScreen& screen, int callerLabelSet) {
                 const bool up = key == ui::key::Up || key == ui::key::Eight;
                 if (field && field->kind == FieldKind::Choice && field->step) {
                     const int status = field->step(up);
-                    if (status != 0) {
+                    if (status > 0) {
                         Refuse(status);
                         statusShown = true;
-                    } else {
+                    } else if (status == 0) {
                         MarkModified();
                     }
                 } else if (field && (key == ui::key::Up || key == ui::key::Down)) {
