@@ -114,15 +114,13 @@ int SetScanMember(int list, int member, int mode) {
 
 int AddScanMember(int list, int mode) {
     if (!ListExists(list)) return editstatus::kOutOfRange;
+    ScanList& members = radioWide.scanLists[list - 1];
+    auto empty = std::find(members.begin(), members.end(), uint16_t{0});
+    if (empty == members.end()) return editstatus::kScanListFull;
     if (!ModeExists(mode)) return editstatus::kNotValidMode;
     if (ListHolds(list, mode)) return editstatus::kDuplicate;
-    for (uint16_t& v : radioWide.scanLists[list - 1]) {
-        if (v == 0) {
-            v = static_cast<uint16_t>(mode);
-            return editstatus::kOk;
-        }
-    }
-    return editstatus::kScanListFull;
+    *empty = static_cast<uint16_t>(mode);
+    return editstatus::kOk;
 }
 
 int StepScanMember(int list, int member, bool up) {
