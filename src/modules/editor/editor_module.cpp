@@ -1,8 +1,10 @@
 // Module 2 (QX71OVL2.OVL): the CHANGE/VIEW/Create codeplug editor and the
-// band limits the create path asks for.  The editor is not in this release:
-// each entry says so and returns, leaving the codeplug and its state alone.
+// band limits the create path asks for.  The editor itself is not in this
+// release: its entries say so and return, leaving the codeplug and its state
+// alone.
 #include <cstdint>
 
+#include "codeplug/band_limits.h"
 #include "shell/module_entries.h"
 #include "shell/not_in_release.h"
 #include "ui/menu.h"
@@ -18,11 +20,12 @@ void ChangeView(int labelSet, int) {
                               kEditorHelp, labelSet);
 }
 
-void BandLimits(uint16_t* lowerLimit, uint16_t* upperLimit, uint8_t) {
-    // No limits are known: both 0, which the caller shows as such.
-    if (lowerLimit) *lowerLimit = 0;
-    if (upperLimit) *upperLimit = 0;
-    shell::NotInReleaseBox("BAND LIMITS", ui::context.labelSet);
+// The create path passes the band code of a model table entry as the range
+// index; the limits are the program's own band limits, in 0.1 MHz.
+void BandLimits(uint16_t* lowerLimit, uint16_t* upperLimit, uint8_t rangeIndex) {
+    const codeplug::BandLimit limit = codeplug::BandLimitsOf(rangeIndex);
+    if (lowerLimit) *lowerLimit = limit.lower;
+    if (upperLimit) *upperLimit = limit.upper;
 }
 
 void AuxiliaryA() { shell::NotInReleaseBox("EDITOR UTILITY", ui::context.labelSet); }
