@@ -67,7 +67,7 @@ void DrawValues(const Screen& s) {
         note = "Radio Holds " + std::to_string(raw) + ", Outside The Range: Shown Clipped.";
     WriteAt(kLabelColumn, 9, Padded(note, 52));
     if (s.group.values.size() > 1) {
-        char text[64];
+        char text[80];
         std::snprintf(text, sizeof text, "PgUp / PgDn: Previous / Next Value  (%02zu Of %02zu)", s.item + 1,
                       s.group.values.size());
         WriteAt(kLabelColumn, 10, text);
@@ -207,6 +207,7 @@ void AdjustmentScreen(const AlignmentGroup& group, int labelSet) {
     Screen s{group};
     s.live = session.programmed;
     DrawScreen(s);
+    ui::ShowPrompt(kAdjustPrompt);
     serial::TuneRadio();
     if (!BusOk() || !StartValue(s)) {
         LinkLost();

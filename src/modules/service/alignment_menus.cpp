@@ -56,8 +56,8 @@ void DrawChanges() {
     WriteAt(12, 5, "Alignment Value          On Entry    Now In Radio");
     int row = 0, more = 0;
     for (const AlignmentValue& v : AllValues()) {
+        if (!ValueDiffers(v, session.entry, session.programmed)) continue;
         const int before = RawValueOf(v, session.entry), now = RawValueOf(v, session.programmed);
-        if (before == now) continue;
         if (row == kListRows) {
             ++more;
             continue;
@@ -87,7 +87,7 @@ bool ProgramAndReport(const TuningBlock& block) {
 
 bool AlignmentChanged() {
     for (const AlignmentValue& v : AllValues())
-        if (RawValueOf(v, session.entry) != RawValueOf(v, session.programmed)) return true;
+        if (ValueDiffers(v, session.entry, session.programmed)) return true;
     return false;
 }
 

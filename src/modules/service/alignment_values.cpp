@@ -20,13 +20,14 @@ constexpr int kPoints = tune::kCalibrationPoints;
 int PowerBase(const TuningBlock& b) { return b[tune::kTxPowerSet]; }
 int DeviationBase(const TuningBlock& b) { return b[tune::kVcoDeviation]; }
 
-// The largest point offset that can be valid at all (one past the top can
-// never be, so it does not hold its base down).
-int LargestOffset(const TuningBlock& b, int (*indexOf)(int), int top) {
+// The largest point offset that is valid on the base as it stands.  One
+// that puts its point past the top counts as 0, as the alignment summary
+// takes it, so that it does not hold the base down.
+int LargestOffset(const TuningBlock& b, int (*indexOf)(int), int base, int top) {
     int largest = 0;
     for (int p = 1; p <= kPoints; ++p) {
         const int offset = b[static_cast<size_t>(indexOf(p))];
-        if (offset <= top) largest = std::max(largest, offset);
+        if (offset <= top - base) largest = std::max(largest, offset);
     }
     return largest;
 }
@@ -126,10 +127,11 @@ int ValueTestFrequency(const AlignmentValue& v) {
 ValueRange RangeOf(const AlignmentValue& v, const TuningBlock& b) {
     switch (v.kind) {
         case ValueKind::TxPower:
-            return {0, kPowerTop - LargestOffset(b, codeplug::PowerPointIndex, kPowerTop)};
+            return {0, kPowerTop - LargestOffset(b, codeplug::PowerPointIndex, PowerBase(b), kPowerTop)};
         case ValueKind::ReferenceWarp: return {0, kWarpTop};
         case ValueKind::VcoDeviation:
-            return {0, kDeviationTop - LargestOffset(b, codeplug::DeviationPointIndex, kDeviationTop)};
+            return {0, kDeviationTop -
+                           LargestOffset(b, codeplug::DeviationPointIndex, DeviationBase(b), kDeviationTop)};
         case ValueKind::KtDeviation:
         case ValueKind::DktDeviation: return {0, kSquelchTop};
         case ValueKind::PowerPoint: return {std::min(PowerBase(b), kPowerTop), kPowerTop};
@@ -152,6 +154,14 @@ int RawValueOf(const AlignmentValue& v, const TuningBlock& b) {
 int ValueOf(const AlignmentValue& v, const TuningBlock& b) {
     const ValueRange r = RangeOf(v, b);
     return std::clamp(RawValueOf(v, b), r.low, r.high);
+}
+
+bool ValueDiffers(const AlignmentValue& v, const TuningBlock& a, const TuningBlock& b) {
+    if (v.kind == ValueKind::PowerPoint || v.kind == ValueKind::DeviationPoint) {
+        const size_t i = static_cast<size_t>(ValueIndex(v));
+        return a[i] != b[i];
+    }
+    return RawValueOf(v, a) != RawValueOf(v, b);
 }
 
 void SetValue(const AlignmentValue& v, TuningBlock& b, int value) {

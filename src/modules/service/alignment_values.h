@@ -61,6 +61,10 @@ ValueRange RangeOf(const AlignmentValue& value, const TuningBlock& block);
 int RawValueOf(const AlignmentValue& value, const TuningBlock& block);
 // The same, clipped into the range: what the screens show.
 int ValueOf(const AlignmentValue& value, const TuningBlock& block);
+// Whether the value itself differs between two blocks: for a calibration
+// point its offset byte (a point moves with its base, which is a change of
+// the base, not of the point).
+bool ValueDiffers(const AlignmentValue& value, const TuningBlock& a, const TuningBlock& b);
 // Puts v (inside the range) into the value's byte of the block.
 void SetValue(const AlignmentValue& value, TuningBlock& block, int v);
 

@@ -25,13 +25,13 @@ bool BusOk() { return serial::services.busStatus == 0; }
 // block, at the fast rate the rest of the session runs at.
 bool ReadRadio(TuningBlock& block) {
     serial::ConnectBus();
-    serial::ReadRadioByte(session.modelCode, serial::kModelCodeAddress);
+    serial::ReadRadioByte(session.modelCode, codeplug::kModelCodeRadioAddress);
     if (!BusOk()) return false;
-    uint8_t serialNumber[serial::kSerialLength] = {};
-    serial::ReadRadioBlock(serialNumber, serial::kSerialLength, serial::kSerialAddress);
+    uint8_t serialNumber[codeplug::off::kSerialLength] = {};
+    serial::ReadRadioBlock(serialNumber, codeplug::off::kSerialLength, codeplug::kSerialRadioAddress);
     if (!BusOk()) return false;
     session.serialNumber.Assign(
-        std::string_view(reinterpret_cast<const char*>(serialNumber), serial::kSerialLength));
+        std::string_view(reinterpret_cast<const char*>(serialNumber), codeplug::off::kSerialLength));
     return ReadTuningBlock(block);
 }
 
