@@ -1,5 +1,6 @@
 // Module 1 (QX71OVL1.OVL): SERVICE, radio alignment, and the entries the
 // clone flow, the transmitter test and the alignment summary call.
+#include "modules/service/alignment_data.h"
 #include "modules/service/service_entries.h"
 #include "shell/module_entries.h"
 #include "shell/not_in_release.h"
@@ -22,7 +23,7 @@ const shell::ServiceModuleEntries kEntries = {
     service::Service,
     service::ClonePreparation,
     service::TestFrequency,
-    service::AlignmentData,
+    service::ReadAlignmentData,
 };
 
 }  // namespace
