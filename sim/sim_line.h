@@ -31,6 +31,7 @@ public:
     void Restore() override;
     // A reset that could not save the radio's image file.
     std::string Problem() override { return radio_->SaveProblem(); }
+    std::string BenchReading() override;  // the service monitor's line
 
     VirtualRadio& Radio() { return *radio_; }
     std::shared_ptr<VirtualRadio> SharedRadio() { return radio_; }
