@@ -24,7 +24,8 @@
 #include "serial/bus_protocol.h"
 #include "serial/lines.h"
 #include "serial/radio_services.h"
-#include "shell/settings.h"
+#include "settings/settings.h"
+#include "sim/sim_line_factory.h"
 #include "ui/pstring.h"
 
 namespace {

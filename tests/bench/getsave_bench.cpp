@@ -29,8 +29,9 @@
 #include "serial/bus_protocol.h"
 #include "serial/lines.h"
 #include "serial/radio_services.h"
-#include "shell/settings.h"
+#include "settings/settings.h"
 #include "sim/sim_line.h"
+#include "sim/sim_line_factory.h"
 #include "ui/screen.h"
 #include "ui/ui_state.h"
 

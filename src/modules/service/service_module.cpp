@@ -3,8 +3,8 @@
 // Alignment is not in this release: each entry says so and returns without
 // touching the radio or the codeplug.
 #include "modules/service/service_entries.h"
-#include "shell/module_entries.h"
-#include "shell/not_in_release.h"
+#include "services/module_entries.h"
+#include "services/not_in_release.h"
 #include "ui/menu.h"
 
 namespace service {

@@ -1,10 +1,10 @@
 // The print menu (main menu F5).  Its reports are not in this release, so
 // the menu says so instead of offering keys that would do nothing.
-#include "print/print_menu.h"
+#include "reports/print_menu.h"
 
-#include "shell/not_in_release.h"
+#include "services/not_in_release.h"
 
-namespace print {
+namespace reports {
 
 namespace {
 constexpr int kPrintHelp = 5000;
@@ -14,4 +14,4 @@ void PrintMenu(int labelSet) {
     shell::NotInReleaseScreen("PRINT", "PRINT MENU", kPrintHelp, labelSet);
 }
 
-}  // namespace print
+}  // namespace reports
