@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "serial/radio_identity.h"
 #include "ui/pstring.h"
 
 namespace ui {

@@ -6,6 +6,7 @@
 
 #include "fields_fixture.h"
 #include "ui/keys.h"
+#include "ui/colours.h"
 #include "ui/menu.h"
 #include "ui/screen.h"
 #include "ui/status_line.h"

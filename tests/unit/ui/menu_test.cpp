@@ -4,6 +4,7 @@
 
 #include "settings/settings.h"
 #include "support/screen_probe.h"
+#include "ui/colours.h"
 #include "ui/keys.h"
 #include "ui/menu.h"
 #include "ui/screen.h"

@@ -7,6 +7,7 @@
 #include "platform/machine.h"
 #include "settings/settings.h"
 #include "support/screen_probe.h"
+#include "ui/colours.h"
 #include "ui/keys.h"
 #include "ui/menu.h"
 #include "ui/message_box.h"

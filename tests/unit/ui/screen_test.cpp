@@ -3,6 +3,7 @@
 #include "platform/machine.h"
 #include "settings/settings.h"
 #include "support/screen_probe.h"
+#include "ui/colours.h"
 #include "ui/screen.h"
 
 namespace {

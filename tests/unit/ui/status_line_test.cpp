@@ -5,6 +5,7 @@
 #include "platform/machine.h"
 #include "settings/settings.h"
 #include "support/screen_probe.h"
+#include "ui/colours.h"
 #include "ui/menu.h"
 #include "ui/screen.h"
 #include "ui/status_line.h"
