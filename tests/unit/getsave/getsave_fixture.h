@@ -81,6 +81,7 @@ public:
 
     void PushFunctionKey(int n) { queue_.PushExtended(static_cast<uint8_t>(0x3B + n - 1)); }
     void PushChar(uint8_t ch) { queue_.PushChar(ch); }
+    void PushExtended(uint8_t scanCode) { queue_.PushExtended(scanCode); }
     bool Starved() const { return starved_; }
 
     // Every screen kept, as 25 rows of raw CP437 text each, and the cells
