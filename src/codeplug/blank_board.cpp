@@ -16,6 +16,7 @@
 #include "codeplug/radio_error.h"
 #include "codeplug/records.h"
 #include "codeplug/validation.h"
+#include "serial/radio_identity.h"
 #include "serial/radio_services.h"
 #include "ui/field_editor.h"
 #include "ui/keyboard.h"
@@ -189,7 +190,7 @@ struct SavedCodeplug {
 void FillDefaultCodeplug(const Str17& serialText, uint16_t lowerTenths, uint16_t upperTenths) {
     ClearDecodedRecords();
     PersonalityRecord& p = personality;
-    p.model = globals.currentModel;
+    p.model = serial::identity.currentModel;
     p.serial = serialText.view();
     p.modeCount = 2;
     p.slotCount = 2;
@@ -239,9 +240,9 @@ void FillRadioWideDefaults(uint16_t& errorWord) {
 // carries the bus status when the radio did not answer.
 bool RadioIsBlankOrConfirmed(uint16_t& errorWord) {
     Str17 model;
-    const uint8_t bandCode = globals.currentBandCode;
+    const uint8_t bandCode = serial::identity.currentBandCode;
     serial::ReadRadioModel(model);
-    globals.currentBandCode = bandCode;  // the radio's, not the codeplug's
+    serial::identity.currentBandCode = bandCode;  // the radio's, not the codeplug's
     if (serial::services.busStatus != 0) {
         errorWord = serial::services.busStatus;
         serial::DisconnectBus();
@@ -265,7 +266,7 @@ void TakeProgrammedCodeplug(const uint8_t* image, uint16_t& errorWord) {
     if (errorWord == 0) ValidateExternalArea(image, errorWord);
     if (errorWord != 0) return;
     AcceptDecodedCodeplug();
-    ui::DrawModelLine();
+    serial::DrawModelLine();
 }
 
 // F8.  True when the board has been programmed.
@@ -287,8 +288,8 @@ bool Initialize(Screen& s) {
     bool found = false;
     for (int code = 0; code <= 254 && !found; ++code) {
         uint8_t band = 0;
-        if (!LookUpModelCode(static_cast<uint8_t>(code), globals.currentModel, band)) continue;
-        if (!(globals.currentModel == chosenModel)) continue;
+        if (!LookUpModelCode(static_cast<uint8_t>(code), serial::identity.currentModel, band)) continue;
+        if (!(serial::identity.currentModel == chosenModel)) continue;
         if (s.hooks.bandLimits) s.hooks.bandLimits(&lower, &upper, band);
         found = RangeText(lower, upper) == chosenRange;
     }
@@ -350,7 +351,7 @@ void RunScreen(Screen& s) {
         if (s.current == kSerial && !(edited == before)) {
             if (SerialNumberIsValid(edited.view())) {
                 f.value = edited;
-                globals.currentSerial = edited.view();
+                serial::identity.currentSerial = edited.view();
             } else {
                 ui::ShowStatus(20);  // "Not A Valid Entry."
                 ui::Beep();
