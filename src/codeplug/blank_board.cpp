@@ -185,6 +185,7 @@ struct SavedCodeplug {
     PersonalityRecord personality;
     RadioWideRecord radioWide;
     CodeplugGlobals globals;
+    serial::RadioIdentity identity;
 };
 
 void FillDefaultCodeplug(const Str17& serialText, uint16_t lowerTenths, uint16_t upperTenths) {
@@ -283,7 +284,7 @@ bool Initialize(Screen& s) {
     const Str17 chosenModel = FieldAt(s, kModel).value;
     const Str17 chosenRange = FieldAt(s, kRange).value;
     auto saved = std::make_unique<SavedCodeplug>(
-        SavedCodeplug{personality, radioWide, globals});
+        SavedCodeplug{personality, radioWide, globals, serial::identity});
     uint16_t lower = 0, upper = 0;
     bool found = false;
     for (int code = 0; code <= 254 && !found; ++code) {
@@ -295,6 +296,7 @@ bool Initialize(Screen& s) {
     }
     if (!found) {
         globals = saved->globals;
+        serial::identity = saved->identity;
         ui::Beep();
         return false;
     }
@@ -317,6 +319,7 @@ bool Initialize(Screen& s) {
     personality = saved->personality;
     radioWide = saved->radioWide;
     globals = saved->globals;
+    serial::identity = saved->identity;
     if (errorWord != 0) ReportRadioError(errorWord, kOwnLabelSet);
     return false;
 }
@@ -427,6 +430,7 @@ void BlankBoardInit(int labelSet, const BlankBoardHooks& hooks) {
     // screen overwrites as it goes (a valid serial is copied at once, the
     // lookups write model numbers), come back unless a board was programmed.
     const CodeplugGlobals savedGlobals = globals;
+    const serial::RadioIdentity savedIdentity = serial::identity;
     bool programmed = false;
 
     uint8_t* fieldBlock = ui::AllocateBlock(sizeof(ui::FieldRecord) * kFieldCount);
@@ -447,7 +451,10 @@ void BlankBoardInit(int labelSet, const BlankBoardHooks& hooks) {
         RunScreen(s);
         programmed = s.programmed;
     }
-    if (!programmed) globals = savedGlobals;
+    if (!programmed) {
+        globals = savedGlobals;
+        serial::identity = savedIdentity;
+    }
     if (image) ui::FreeBlock(image);
     if (choiceBlock) ui::FreeBlock(choiceBlock);
     if (fieldBlock) ui::FreeBlock(fieldBlock);
