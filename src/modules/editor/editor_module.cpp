@@ -1,24 +1,16 @@
 // Module 2 (QX71OVL2.OVL): the CHANGE/VIEW/Create codeplug editor and the
-// band limits the create path asks for.  The editor itself is not in this
-// release: its entries say so and return, leaving the codeplug and its state
-// alone.
+// band limits the create path asks for.
 #include <cstdint>
 
 #include "codeplug/band_limits.h"
+#include "modules/editor/editor_screens.h"
 #include "services/module_entries.h"
 #include "services/not_in_release.h"
 #include "ui/menu.h"
 
 namespace editor {
 
-namespace {
-constexpr int kEditorHelp = 4000;
-}
-
-void ChangeView(int labelSet, int) {
-    shell::NotInReleaseScreen("CHANGE/VIEW", "CHANGE/VIEW/Create Radio Codeplug Data",
-                              kEditorHelp, labelSet);
-}
+void ChangeView(int labelSet, int) { ChangeViewMenu(labelSet); }
 
 // The create path passes the band code of a model table entry as the range
 // index; the limits are the program's own band limits, in 0.1 MHz.
