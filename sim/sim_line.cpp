@@ -6,6 +6,7 @@
 #include "platform/machine.h"
 #include "platform/options.h"
 #include "platform/serial_device.h"
+#include "sim/service_monitor.h"
 #include "sim/sim_line_factory.h"
 
 namespace sim {
@@ -31,6 +32,8 @@ void SimLine::Configure(uint16_t divisor, uint8_t lcr) {
 }
 
 void SimLine::Restore() {}
+
+std::string SimLine::BenchReading() { return MonitorText(ReadMonitor(*radio_)); }
 
 void SimLine::Insert(const Arrival& a) {
     auto it = std::upper_bound(toPc_.begin(), toPc_.end(), a.time,
