@@ -89,17 +89,9 @@ void ModeScreen(int labelSet, int mode) {
     };
     s.onKey = [&m](uint8_t key) {
         switch (key) {
-            case ui::key::F2: {
-                int v = 0;
-                if (AskNumber("Go To Mode > ", 2, 15, msg::kEnterMode, 2, v) && v >= 1 &&
-                    v <= ModeCount()) {
-                    m = v;
-                } else {
-                    ui::ShowStatus(msg::kNotValidMode);
-                    ui::Beep();
-                }
+            case ui::key::F2:
+                GoToNumber("Go To Mode > ", msg::kEnterMode, ModeCount(), msg::kNotValidMode, m);
                 return true;
-            }
             case ui::key::F3: m = m > 1 ? m - 1 : ModeCount(); return true;
             case ui::key::F4: m = m < ModeCount() ? m + 1 : 1; return true;
             case ui::key::F6: ScanListScreen(labels::kMode, m); return true;
