@@ -5,7 +5,9 @@
 # they exist, and the QX71.CFG fixture the script names in a leading
 # "# cfg: NAME" comment (cfg/NAME.CFG beside this file; "none" or no line:
 # no configuration file).  A leading "# options: ..." comment replaces the
-# default machine options "--virtual-time --com1 sim".
+# default machine options "--virtual-time --com1 sim".  A leading
+# "# folders: NAME..." comment makes those folders in it first (archive
+# and backup folders for the sessions that save).
 set -eu
 qx71=$1 build=$2 screens=$3 script=$4
 
@@ -17,12 +19,14 @@ for f in QX71OVL1.OVL QX71OVL2.OVL QX71.HLP; do
 done
 
 cfg=none
+folders=
 options="--virtual-time --com1 sim"
 # Only the comment block at the top of the script counts.
 while IFS= read -r line; do
   case "$line" in
     "# cfg:"*) cfg=$(printf '%s' "${line#\# cfg:}" | tr -d ' \r') ;;
     "# options:"*) options=$(printf '%s' "${line#\# options:}" | tr -d '\r') ;;
+    "# folders:"*) folders=$(printf '%s' "${line#\# folders:}" | tr -d '\r') ;;
     "#"*|"") ;;
     *) break ;;
   esac
@@ -38,5 +42,6 @@ if [ "$cfg" != none ]; then
 fi
 
 cd "$work"
+for d in $folders; do mkdir -p "$d"; done
 # shellcheck disable=SC2086  # the options are words on purpose
 exec "$qx71" --script "$script" $options
