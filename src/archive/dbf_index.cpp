@@ -140,8 +140,10 @@ int OpenIndex(std::string_view indexPath, uint32_t& recordCount) {
         indexState.reason = DosErrorText(-handle);
         return indexstatus::kNotOpened;
     }
-    uint8_t header[dbf::kHeaderLength];
-    if (fs->Read(handle, header, dbf::kHeaderLength) != dbf::kHeaderLength) {
+    // Other dBASE software writes a five-field header of 193 bytes, without
+    // the filler byte: an empty table of theirs is 193 bytes long.
+    uint8_t header[dbf::kHeaderLength] = {};
+    if (fs->Read(handle, header, dbf::kHeaderLength) < dbf::kMinimumHeaderLength) {
         fs->Close(handle);
         indexState.reason = "Archive file is too short";
         return indexstatus::kNotOpened;
@@ -292,8 +294,8 @@ int AppendRecord(IndexEntry& entry) {
         ~Unlock() { UnlockIndex(); }
     } unlock;
     const int h = indexState.handle;
-    uint8_t header[dbf::kHeaderLength];
-    if (fs->Seek(h, 0, SEEK_SET) != 0 || fs->Read(h, header, dbf::kHeaderLength) != dbf::kHeaderLength)
+    uint8_t header[dbf::kHeaderLength] = {};
+    if (fs->Seek(h, 0, SEEK_SET) != 0 || fs->Read(h, header, dbf::kHeaderLength) < dbf::kMinimumHeaderLength)
         return 1;
     // Another program may have rewritten the table since it was opened.
     if (Get16(header + dbf::kHeaderLengthOffset) != indexState.headerLength ||
