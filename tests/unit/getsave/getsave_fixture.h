@@ -81,6 +81,10 @@ public:
 
     void PushFunctionKey(int n) { queue_.PushExtended(static_cast<uint8_t>(0x3B + n - 1)); }
     void PushChar(uint8_t ch) { queue_.PushChar(ch); }
+    void PushExtended(uint8_t scanCode) { queue_.PushExtended(scanCode); }
+    void Type(const std::string& text) {
+        for (char c : text) queue_.PushChar(static_cast<uint8_t>(c));
+    }
     bool Starved() const { return starved_; }
 
     // Every screen kept, as 25 rows of raw CP437 text each, and the cells
