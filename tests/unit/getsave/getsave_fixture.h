@@ -21,6 +21,7 @@
 #include "serial/bus_protocol.h"
 #include "serial/radio_services.h"
 #include "shell/modules.h"
+#include "shell/settings.h"
 #include "sim/sim_line.h"
 #include "sim/virtual_radio.h"
 #include "ui/ui_state.h"
@@ -114,6 +115,7 @@ protected:
         RecordingKeyboard* k = keys_;
         platform::Pc().clock->AddTimeListener([k] { k->Snapshot(); });
         ui::ResetUi();
+        shell::settings = shell::Settings{};
         codeplug::ResetCodeplugGlobals();
         ui::SelectWindow(ui::win::Work);
         ui::NormalColour();
