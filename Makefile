@@ -28,8 +28,13 @@ build: deps configure
 run: build
 	@sh tools/run-demo.sh $(BUILD)
 
+# The benchmarks' figures are printed after the tests, pass or fail.
 test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	@rm -f $(BUILD)/tests/bench/*.figures
+	@s=0; ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) || s=$$?; \
+	for f in $(BUILD)/tests/bench/*.figures; do \
+	  [ -f "$$f" ] && { echo "--- $$(basename "$$f" .figures)"; cat "$$f"; }; \
+	done; exit $$s
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)

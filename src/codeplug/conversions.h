@@ -7,16 +7,11 @@
 #include <cstdint>
 #include <string_view>
 
+#include "codeplug/radio_error.h"  // the error numbers (90, 92, 93, 94)
 #include "codeplug/records.h"
 #include "ui/pstring.h"
 
 namespace codeplug {
-
-// Error numbers of the conversions (texts in radio_error.h).
-constexpr uint16_t kErrBadFrequency = 90;  // off both rasters, or not storable
-constexpr uint16_t kErrBadBand = 92;       // band code outside 1..10
-constexpr uint16_t kErrRxSquelchType = 93;
-constexpr uint16_t kErrTxSquelchType = 94;
 
 // kHz -> frequency word.  error := 0, or 90 for a frequency on neither the
 // 5 kHz nor the 6.25 kHz raster of the 100 Hz grid (the word is still made

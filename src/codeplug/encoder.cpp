@@ -122,26 +122,26 @@ void FillDefaultTuningBlock(uint8_t* t, int bandCode, std::string_view model) {
     const char power = model.size() >= 2 ? model[1] : '\0';
     const bool low = bandCode >= 1 && bandCode <= 4;
     const bool vhf = bandCode == 5 || bandCode == 6;
-    t[0] = BandByteOf(bandCode);
-    t[1] = 136;
-    t[2] = 46;
-    t[3] = 70;
-    if (low) t[3] = 90;
-    else if (vhf && power == '4') t[3] = 40;
-    else if ((bandCode == 7 || bandCode == 8) && power == '3') t[3] = 40;
-    t[4] = 90;
+    t[tune::kBandByte] = BandByteOf(bandCode);
+    t[tune::kDeviationSettings] = 136;
+    t[tune::kAlignment2] = 46;
+    t[tune::kTxPowerSet] = 70;
+    if (low) t[tune::kTxPowerSet] = 90;
+    else if (vhf && power == '4') t[tune::kTxPowerSet] = 40;
+    else if ((bandCode == 7 || bandCode == 8) && power == '3') t[tune::kTxPowerSet] = 40;
+    t[tune::kAlignment4] = 90;
     uint8_t v56 = 83;
     if (vhf) v56 = power == '4' ? 64 : 52;
     else if (bandCode == 9 || bandCode == 10) v56 = 0;
-    t[5] = t[6] = v56;
-    t[34] = 102;
-    t[35] = 30;
-    t[69] = 100;
-    t[70] = 4;
-    t[71] = low ? 129 : 0;
+    t[tune::kAlignment5] = t[tune::kAlignment6] = v56;
+    t[tune::kReferenceWarp] = 102;
+    t[tune::kVcoDeviation] = 30;
+    t[tune::kAlignment69] = 100;
+    t[tune::kAlignment70] = 4;
+    t[tune::kAlignment71] = low ? 129 : 0;
     const BandConstants bc = BandConstantsOf(bandCode);
-    WriteWord(t, 73, bc.first);
-    WriteWord(t, 75, bc.second);
+    WriteWord(t, tune::kBandConstants, bc.first);
+    WriteWord(t, tune::kBandConstants + 2, bc.second);
 }
 
 void EncodeCodeplug(uint8_t* image, uint16_t& errorWord, uint16_t /*unused*/) {
@@ -177,7 +177,7 @@ void EncodeCodeplug(uint8_t* image, uint16_t& errorWord, uint16_t /*unused*/) {
     std::memset(image + off::kZero47, 0, off::kZero47Length);
 
     if (r.blankBoard) FillDefaultTuningBlock(r.tuningBlock.data(), r.bandCode, p.model.view());
-    r.tuningBlock[0] = BandByteOf(r.bandCode);
+    r.tuningBlock[tune::kBandByte] = BandByteOf(r.bandCode);
     std::copy(r.tuningBlock.begin(), r.tuningBlock.end(), image + off::kTuningBlock);
     Checksum(image, kTuning1ChecksumRange);
     Checksum(image, kTuning2ChecksumRange);

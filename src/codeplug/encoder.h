@@ -6,13 +6,11 @@
 #include <cstdint>
 #include <string_view>
 
+#include "codeplug/radio_error.h"  // the error numbers (21, 90, 92, 93, 94)
 #include "codeplug/records.h"
 #include "ui/pstring.h"
 
 namespace codeplug {
-
-constexpr uint16_t kErrRadioNotSupported = 21;  // model + band code not in the table
-// 90, 92, 93, 94: see conversions.h.
 
 // image: at least 2430 bytes.  errorWord := 0 when the whole image was
 // written, else the first error (the image is then incomplete and must not

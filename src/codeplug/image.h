@@ -1,8 +1,13 @@
 // The raw codeplug image: 2560 bytes as the radio holds them, internal area
-// (controller memory) first, then the external memory.  Every offset, size
-// and checksum range is declared here once; the decoder, the encoder, the
-// transfers and the tests all use these names.  Multi-byte numbers are high
-// byte first.
+// (controller memory) first, then the external memory.  Every offset, size,
+// checksum range and radio address of the codeplug is declared here once;
+// the decoder, the encoder, the transfers and the bus services use these
+// names.  The tests deliberately do not: they check literal offsets and
+// bytes worked out by hand, so that a wrong name here fails them.
+// Multi-byte numbers are high byte first.
+//
+// Declarations only (constexpr and inline): the bus layer reads the radio's
+// memory map from here without linking the codeplug library.
 #pragma once
 #include <cstdint>
 #include <string_view>
@@ -20,8 +25,11 @@ constexpr int kInternalSize = 512;
 constexpr int kExternalStart = 0x200;
 constexpr int kExternalSize = 2048;
 
-constexpr uint16_t kInternalRadioAddress = 0xB600;  // 0xB600..0xB7FF
-constexpr uint16_t kExternalRadioAddress = 0x7800;  // 0x7800..0x7FFF
+// The two memory windows of the radio that hold the codeplug.
+constexpr uint16_t kInternalRadioAddress = 0xB600;  // 0xB600..0xB7FF: offsets 0x000..0x1FF
+constexpr uint16_t kExternalRadioAddress = 0x7800;  // 0x7800..0x7FFF: offsets 0x200..0x9FF
+static_assert(kInternalStart + kInternalSize == kExternalStart);
+static_assert(kExternalStart + kExternalSize == kImageSize);
 
 constexpr int kBlockSize = 8;
 constexpr int kBlockCount = 320;     // blocks numbered 1..320
@@ -39,6 +47,7 @@ constexpr uint16_t OffsetToRadioAddress(int offset) {
 constexpr uint16_t BlockRadioAddress(int k) { return OffsetToRadioAddress(BlockOffset(k)); }
 static_assert(BlockRadioAddress(64) == 0xB7F8 && BlockRadioAddress(65) == 0x7800);
 static_assert(BlockOffset(kBlockCount + 1) == kImageSize);
+static_assert(OffsetToRadioAddress(kImageSize - 1) == 0x7FFF);
 
 // ---- the maker's identification text ------------------------------------
 
@@ -112,6 +121,49 @@ constexpr int kScanEnd = 0x97E;          // one past the last byte encoding writ
 static_assert(kModeSlots + kModeSlotSize * kMaxModeSlots == kScanBlock);
 static_assert(kScanLists + kScanListCount * kScanListMembers == kScanValueA);
 }  // namespace off
+
+// Radio addresses of the identity bytes the bus services read on their own
+// (before, or without, a codeplug transfer).
+constexpr uint16_t kSerialRadioAddress = OffsetToRadioAddress(off::kSerial);        // 10 characters
+constexpr uint16_t kModelCodeRadioAddress = OffsetToRadioAddress(off::kModelCode);  // one byte
+static_assert(kSerialRadioAddress == 0xB613 && kModelCodeRadioAddress == 0xB62C);
+
+// Bytes within the tuning block (index 0..81 from off::kTuningBlock, image
+// byte = 59 + index).  The alignment values are the radio's own; the
+// alignment summary and SERVICE read them at these indexes (the alignment
+// buffer of the alignment summary is numbered the same way), and the blank
+// board defaults are written by these names.
+namespace tune {
+constexpr int kBandByte = 0;          // from the band code, compared with the model
+constexpr int kDeviationSettings = 1; // high four bits KT deviation, low four DKT deviation
+constexpr int kAlignment2 = 2;
+constexpr int kTxPowerSet = 3;        // transmitter power setting: base P of the power points
+constexpr int kAlignment4 = 4;
+constexpr int kAlignment5 = 5;
+constexpr int kAlignment6 = 6;
+constexpr int kReferenceWarp = 34;    // reference frequency warp
+constexpr int kVcoDeviation = 35;     // VCO deviation setting: base D of the deviation points
+constexpr int kPowerPoints = 36;      // power calibration offset of point p at 36 + 2(p-1)
+constexpr int kDeviationPoints = 37;  // deviation calibration offset of point p at 37 + 2(p-1)
+constexpr int kCalibrationPoints = 16;
+constexpr int kChecksum1 = 68;        // image checksum of indexes 0..67
+constexpr int kAlignment69 = 69;      // first byte of the second checksummed part
+constexpr int kAlignment70 = 70;
+constexpr int kAlignment71 = 71;
+constexpr int kBandConstants = 73;    // two 16-bit values fixed by the band code
+constexpr int kChecksum2 = 81;        // image checksum of indexes 69..80
+constexpr int kLength = 82;
+}  // namespace tune
+// Tuning-block index of power / deviation calibration point p (1..16).
+constexpr int PowerPointIndex(int p) { return tune::kPowerPoints + 2 * (p - 1); }
+constexpr int DeviationPointIndex(int p) { return tune::kDeviationPoints + 2 * (p - 1); }
+static_assert(DeviationPointIndex(tune::kCalibrationPoints) < tune::kChecksum1);
+static_assert(off::kTuningBlock + tune::kBandByte == off::kBandByte);
+static_assert(off::kTuningBlock + tune::kChecksum1 == off::kTuningChecksum1);
+static_assert(off::kTuningBlock + tune::kAlignment69 == 0x080);
+static_assert(off::kTuningBlock + tune::kBandConstants == off::kBandConstants);
+static_assert(off::kTuningBlock + tune::kChecksum2 == off::kTuningChecksum2);
+static_assert(tune::kLength == off::kTuningLength);
 
 // Offset of mode slot m (1..99).
 constexpr int ModeSlotOffset(int m) { return off::kModeSlots + off::kModeSlotSize * (m - 1); }

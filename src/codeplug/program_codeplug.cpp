@@ -7,6 +7,7 @@
 #include "codeplug/read_codeplug.h"
 #include "serial/radio_services.h"
 #include "codeplug/image.h"
+#include "codeplug/radio_error.h"
 #include "ui/keyboard.h"
 #include "ui/screen.h"
 
@@ -28,7 +29,7 @@ void ProgramCodeplug(uint16_t mode, uint16_t& errorWord, const uint8_t* image) {
     const int size = serial::CodeplugSize();
     // Anything but whole blocks that fit the image buffer is unusable.
     if (size <= 0 || size > kImageSize || size % kBlockSize != 0) {
-        errorWord = 40;
+        errorWord = kErrImageSize;
         return;
     }
     // Before anything is written: the radio must answer, and be the radio
@@ -39,7 +40,7 @@ void ProgramCodeplug(uint16_t mode, uint16_t& errorWord, const uint8_t* image) {
             return;
         }
         if (mode != kProgramAnySerial) {
-            errorWord = 30;
+            errorWord = kErrSerialMismatch;
             return;
         }
     }

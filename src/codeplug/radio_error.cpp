@@ -13,18 +13,9 @@ Str41 RadioErrorLine1(int errorNumber) {
 }
 
 std::string_view RadioErrorText(int errorNumber) {
-    if (errorNumber >= 1 && errorNumber <= 12) return "Serial Bus Error";
-    if (errorNumber >= 51 && errorNumber <= 59) return "Error in Radio Code Plug";
-    switch (errorNumber) {
-        case 15: return "Model Numbers Do Not Match";
-        case 21: return "Radio Not Supported";
-        case 22: return "Blank Board - Not Initialized";
-        case 30: return "Serial Number Does Not Match Radio";
-        case 40: return "Invalid EEPROM Size Code";
-        case 90: return "Bad Frequency";
-        case 91: return "Invalid DKT Code";
-        default: return "Operation Was Aborted";
-    }
+    for (const RadioErrorEntry& e : kRadioErrorTexts)
+        if (errorNumber >= e.first && errorNumber <= e.last) return e.text;
+    return kRadioErrorOtherText;
 }
 
 void ReportRadioError(int errorNumber, int labelSet) {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "codeplug/image.h"
+#include "codeplug/radio_error.h"
 #include "serial/radio_services.h"
 #include "ui/keyboard.h"
 #include "ui/screen.h"
@@ -92,7 +93,7 @@ void ReadCodeplug(uint8_t* image, uint16_t& errorWord) {
     }
     // Anything but whole blocks that fit the image buffer is unusable.
     if (size <= 0 || size > kImageSize || size % kBlockSize != 0) {
-        errorWord = 40;
+        errorWord = kErrImageSize;
         return;
     }
     const int blocks = size / kBlockSize;

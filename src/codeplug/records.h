@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 
+#include "codeplug/image.h"
 #include "ui/pstring.h"
 
 namespace codeplug {
@@ -19,7 +20,7 @@ constexpr int kMaxModes = 99;
 constexpr int kSquelchPairs = 8;
 constexpr int kScanLists = 34;
 constexpr int kScanMembers = 8;
-constexpr int kTuningBlockSize = 82;
+constexpr int kTuningBlockSize = off::kTuningLength;
 
 // Squelch types of a direction.
 namespace squelch {

@@ -7,11 +7,10 @@
 #include <array>
 #include <cstdint>
 
+#include "codeplug/radio_error.h"  // kErrUnknownModel
 #include "ui/pstring.h"
 
 namespace codeplug {
-
-constexpr uint16_t kErrUnknownModel = 100;
 
 // True when the area's identification text differs from the maker's: the 18
 // bytes from areaStart and the 0x00 after them.

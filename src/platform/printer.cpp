@@ -111,10 +111,12 @@ uint8_t FilePrinter::PrintByte(uint8_t ch) {
     return prn::Ready;
 }
 
-void FilePrinter::EndJob() {
-    if (fd_ >= 0) close(fd_);
+uint8_t FilePrinter::EndJob() {
+    // A file system that fails at the close has not kept the job.
+    const bool lost = fd_ >= 0 && close(fd_) != 0;
     fd_ = -1;
     failed_ = false;  // the next job tries the file again
+    return lost ? prn::IoError : 0;
 }
 
 // --- device: ---------------------------------------------------------------
@@ -145,9 +147,10 @@ uint8_t DevicePrinter::PrintByte(uint8_t ch) {
     return Status();
 }
 
-void DevicePrinter::EndJob() {
+uint8_t DevicePrinter::EndJob() {
     if (fd_ >= 0) close(fd_);
     fd_ = -1;
+    return 0;
 }
 
 // --- cmd: ------------------------------------------------------------------
@@ -237,28 +240,37 @@ uint8_t CommandPrinter::PrintByte(uint8_t ch) {
     return status_;
 }
 
-void CommandPrinter::EndJob() {
+uint8_t CommandPrinter::EndJob() {
     if (pipe_ >= 0) close(pipe_);
     pipe_ = -1;
+    // A job that failed while it was fed has said so already.
+    uint8_t outcome = failed_ ? status_ : 0;
     if (pid_ > 0) {
         // The program sees the end of its input and finishes; one that does
-        // not within a few seconds is left to finish on its own time.
+        // not within a few seconds is left to finish on its own time.  Only
+        // a program that ended well has taken the job (`lp` to a queue that
+        // does not exist reads it and then fails).
         int status = 0;
         lastExit_ = -1;
+        bool ended = false;
         const struct timespec step {0, 10 * 1000 * 1000};
         for (int i = 0; i < 500; ++i) {
             const pid_t r = waitpid(pid_, &status, WNOHANG);
             if (r == pid_) {
                 lastExit_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+                ended = true;
                 break;
             }
             if (r < 0) break;
             nanosleep(&step, nullptr);
         }
+        if (outcome == 0 && lastExit_ != 0)
+            outcome = ended ? prn::IoError : static_cast<uint8_t>(prn::IoError | prn::TimeOut);
         pid_ = -1;
     }
     failed_ = false;
     status_ = prn::Ready;
+    return outcome;
 }
 
 // --- the DEST of the machine options -----------------------------------------

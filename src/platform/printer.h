@@ -21,7 +21,10 @@ public:
     virtual uint8_t PrintByte(uint8_t ch) = 0;
     virtual uint8_t Status() = 0;
     // The program's print job is over (a `cmd:` printer ends its job here).
-    virtual void EndJob() {}
+    // 0 when the job went through; status bits (I/O error, time-out) when
+    // it failed only at its end (a job program that failed, a file that did
+    // not close).
+    virtual uint8_t EndJob() { return 0; }
 };
 
 // Test backend: keeps the bytes; the status can be scripted (e.g. out of
@@ -30,13 +33,17 @@ class CapturePrinter : public Printer {
 public:
     uint8_t PrintByte(uint8_t ch) override;
     uint8_t Status() override;
-    void EndJob() override { ++jobs; }
+    uint8_t EndJob() override {
+        ++jobs;
+        return jobEndStatus;
+    }
 
     std::vector<uint8_t> bytes;
     uint8_t status = prn::Ready;
     // When >= 0: after this many bytes the status becomes failStatus.
     long failAfter = -1;
     uint8_t failStatus = prn::OutOfPaper;
+    uint8_t jobEndStatus = 0;  // what EndJob reports
     int jobs = 0;
 };
 
@@ -56,7 +63,7 @@ public:
     ~FilePrinter() override;
     uint8_t PrintByte(uint8_t ch) override;
     uint8_t Status() override { return failed_ ? prn::IoError : prn::Ready; }
-    void EndJob() override;
+    uint8_t EndJob() override;
 
 private:
     std::string path_;
@@ -72,7 +79,7 @@ public:
     ~DevicePrinter() override;
     uint8_t PrintByte(uint8_t ch) override;
     uint8_t Status() override;
-    void EndJob() override;
+    uint8_t EndJob() override;
 
 private:
     bool OpenDevice();
@@ -91,7 +98,7 @@ public:
     // Between jobs: ready only while the program can be started, so a
     // printer command that is gone is "not ready" before a job begins.
     uint8_t Status() override;
-    void EndJob() override;
+    uint8_t EndJob() override;
     // Exit status of the last finished job's program (-1 none or killed).
     int LastExitStatus() const { return lastExit_; }
 

@@ -130,23 +130,23 @@ void RecoverBus(int n, uint8_t command, uint8_t count, uint16_t address, BusBuff
     if (busState.FastModeFlag) {
         status = BusOk;
         buffer[0] = 0x00;
-        buffer[1] = 0x04;
-        BusExchange(2, 0x2E, 2, 0, buffer, status, kRequestStart);
+        buffer[1] = kFastRateParameter;
+        BusExchange(2, cmd::ChangeRate, 2, 0, buffer, status, kRequestStart);
         SetSerialLine(kFastBus.baud, kFastBus.lineControl);
     }
     if (busState.StopFlag) {
         status = BusOk;
-        BusExchange(0, 0x21, 0, 0, buffer, status, kRequestStart);
+        BusExchange(0, cmd::Stop, 0, 0, buffer, status, kRequestStart);
     }
     if (busState.TuneFlag) {
         status = BusOk;
-        BusExchange(0, 0x30, 0, 0, buffer, status, kRequestStart);
+        BusExchange(0, cmd::Tune, 0, 0, buffer, status, kRequestStart);
     }
     if (busState.RxTestFlag) {
         status = BusOk;
         buffer[0] = 0x00;
-        buffer[1] = 0x80;
-        BusExchange(2, 0x31, 2, 0, buffer, status, kRequestStart);
+        buffer[1] = kTestModeGroup2;  // group 2, index 0
+        BusExchange(2, cmd::TestMode, 2, 0, buffer, status, kRequestStart);
     }
     // The caller's request as it was before the first attempt.
     if (n < 0 || n > kMaxRequestData) n = 0;

@@ -13,6 +13,26 @@
 namespace serial {
 
 constexpr uint8_t kRequestStart = 0x04;
+
+// Command codes (request body byte 2).
+namespace cmd {
+constexpr uint8_t Stop = 0x21;
+constexpr uint8_t Reset = 0x23;
+constexpr uint8_t ChangeRate = 0x2E;
+constexpr uint8_t Tune = 0x30;
+constexpr uint8_t TestMode = 0x31;
+constexpr uint8_t Cmd33 = 0x33;
+constexpr uint8_t Cmd3E = 0x3E;
+constexpr uint8_t Cmd40 = 0x40;
+constexpr uint8_t ToggleKey = 0x4C;
+constexpr uint8_t WriteWorking = 0x58;
+constexpr uint8_t WriteCodeplug = 0x59;
+constexpr uint8_t ReadMemory = 0x79;
+}  // namespace cmd
+constexpr uint8_t kFastRateParameter = 0x04;  // data of ChangeRate: the fast bus rate
+// Parameter of TestMode: the index plus the group's base.
+constexpr uint8_t kTestModeGroup1 = 0x40;
+constexpr uint8_t kTestModeGroup2 = 0x80;  // receive tests (RxTestFlag)
 constexpr uint8_t kResponseStart = 0x1C;
 constexpr uint8_t kNakCode = 0x25;
 constexpr uint8_t kNoProgramCode = 0x26;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "codeplug/image.h"
 #include "codeplug/model_table.h"
 #include "codeplug/records.h"
 #include "shell/settings.h"
@@ -97,9 +98,9 @@ void TuneRadio() {
 void SelectTestMode(int group, int index) {
     Status() = 0;
     uint8_t parameter = static_cast<uint8_t>(index);
-    if (group == 1) parameter = static_cast<uint8_t>(index + 0x40);
+    if (group == 1) parameter = static_cast<uint8_t>(index + kTestModeGroup1);
     if (group == 2) {
-        parameter = static_cast<uint8_t>(index + 0x80);
+        parameter = static_cast<uint8_t>(index + kTestModeGroup2);
         busState.RxTestFlag = true;
     }
     const auto& model = codeplug::globals.currentModel;
@@ -187,7 +188,7 @@ void WriteRadioBlock(const uint8_t* source, int length, uint16_t address) {
 
 void ReadCodeplugBytes(int offset, int count) {
     Status() = 0;
-    BusTransaction(0, cmd::ReadMemory, static_cast<uint8_t>(count + 1), CodeplugAddress(offset),
+    BusTransaction(0, cmd::ReadMemory, static_cast<uint8_t>(count + 1), codeplug::OffsetToRadioAddress(offset),
                    services.busBuffer, Status());
 }
 
@@ -197,19 +198,20 @@ void WriteCodeplugBytes(int offset, int count) {
     uint8_t source[kBusBufferSize];
     const int n = count < 0 ? 0 : (count > kBusBufferSize ? kBusBufferSize : count);
     std::memcpy(source, services.busBuffer.data(), static_cast<size_t>(n));
-    WriteRadioBlock(source, n, CodeplugAddress(offset));
+    WriteRadioBlock(source, n, codeplug::OffsetToRadioAddress(offset));
 }
 
 void ReadRadioSerial(PString<12>& serialNumber) {
     SetSlowRate();
     StopRadio();
+    constexpr int kSerialLength = codeplug::off::kSerialLength;
     uint8_t text[kSerialLength] = {};
     // A radio that did not take the stop is asked nothing more: the stop's
     // "Serial Bus Error:" stays on the status line and its code in the bus
     // status, where a read that happened to get through would have hidden
     // it.  Filled in even after a failure: the chunks that arrived, zero
     // bytes for the rest.
-    if (Status() == 0) ReadRadioBlock(text, kSerialLength, kSerialAddress);
+    if (Status() == 0) ReadRadioBlock(text, kSerialLength, codeplug::kSerialRadioAddress);
     serialNumber.Assign(std::string_view(reinterpret_cast<const char*>(text), kSerialLength));
 }
 
@@ -223,7 +225,7 @@ void ReadRadioModel(Str17& model) {
         model.Clear();
         return;
     }
-    BusTransaction(0, cmd::ReadMemory, 2, kModelCodeAddress, services.busBuffer, Status());
+    BusTransaction(0, cmd::ReadMemory, 2, codeplug::kModelCodeRadioAddress, services.busBuffer, Status());
     if (Status() != 0) {
         model.Clear();
         return;
@@ -246,10 +248,10 @@ void ReadRadioModel(Str17& model) {
 int RadioCodeplugSize() {
     Str17 unused;
     ReadRadioModel(unused);
-    return kCodeplugSize;
+    return codeplug::kImageSize;
 }
 
-int CodeplugSize() { return kCodeplugSize; }
+int CodeplugSize() { return codeplug::kImageSize; }
 
 bool CheckRadioSerial() {
     SetSlowRate();

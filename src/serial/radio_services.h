@@ -13,36 +13,15 @@
 
 namespace serial {
 
-// Command codes.
-namespace cmd {
-constexpr uint8_t Stop = 0x21;
-constexpr uint8_t Reset = 0x23;
-constexpr uint8_t ChangeRate = 0x2E;
-constexpr uint8_t Tune = 0x30;
-constexpr uint8_t TestMode = 0x31;
-constexpr uint8_t Cmd33 = 0x33;
-constexpr uint8_t Cmd3E = 0x3E;
-constexpr uint8_t Cmd40 = 0x40;
-constexpr uint8_t ToggleKey = 0x4C;
-constexpr uint8_t WriteWorking = 0x58;
-constexpr uint8_t WriteCodeplug = 0x59;
-constexpr uint8_t ReadMemory = 0x79;
-}  // namespace cmd
-constexpr uint8_t kFastRateParameter = 0x04;  // data of 0x2E
-
-// Radio memory.
+// The command codes are in bus_protocol.h (the recovery resends some).
+// Radio memory outside the codeplug.
 constexpr uint16_t kKeyedAddress = 0x0014;  // bit 7 set while keyed
-constexpr uint16_t kSerialAddress = 0xB613;  // 10 characters
-constexpr uint16_t kModelCodeAddress = 0xB62C;
-constexpr int kSerialLength = 10;
 constexpr int kReadChunk = 8;    // bytes per memory read
 constexpr int kWriteChunk = 16;  // bytes per codeplug write
-constexpr int kCodeplugSize = 2560;
-// Codeplug offset (0..2559) to radio address.
-constexpr uint16_t CodeplugAddress(int offset) {
-    return static_cast<uint16_t>(offset < 0x200 ? 0xB600 + offset : 0x7600 + offset);
-}
-static_assert(CodeplugAddress(0x1F8) == 0xB7F8 && CodeplugAddress(0x200) == 0x7800);
+// The serial number's address, the model code byte's, the two codeplug
+// windows and the offset-to-address mapping are the codeplug layout's
+// (codeplug/image.h: kSerialRadioAddress, kModelCodeRadioAddress,
+// OffsetToRadioAddress).
 
 // The services' shared state.
 struct BusServices {

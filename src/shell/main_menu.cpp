@@ -2,7 +2,7 @@
 #include "codeplug/records.h"
 #include "getsave/getsave_menu.h"
 #include "help/help.h"
-#include "print/print_menu.h"
+#include "reports/print_menu.h"
 #include "setup/setup_screens.h"
 #include "shell/modules.h"
 #include "shell/program.h"
@@ -80,7 +80,7 @@ void MainMenuPass() {
             ActivityReturned();
             break;
         case ui::key::F5:
-            print::PrintMenu(kLabels);
+            reports::PrintMenu(kLabels);
             ActivityReturned();
             break;
         case ui::key::F9:

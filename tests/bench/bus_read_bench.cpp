@@ -1,8 +1,11 @@
 // A full codeplug read over the bus, against the line-rate limit.
 //
 //   bench_bus_read                 in-process line, virtual time: 320 blocks
-//                                  of 8 bytes at 7680 baud must take at most
-//                                  1.03 x (35 units + 44 characters) each.
+//                                  of 8 bytes at 7680 baud must take between
+//                                  0.999 and 1.03 x the line's own time:
+//                                  the quiet time and every character on
+//                                  the wire (13 of the request, 31 of the
+//                                  answer of 9 data bytes, a block).
 //   bench_bus_read --device PATH [--blocks N] [--out FILE]
 //                                  real time over a serial device (qx71-radio's
 //                                  pty): stop, serial and model, N blocks,
@@ -25,12 +28,14 @@
 #include "serial/lines.h"
 #include "serial/radio_services.h"
 #include "shell/settings.h"
+#include "tests/bench/line_meter.h"
 #include "ui/pstring.h"
 
 namespace {
 
-constexpr double kCharBits = 10.0;
-double CharMicros(int divisor) { return kCharBits * divisor * 1e6 / 115200.0; }
+// A read request carries no data: 2 x 6 + 1 characters; the answer to a
+// read of count 9 (the leading byte and 8 codeplug bytes) 2 x 9 + 13.
+constexpr long kBlockCharacters = 13 + 31;
 
 int Fail(const char* what) {
     std::fprintf(stderr, "bench_bus_read: %s (bus status %u)\n", what, serial::services.busStatus);
@@ -66,7 +71,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_bus_read: %s\n", error.c_str());
         return 2;
     }
-    platform::Pc().com[0].SetLine(std::move(line));
+    auto meteredLine = std::make_unique<bench::MeteredLine>(std::move(line));
+    bench::MeteredLine& meter = *meteredLine;
+    platform::Pc().com[0].SetLine(std::move(meteredLine));
     shell::settings.radioPort = 1;
     serial::ResetBusState();
     serial::ResetBusServices();
@@ -87,6 +94,7 @@ int main(int argc, char** argv) {
     if (serial::services.busStatus) return Fail("connecting failed");
 
     std::vector<uint8_t> image(static_cast<size_t>(blocks) * 8);
+    meter.Clear();
     const uint64_t read0 = clock.NowMicros();
     for (int k = 0; k < blocks; ++k) {
         serial::ReadCodeplugBytes(k * 8, 8);
@@ -94,6 +102,8 @@ int main(int argc, char** argv) {
         for (int i = 0; i < 8; ++i) image[static_cast<size_t>(k * 8 + i)] = serial::services.busBuffer[static_cast<size_t>(i)];
     }
     const uint64_t read1 = clock.NowMicros();
+    const double limit = meter.LimitMicros();
+    const long requests = meter.Requests(), characters = meter.RequestCharacters() + meter.AnswerCharacters();
     serial::DisconnectBus();
     if (serial::services.busStatus) return Fail("the reset failed");
     const uint64_t wall1 = clock.NowMicros();
@@ -107,14 +117,14 @@ int main(int argc, char** argv) {
         out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
     }
 
-    const int fastDivisor = serial::busState.FastRateEnabled ? 15 : 121;
-    const double perBlock = 35 * 525.0 + 44 * CharMicros(fastDivisor);
-    const double limit = perBlock * blocks;
     const double took = static_cast<double>(read1 - read0);
     const double ratio = took / limit;
-    std::printf("%d blocks: %.3f s on the %s clock, line-rate limit %.3f s, ratio %.4f\n", blocks, took / 1e6,
-                clock.IsVirtual() ? "virtual" : "real", limit / 1e6, ratio);
-    bool ok = ratio <= 1.03;
+    std::printf("%d blocks: %ld requests, %ld characters on the wire (%ld expected)\n", blocks, requests,
+                characters, kBlockCharacters * blocks);
+    std::printf("%d blocks: %.3f s on the %s clock, line-rate limit %.3f s, ratio %.4f (target %.3f to 1.03)\n",
+                blocks, took / 1e6, clock.IsVirtual() ? "virtual" : "real", limit / 1e6, ratio, bench::kFloor);
+    bool ok = requests == blocks && characters == kBlockCharacters * blocks && ratio >= bench::kFloor &&
+              ratio <= 1.03;
     if (!clock.IsVirtual()) {
         const double wall = static_cast<double>(wall1 - wall0) / 1e6;
         const double share = cpu / wall;

@@ -14,7 +14,7 @@ need_built "$QX71" "$BUILD/QX71OVL1.OVL" "$BUILD/QX71OVL2.OVL" "$BUILD/QX71.HLP"
 command -v strace >/dev/null || { echo "$E2E_NAME: strace is not installed (skipped)"; exit 77; }
 
 # The calls at which a save can be interrupted.
-CALLS="openat write close fsync fdatasync rename renameat renameat2 unlink unlinkat ftruncate"
+CALLS="openat write writev pwrite64 close fsync fdatasync rename renameat renameat2 unlink unlinkat ftruncate"
 points=0
 
 # prepare DIR: a fresh bench folder with the program files.
@@ -106,5 +106,63 @@ cfg_check() {
   cmp -s "$work/bench/QX71.CFG" "$cfg_old" || cmp -s "$work/bench/QX71.CFG" "$work/cfg_new"
 }
 sweep "configuration save" cfg_setup cfg_check "$work/cfg_save.qxs" --com1 sim
+
+# ---- The virtual radio's image file during PROGRAM -------------------------
+# The radio keeps its codeplug in an image file, which it rewrites when a
+# PROGRAM ends with the reset.  Killed anywhere, the file is the codeplug
+# from before the PROGRAM or the one after it.
+cat >"$work/radio_read.qxs" <<'EOF'
+until "Press Any Key To Continue"
+key Enter
+until "Select Function Key F1 - F10."
+key F3
+until "GET / SAVE MENU"
+key F2
+until "Reading Codeplug Block  320 of 320"
+until "GET / SAVE MENU"
+quit
+EOF
+{ head -n -1 "$work/radio_read.qxs"; cat <<'EOF'; } >"$work/radio_program.qxs"
+key F10
+until "Select Function Key F1 - F10."
+key F4
+until "CHANGE / VIEW CODEPLUG MENU"
+key F5
+until "MODE CONFIGURATION:  MODE 01 OF 16"
+type "38.5000"
+key Enter
+key F10
+until "CHANGE / VIEW CODEPLUG MENU"
+key F10
+until "Select Function Key F1 - F10."
+key F3
+until "GET / SAVE MENU"
+key F8
+until "Press F8 AGAIN To Program Radio"
+key F8
+until "Programming Codeplug Block  320 of 320."
+until "GET / SAVE MENU"
+quit
+EOF
+# The image before: a factory radio's, saved by the radio on its first use;
+# the image after: that radio programmed with the changed mode.
+prepare "$work/bench"
+cp "$cfg_old" "$work/bench/QX71.CFG"
+(cd "$work/bench" && "$QX71" --script "$work/radio_read.qxs" --virtual-time --com1 sim:RADIO.IMG \
+   >/dev/null 2>&1) || fail "the READ session failed"
+cp "$work/bench/RADIO.IMG" "$work/radio_old.img"
+(cd "$work/bench" && "$QX71" --script "$work/radio_program.qxs" --virtual-time --com1 sim:RADIO.IMG \
+   >/dev/null 2>&1) || fail "the PROGRAM session failed"
+cp "$work/bench/RADIO.IMG" "$work/radio_new.img"
+cmp -s "$work/radio_old.img" "$work/radio_new.img" && fail "PROGRAM did not change the radio's image"
+radio_setup() {
+  prepare "$work/bench"
+  cp "$cfg_old" "$work/bench/QX71.CFG"
+  cp "$work/radio_old.img" "$work/bench/RADIO.IMG"
+}
+radio_check() {
+  cmp -s "$work/bench/RADIO.IMG" "$work/radio_old.img" || cmp -s "$work/bench/RADIO.IMG" "$work/radio_new.img"
+}
+sweep "radio image during PROGRAM" radio_setup radio_check "$work/radio_program.qxs" --com1 sim:RADIO.IMG
 
 echo "$E2E_NAME: ok ($points points)"

@@ -1,28 +1,23 @@
 // Module 2 (QX71OVL2.OVL): the CHANGE/VIEW/Create codeplug editor and the
-// band limits the create path asks for.  The editor is not in this release:
-// each entry says so and returns, leaving the codeplug and its state alone.
+// band limits the create path asks for.
 #include <cstdint>
 
+#include "codeplug/band_limits.h"
+#include "modules/editor/editor_screens.h"
 #include "shell/module_entries.h"
 #include "shell/not_in_release.h"
 #include "ui/menu.h"
 
 namespace editor {
 
-namespace {
-constexpr int kEditorHelp = 4000;
-}
+void ChangeView(int labelSet, int) { ChangeViewMenu(labelSet); }
 
-void ChangeView(int labelSet, int) {
-    shell::NotInReleaseScreen("CHANGE/VIEW", "CHANGE/VIEW/Create Radio Codeplug Data",
-                              kEditorHelp, labelSet);
-}
-
-void BandLimits(uint16_t* lowerLimit, uint16_t* upperLimit, uint8_t) {
-    // No limits are known: both 0, which the caller shows as such.
-    if (lowerLimit) *lowerLimit = 0;
-    if (upperLimit) *upperLimit = 0;
-    shell::NotInReleaseBox("BAND LIMITS", ui::context.labelSet);
+// The create path passes the band code of a model table entry as the range
+// index; the limits are the program's own band limits, in 0.1 MHz.
+void BandLimits(uint16_t* lowerLimit, uint16_t* upperLimit, uint8_t rangeIndex) {
+    const codeplug::BandLimit limit = codeplug::BandLimitsOf(rangeIndex);
+    if (lowerLimit) *lowerLimit = limit.lower;
+    if (upperLimit) *upperLimit = limit.upper;
 }
 
 void AuxiliaryA() { shell::NotInReleaseBox("EDITOR UTILITY", ui::context.labelSet); }

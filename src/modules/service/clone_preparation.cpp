@@ -9,6 +9,7 @@
 
 #include "codeplug/image.h"
 #include "codeplug/model_table.h"
+#include "codeplug/radio_error.h"
 #include "codeplug/records.h"
 #include "modules/service/service_entries.h"
 #include "serial/radio_services.h"
@@ -20,12 +21,7 @@ namespace service {
 
 namespace {
 
-constexpr uint16_t kErrModelMismatch = 15;  // "Model Numbers Do Not Match"
-constexpr uint16_t kErrNotSupported = 21;   // "Radio Not Supported"
-constexpr uint16_t kErrBlankBoard = 22;     // "Blank Board - Not Initialized"
-
-constexpr uint16_t kTuningAddress =
-    static_cast<uint16_t>(codeplug::kInternalRadioAddress + codeplug::off::kTuningBlock);
+constexpr uint16_t kTuningAddress = codeplug::OffsetToRadioAddress(codeplug::off::kTuningBlock);
 
 // The target radio as it answered.
 struct CloneTarget {
@@ -40,7 +36,7 @@ bool ReadTarget(CloneTarget& target) {
     serial::SetSlowRate();
     serial::StopRadio();
     if (serial::services.busStatus != 0) return false;
-    serial::ReadRadioByte(target.modelCode, serial::kModelCodeAddress);
+    serial::ReadRadioByte(target.modelCode, codeplug::kModelCodeRadioAddress);
     if (serial::services.busStatus != 0) return false;
     serial::ReadRadioSerial(target.serialNumber);
     if (serial::services.busStatus != 0) return false;
@@ -73,12 +69,12 @@ void ClonePreparation(uint16_t* errorCode, uint8_t* stopFlag, int labelSet,
     uint8_t targetBand = 0;
     if (target.modelCode == codeplug::kErasedModelCode) {
         // A blank board is initialized, not cloned into.
-        *errorCode = kErrBlankBoard;
+        *errorCode = codeplug::kErrBlankBoard;
     } else if (!codeplug::LookUpModelCode(target.modelCode, targetModel, targetBand)) {
-        *errorCode = kErrNotSupported;
+        *errorCode = codeplug::kErrRadioNotSupported;
     } else if (!(targetModel == codeplug::personality.model) ||
                targetBand != codeplug::radioWide.bandCode) {
-        *errorCode = kErrModelMismatch;
+        *errorCode = codeplug::kErrModelMismatch;
     } else {
         codeplug::personality.serial.Assign(target.serialNumber.view());
         codeplug::globals.currentSerial = target.serialNumber;

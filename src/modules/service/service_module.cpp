@@ -2,6 +2,7 @@
 // clone flow, the transmitter test and the alignment summary call.
 // Alignment is not in this release: each entry says so and returns without
 // touching the radio or the codeplug.
+#include "modules/service/alignment_data.h"
 #include "modules/service/service_entries.h"
 #include "shell/module_entries.h"
 #include "shell/not_in_release.h"
@@ -38,7 +39,7 @@ const shell::ServiceModuleEntries kEntries = {
     service::Service,
     service::ClonePreparation,
     service::TestFrequency,
-    service::AlignmentData,
+    service::ReadAlignmentData,
 };
 
 }  // namespace

@@ -198,7 +198,7 @@ public:
     // codeplug block k (1..320; a read or a write of its 8 bytes), so that a
     // fault can start at block k + 1.
     void AfterBlock(int k, std::function<void()> fn) {
-        const uint16_t address = serial::CodeplugAddress(8 * (k - 1));
+        const uint16_t address = codeplug::OffsetToRadioAddress(8 * (k - 1));
         auto done = std::make_shared<bool>(false);
         platform::Pc().clock->AddTimeListener([this, address, fn, done] {
             if (*done || radio_->Frames().empty()) return;

@@ -97,7 +97,7 @@ TEST_F(ReadStart, AnsweringRadioIsStoppedOnceBeforeItsModelRead) {
     EXPECT_EQ(frames[0].command, 0x21);
     EXPECT_EQ(frames[1].command, 0x79);
     EXPECT_EQ(frames[1].count, 2);
-    EXPECT_EQ(frames[1].address, serial::kModelCodeAddress);
+    EXPECT_EQ(frames[1].address, 0xB62C);
     EXPECT_EQ(frames[1].divisor, sim::kSlowDivisor);
     EXPECT_EQ(frames[2].command, 0x21);
     EXPECT_EQ(frames[3].command, 0x2E);

@@ -214,14 +214,16 @@ TEST(ShippedHelp, CompilesAndHasEveryContextTheProgramPasses) {
     auto r = CompileShipped();
     ASSERT_TRUE(r.ok()) << r.errors.front();
     const uint16_t contexts[] = {1000, 1300, 1901, 2000, 2001, 2660, 3000, 3300, 3301, 3302, 3700,
-                                 3701, 3710, 3711, 4000, 5000, 9000, 9301, 9302, 9303, 9304,
+                                 3701, 3710, 3711, 4000, 4100, 4200, 4210, 4300, 4310, 4320,
+                                 4400, 4500, 4600, 4700, 4710, 5000, 9000, 9301, 9302, 9303, 9304,
                                  9701, 9702, 9703, 9704, 9705, 9706, 9707};
     std::size_t h = r.bytes[0] | (r.bytes[1] << 8);
     for (uint16_t t : contexts)
         EXPECT_TRUE(help::FindHelpTopic(r.bytes.data() + 2, h - 2, t).has_value()) << "topic " << t;
 
-    // CHANGE/VIEW is not built yet, and its chapter page says so.
-    help::HelpPage p = ReadPage(r.bytes, 4000, 1);
+    // The create path of CHANGE/VIEW is not built yet, and its menu's topic
+    // says so.
+    help::HelpPage p = ReadPage(r.bytes, 4100, 1);
     std::string all;
     for (int i = 0; i < p.lineCount; ++i) all += p.lines[i].str() + "\n";
     EXPECT_NE(all.find("not in this release"), std::string::npos);

@@ -54,9 +54,20 @@ TEST_F(PrinterTest, CommandGetsTheJobOnItsInput) {
     platform::CommandPrinter p({"tee", out});
     EXPECT_EQ(p.Status(), platform::prn::Ready);
     for (char c : std::string("page 1\f")) EXPECT_EQ(p.PrintByte(static_cast<uint8_t>(c)), platform::prn::Ready);
-    p.EndJob();
+    EXPECT_EQ(p.EndJob(), 0);
     EXPECT_EQ(p.LastExitStatus(), 0);
     EXPECT_EQ(Get(out), "page 1\f");
+}
+
+TEST_F(PrinterTest, CommandThatTakesTheJobAndThenFailsFailsTheJob) {
+    // As `lp -d` to a queue that does not exist: the whole job is read,
+    // then the program says no.
+    platform::CommandPrinter p({"sh", "-c", "cat >/dev/null; exit 3"});
+    for (char c : std::string("page 1\f")) EXPECT_EQ(p.PrintByte(static_cast<uint8_t>(c)), platform::prn::Ready);
+    EXPECT_EQ(p.EndJob(), platform::prn::IoError);
+    EXPECT_EQ(p.LastExitStatus(), 3);
+    // The next job starts afresh.
+    EXPECT_EQ(p.Status(), platform::prn::Ready);
 }
 
 TEST_F(PrinterTest, CommandThatCannotStartFailsAtOnce) {

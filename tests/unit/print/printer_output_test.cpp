@@ -162,6 +162,16 @@ TEST_F(PrinterTest, AJobCompletesAndRestoresTheMessageLine) {
     EXPECT_EQ(capture->jobs, 1);  // one job from BeginPrint to EndPrint
 }
 
+TEST_F(PrinterTest, AJobThatFailsWhenItIsHandedOverIsNotComplete) {
+    // A command printer whose program refuses the job at its end.
+    capture->jobEndStatus = platform::prn::IoError;
+    ASSERT_TRUE(print::BeginPrint());
+    print::PrintText("x");
+    print::EndPrint(4);
+    EXPECT_EQ(StatusLine(), "Print Aborted.");
+    EXPECT_EQ(capture->jobs, 1);
+}
+
 TEST_F(PrinterTest, OutOfPaperMidJobStopsEverything) {
     capture->failAfter = 100;
     capture->failStatus = platform::prn::OutOfPaper | platform::prn::Selected;

@@ -1,0 +1,69 @@
+// The rules every mode value is checked by before it goes into the decoded
+// records, shared by the editor's mode screen and by the mode CSV files:
+// frequencies typed in MHz, squelch types by name and their codes.  Each
+// check gives 0 or the number of the status message that says why the
+// value cannot be stored; a value that passes is stored in the form the
+// decode of an image gives back, so an encoded and decoded codeplug holds
+// exactly what the editor put in.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "codeplug/records.h"
+
+namespace codeplug {
+
+// Status message numbers of the refusals (the texts are the status table's).
+namespace editstatus {
+constexpr int kOk = 0;
+constexpr int kBlankReceive = 14;   // "Blank RECEIVE Frequencies Not Allowed."
+constexpr int kOutsideBand = 15;    // "Value Outside Range For This Model."
+constexpr int kOutOfRange = 16;     // "Value Out Of Range."
+constexpr int kNotForModel = 19;    // "Not Available For This Model; ..."
+constexpr int kNotValidEntry = 20;  // "Not A Valid Entry."
+constexpr int kNotValidCode = 21;   // "Not A Valid Code."
+constexpr int kScanListFull = 50;   // "SCAN LIST Full. Must Delete Other ..."
+constexpr int kNotValidMode = 61;   // "Not A Valid Mode."
+constexpr int kDuplicate = 71;      // "Duplicate Entry Is Invalid."
+constexpr int kTooManyModes = 73;   // "Entered Value Causes The Available ..."
+constexpr int kNoRoomToAdd = 74;    // "Too Many Modes Exits on Current ..."
+}  // namespace editstatus
+
+// "155.0250" (MHz with four decimals); a blank frequency gives "".
+std::string FrequencyText(float kHz);
+
+// A frequency typed in MHz for a radio of bandCode.  Blank (or 0): 14 for a
+// receive frequency, a blank transmit frequency (receive-only mode) is
+// fine.  Not a number, off the 100 Hz grid or on neither the 5 kHz nor the
+// 6.25 kHz raster: 20.  Outside the band limits: 15.  On 0 kHz holds the
+// value as the radio's frequency word gives it back.
+int ParseFrequency(std::string_view text, int bandCode, bool receive, float& kHz);
+
+// "DKT", "INV.DKT", "TKT", "CSQ"; "" for a type outside 1..4.
+std::string_view SquelchName(uint8_t type);
+// The type of a name (capitals or not, blanks around it ignored); 0 when
+// the name is none of the four.
+uint8_t SquelchTypeFromName(std::string_view name);
+// The next type up (DKT, INV.DKT, TKT, CSQ, DKT, ...) or down.
+uint8_t StepSquelchType(uint8_t type, bool up);
+
+// The code as the technician reads it: TKT the tone in Hz ("67.0"), DKT the
+// three octal digits ("031"), CSQ nothing.
+std::string SquelchCodeText(uint8_t type, const CodeText& code);
+// A code typed for a type.  TKT: the tone in Hz with at most one decimal
+// ("192.8") or a KT code ("7A"); a tone outside 20.0 - 999.9 Hz gives 16, a
+// tone that the radio's tone divider cannot give back exactly 21.  DKT and
+// INV.DKT: three octal digits of a valid DKT code (DktCodeIsValid), else
+// 21.  CSQ: only an empty code (anything else 21).  On 0, code holds the
+// value in the decode's form.
+int ParseSquelchCode(uint8_t type, std::string_view text, bool receive, CodeText& code);
+// The code a direction gets when its type is changed to `type`: 67.0 Hz
+// for TKT, 023 for DKT and INV.DKT, none for CSQ.
+CodeText DefaultSquelchCode(uint8_t type);
+
+// The prompt that shows an example frequency of the band (20-22, 70-75);
+// 11 ("Enter Value.") for a band with none.
+int FrequencyPrompt(int bandCode);
+
+}  // namespace codeplug

@@ -1,0 +1,62 @@
+// The CHANGE/VIEW menu: the way to the radio-wide configuration and the
+// modes.  The codeplug editor works on the decoded records in memory; it
+// changes nothing in the radio until PROGRAM (GET/SAVE).
+#include "modules/editor/editor_screens.h"
+#include "help/help.h"
+#include "shell/not_in_release.h"
+#include "ui/keyboard.h"
+#include "ui/keys.h"
+#include "ui/menu.h"
+#include "ui/status_line.h"
+
+namespace editor {
+
+namespace {
+
+constexpr int kKeyNotDefined = 7;
+
+void FillMenu() {
+    ui::MenuRecord& m = ui::context.menu;
+    m.title = "CHANGE / VIEW CODEPLUG MENU";
+    m.items[0] = "F1  - HELP";
+    m.items[1] = "F2  - RADIO CONFIG:  Radio-Wide Values, Options, MKT, Scan, Signalling";
+    m.items[2] = "F3  -";
+    m.items[3] = "F4  -";
+    m.items[4] = "F5  - MODE CONFIG:  Frequencies, Squelch Codes, Mode Utility";
+    m.items[5] = "F6  -";
+    m.items[6] = "F7  -";
+    // The create path (blank board initialization) will be reached here.
+    m.items[7] = "F8  - CREATE Codeplug For A Blank Board (Not In This Release)";
+    m.items[8] = "F9  -";
+    m.items[9] = "F10 - EXIT/Return To MAIN Menu";
+}
+
+}  // namespace
+
+void ChangeViewMenu(int labelSet) {
+    const int callerActivity = ui::context.activity;
+    ui::SetActivity(ui::activity::ChangeView);
+    Str41 savedPath;
+    ui::EnterScreenContext(savedPath, "CHANGE/VIEW", labels::kMenu);
+    while (ui::lastKeyCode != ui::key::Leave) {
+        FillMenu();
+        ui::StandardMenu();
+        switch (ui::lastKeyCode) {
+            case ui::key::F1:
+            case ui::key::ShiftF1: help::ShowHelp(topic::kMenu, labels::kMenu); break;
+            case ui::key::F2: RadioWideScreen(labels::kMenu); break;
+            case ui::key::F5: ModeScreen(labels::kMenu, 1); break;
+            case ui::key::F8: shell::NotInReleaseBox("BLANK BOARD CREATE", labels::kMenu); break;
+            case ui::key::F10:
+            case ui::key::Esc: ui::LeaveScreen(); break;
+            default:
+                ui::ShowStatus(kKeyNotDefined);
+                ui::Beep();
+                break;
+        }
+    }
+    ui::SetActivity(callerActivity);
+    ui::LeaveScreenContext(savedPath, labelSet);
+}
+
+}  // namespace editor

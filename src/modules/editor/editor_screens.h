@@ -1,0 +1,46 @@
+// The screens of CHANGE/VIEW (module 2), all in activity 4.
+#pragma once
+
+namespace editor {
+
+// Help topics of chapter 4000.
+namespace topic {
+constexpr int kIndex = 4000;
+constexpr int kMenu = 4100;
+constexpr int kRadioWide = 4200;
+constexpr int kOptions = 4210;
+constexpr int kMode = 4300;
+constexpr int kFrequency = 4310;
+constexpr int kModeValues = 4320;
+constexpr int kSquelchCodes = 2660;
+constexpr int kMkt = 4400;
+constexpr int kScanList = 4500;
+constexpr int kSignalling = 4600;
+constexpr int kUtility = 4700;
+constexpr int kCsv = 4710;
+}  // namespace topic
+
+// Activity 4 caption sets.
+namespace labels {
+constexpr int kMenu = 2;
+constexpr int kRadioWide = 3;
+constexpr int kMkt = 4;
+constexpr int kSignalling = 6;
+constexpr int kMode = 7;
+constexpr int kScanList = 8;
+constexpr int kUtility = 9;
+}  // namespace labels
+
+void ChangeViewMenu(int labelSet);
+void RadioWideScreen(int labelSet);
+// Mode screen, starting at mode `mode` (1 when out of range).
+void ModeScreen(int labelSet, int mode);
+void MktScreen(int labelSet);
+// Scan lists; starts at the list of mode `mode` (list 1 for none).
+void ScanListScreen(int labelSet, int mode);
+void SignallingScreen(int labelSet);
+// Mode utility; `mode` is the mode the mode screen shows, moved when the
+// utility moves it.
+void ModeUtilityScreen(int labelSet, int& mode);
+
+}  // namespace editor

@@ -1,0 +1,67 @@
+// Small makers of the fields the CHANGE/VIEW screens share: view-only
+// texts, ON/OFF toggles, numbers typed within a range.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "codeplug/records.h"
+#include "modules/editor/field_screen.h"
+
+namespace editor {
+
+// Status messages and prompts the screens use.
+namespace msg {
+constexpr int kValueOutOfRange = 16;
+constexpr int kNotValidEntry = 20;
+constexpr int kNotValidMode = 61;
+constexpr int kEnterValue = 11;       // prompt "Enter Value."
+constexpr int kUpDownEnable = 5;      // prompt "Use UP / DOWN Arrows To Enable."
+constexpr int kUpDownType = 7;        // prompt "Use UP / DOWN Arrows To Select Type."
+constexpr int kUpDownSelect = 8;      // prompt "Use UP / DOWN Arrows To Select."
+constexpr int kViewOnly = 14;         // prompt "View Only. Field May NOT Be Changed."
+constexpr int kEnterMode = 31;        // prompt "Enter MODE #."
+constexpr int kAdjustList = 77;       // prompt "Use Up/Dn Arrows to Adjust List."
+}  // namespace msg
+
+// A whole number typed as decimal digits (blanks around it allowed).
+bool ParseNumber(std::string_view text, long& value);
+
+Field ViewField(std::string label, int column, int row, int width, std::function<std::string()> show);
+
+// An ON/OFF flag toggled with Up/Down; a flag the image decides by itself
+// (editable false) is shown only.
+Field ToggleField(std::string label, int column, int row, uint8_t& flag, bool editable, int help);
+
+// The squelch type (Up/Down) and code (typed; F1 the squelch code help) of
+// one direction, on `row`, with the KT code of a standard tone beside them.
+// A type change gives the direction a code the new type can hold.
+void SquelchFields(std::vector<Field>& out, std::string_view direction, int row, uint8_t& type,
+                   codeplug::CodeText& code, bool receive);
+
+// A number of 0..max typed (16 for a value above max, 20 for no number).
+// T is the record field's type.
+template <typename T>
+Field NumberField(std::string label, int column, int row, int width, T& value, long max,
+                  int help, bool editable = true) {
+    Field f;
+    f.label = std::move(label);
+    f.column = column;
+    f.row = row;
+    f.width = width;
+    f.kind = editable ? FieldKind::Typed : FieldKind::View;
+    f.prompt = msg::kEnterValue;
+    f.help = help;
+    T* p = &value;
+    f.show = [p] { return std::to_string(static_cast<long>(*p)); };
+    f.apply = [p, max](std::string_view text) {
+        long v = 0;
+        if (!ParseNumber(text, v)) return msg::kNotValidEntry;
+        if (v < 0 || v > max) return msg::kValueOutOfRange;
+        *p = static_cast<T>(v);
+        return 0;
+    };
+    return f;
+}
+
+}  // namespace editor

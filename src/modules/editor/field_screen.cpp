@@ -1,0 +1,214 @@
+#include "modules/editor/field_screen.h"
+
+#include <algorithm>
+
+#include "codeplug/records.h"
+#include "help/help.h"
+#include "print/printer_output.h"
+#include "ui/field_editor.h"
+#include "ui/keyboard.h"
+#include "ui/keys.h"
+#include "ui/menu.h"
+#include "ui/screen.h"
+#include "ui/status_line.h"
+
+namespace editor {
+
+namespace {
+
+constexpr int kKeyNotDefined = 7;
+// Field kind for a field that is shown but skipped.
+constexpr uint8_t kShownOnly = 1;
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    return s;
+}
+
+Str17 PaddedValue(const Field& f) {
+    std::string v = f.show ? f.show() : std::string();
+    const int width = std::clamp(f.width, 1, 17);
+    if (static_cast<int>(v.size()) > width) v.resize(static_cast<std::size_t>(width));
+    v.resize(static_cast<std::size_t>(width), ' ');
+    return Str17(v);
+}
+
+void FillRecords(const std::vector<Field>& fields, std::vector<ui::FieldRecord>& records) {
+    records.assign(fields.size(), ui::FieldRecord{});
+    for (std::size_t k = 0; k < fields.size(); ++k) {
+        const Field& f = fields[k];
+        ui::FieldRecord& r = records[k];
+        r.label = f.label;
+        r.column = static_cast<int16_t>(f.column);
+        r.row = static_cast<int16_t>(f.row);
+        r.value = PaddedValue(f);
+        r.kind = f.kind == FieldKind::View ? kShownOnly : ui::fieldkind::Selectable;
+        r.upperCase = 1;
+        r.editable = f.kind == FieldKind::Typed ? 1 : 0;
+        r.layout = ui::fieldlayout::SameRow;
+        r.prompt = static_cast<int16_t>(f.prompt);
+        r.helpContext = static_cast<int16_t>(f.help);
+    }
+}
+
+// The first selectable field at or after `current`, wrapping; `current`
+// when none is.
+int Selectable(const std::vector<ui::FieldRecord>& records, int current) {
+    const int n = static_cast<int>(records.size());
+    if (n == 0) return 1;
+    current = std::clamp(current, 1, n);
+    for (int k = 0; k < n; ++k) {
+        const int c = (current - 1 + k) % n + 1;
+        if (records[static_cast<std::size_t>(c - 1)].kind == ui::fieldkind::Selectable) return c;
+    }
+    return current;
+}
+
+void Refuse(int status) {
+    ui::ShowStatus(status);
+    ui::Beep();
+}
+
+}  // namespace
+
+void MarkModified() { codeplug::globals.codeplugState = codeplug::state::kModified; }
+
+void DrawTitle(std::string_view title) {
+    const int col = 40 - static_cast<int>(title.size()) / 2;
+    ui::NormalColour();
+    ui::GoTo(col, 2);
+    ui::Write(title);
+    ui::GoTo(col, 3);
+    for (std::size_t k = 0; k < title.size(); ++k) ui::WriteChar(0xC4);
+}
+
+void RunFieldScreen(FieldScreen& screen, int callerLabelSet) {
+    Str41 savedPath;
+    ui::EnterScreenContext(savedPath, screen.suffix, screen.labelSet);
+    std::vector<Field> fields;
+    std::vector<ui::FieldRecord> records;
+    bool statusShown = false;
+
+    while (ui::lastKeyCode != ui::key::Leave) {
+        fields.clear();
+        screen.build(fields);
+        FillRecords(fields, records);
+        ui::SelectWindow(ui::win::Work);
+        ui::NormalColour();
+        ui::ClearWindow();
+        DrawTitle(screen.title());
+        ui::DrawFields(records, 1, static_cast<int>(records.size()), false);
+        // Texts longer than a field label (the notes under a screen's fields).
+        for (const Field& f : fields) {
+            if (f.label.size() <= ui::Str31::capacity()) continue;
+            ui::NormalColour();
+            ui::GoTo(f.column, f.row);
+            ui::Write(f.label);
+        }
+        if (records.empty()) {
+            // A screen without fields still reads its keys.
+            ui::ShowPrompt(1);
+            ui::ReadKey(ui::lastKeyCode, ui::keymode::Menu);
+        } else {
+            screen.current = Selectable(records, screen.current);
+            const Field& field = fields[static_cast<std::size_t>(screen.current - 1)];
+            const Str17 before = records[static_cast<std::size_t>(screen.current - 1)].value;
+            Str17 copy;
+            uint8_t key = ui::key::Neutral;
+            ui::EditField(records, screen.current, key, copy);
+            ui::lastKeyCode = key;
+            if (!statusShown) ui::ShowStatus(0);
+            statusShown = false;
+
+            if (field.kind == FieldKind::Typed && Trim(copy.view()) != Trim(before.view()) &&
+                key != ui::key::Esc && key != ui::key::F1 && key != ui::key::ShiftF1) {
+                const int status = field.apply ? field.apply(copy.view()) : 20;
+                if (status > 0) {
+                    // The field keeps what the records hold; the cursor stays.
+                    Refuse(status);
+                    statusShown = true;
+                    continue;
+                }
+                if (status == 0) MarkModified();
+            }
+        }
+
+        const uint8_t key = ui::lastKeyCode;
+        const int count = static_cast<int>(records.size());
+        const Field* field =
+            records.empty() ? nullptr : &fields[static_cast<std::size_t>(screen.current - 1)];
+        switch (key) {
+            case ui::key::Up:
+            case ui::key::Down:
+            case ui::key::Eight:
+            case ui::key::Two: {
+                const bool up = key == ui::key::Up || key == ui::key::Eight;
+                if (field && field->kind == FieldKind::Choice && field->step) {
+                    const int status = field->step(up);
+                    if (status > 0) {
+                        Refuse(status);
+                        statusShown = true;
+                    } else if (status == 0) {
+                        MarkModified();
+                    }
+                } else if (field && (key == ui::key::Up || key == ui::key::Down)) {
+                    if (up)
+                        ui::PreviousField(records, screen.current, count);
+                    else
+                        ui::NextField(records, screen.current, count);
+                }
+                break;
+            }
+            case ui::key::Enter:
+            case ui::key::Tab: ui::NextField(records, screen.current, count); break;
+            case ui::key::ShiftTab: ui::PreviousField(records, screen.current, count); break;
+            case ui::key::Home: screen.current = 1; break;
+            case ui::key::F1:
+            case ui::key::ShiftF1:
+                help::ShowHelp(field ? field->help : 4000, screen.labelSet);
+                break;
+            case ui::key::F10:
+            case ui::key::Esc: ui::LeaveScreen(); break;
+            case ui::key::Neutral:
+            case ui::key::TimeOut:
+            case ui::key::Leave: break;
+            default:
+                if (key == ui::key::F5 && screen.printable) {
+                    print::PrintScreen(true, true, true, 1, 1, screen.labelSet);
+                    statusShown = true;  // "Print Complete." stays up
+                } else if (screen.onKey && screen.onKey(key)) {
+                    statusShown = ui::lastShownStatus > 0;
+                } else {
+                    Refuse(kKeyNotDefined);
+                    statusShown = true;
+                }
+                break;
+        }
+    }
+    ui::LeaveScreenContext(savedPath, callerLabelSet);
+}
+
+bool AskNumber(std::string_view label, int column, int row, int prompt, int width, int& value) {
+    ui::NormalColour();
+    ui::GoTo(column, row);
+    ui::Write(label);
+    ui::ShowPrompt(prompt);
+    ui::Str79 text;
+    uint8_t key = ui::key::Neutral;
+    ui::EditLine(text, true, true, true, width, column + static_cast<int>(label.size()), row, key);
+    // The field prompt shown before is gone from the message line.
+    ui::context.lastShownFieldPrompt = ui::kNothingShown;
+    if (key != ui::key::Enter && key != ui::key::Tab) return false;
+    const std::string_view t = Trim(text.view());
+    if (t.empty() || t.size() > 4) return false;
+    int v = 0;
+    for (char c : t) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + (c - '0');
+    }
+    value = v;
+    return true;
+}
+
+}  // namespace editor

@@ -1,0 +1,70 @@
+// The one screen loop every CHANGE/VIEW screen runs: a list of fields, each
+// shown from the decoded records and changed through the editing rules,
+// drawn anew after every key so that values depending on one another stay
+// in step.  A screen gives its title, its fields and the keys of its own
+// captions; the loop does the rest the same way on every screen (Enter,
+// Tab, Shift-Tab and Home move, Up/Down change a choice, F1 help for the
+// field, F5 prints the screen where the captions offer it, F10 back one
+// level, Esc back to the main menu).
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace editor {
+
+enum class FieldKind {
+    View,    // shown, never selected
+    Choice,  // Up / Down step it (toggles, types)
+    Typed,   // typed, checked when the edit ends
+};
+
+struct Field {
+    std::string label;  // the label as shown, "Model Number > "
+    int column = 1, row = 1;
+    int width = 3;  // of the value, at most 17
+    FieldKind kind = FieldKind::View;
+    int prompt = -1;  // message line prompt while the field is edited
+    int help = 0;     // help topic for F1 on the field
+    std::function<std::string()> show;
+    // Typed: the text the user left in the field; Choice: the direction.
+    // 0 when the value was stored, else the status message refusing it;
+    // a negative result takes the value without changing the codeplug (a
+    // field that chooses what the screen shows).
+    std::function<int(std::string_view)> apply;
+    std::function<int(bool up)> step;
+};
+
+struct FieldScreen {
+    std::string_view suffix;  // screen path suffix
+    int labelSet = 0;         // activity 4 caption set
+    bool printable = false;   // F5 PRINT SCREEN among the captions
+    // Title (work-area row 2, centred and underlined) and the fields, made
+    // again before every key.
+    std::function<std::string()> title;
+    std::function<void(std::vector<Field>&)> build;
+    // The screen's own keys; false when the key means nothing here.
+    std::function<bool(uint8_t key)> onKey;
+    // Where the cursor starts, and where it is: screens that move to another
+    // record (next mode) keep it.
+    int current = 1;
+};
+
+// Runs the screen until it is left; the caller's key labels come back.
+void RunFieldScreen(FieldScreen& screen, int callerLabelSet);
+
+// The codeplug in memory has been changed (state 3: the exit, READ and GET
+// warnings appear).
+void MarkModified();
+
+// Reads a number typed in a small field on the work area (GOTO MODE): the
+// field is drawn at column, row with prompt shown; false when left with
+// anything but Enter or Tab, or when the text is not a number.
+bool AskNumber(std::string_view label, int column, int row, int prompt, int width, int& value);
+
+// Draws a title centred on work-area row 2 and underlined on row 3.
+void DrawTitle(std::string_view title);
+
+}  // namespace editor

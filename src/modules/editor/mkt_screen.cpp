@@ -1,0 +1,50 @@
+// The MKT configuration: the eight squelch pairs, one at a time, with their
+// receive and transmit squelch and the pair's flag.
+#include <string>
+
+#include "codeplug/records.h"
+#include "modules/editor/editor_screens.h"
+#include "modules/editor/field_kit.h"
+#include "ui/keyboard.h"
+#include "ui/keys.h"
+#include "ui/status_line.h"
+
+namespace editor {
+
+void MktScreen(int labelSet) {
+    int e = 1;
+    FieldScreen s;
+    s.suffix = ":MKT";
+    s.labelSet = labels::kMkt;
+    s.printable = true;
+    s.title = [&e] { return "MKT CONFIGURATION:  MKT " + std::to_string(e) + " OF 8"; };
+    s.build = [&e](std::vector<Field>& f) {
+        codeplug::SquelchPair& p = codeplug::personality.squelchPairs[static_cast<std::size_t>(e - 1)];
+        SquelchFields(f, "Receive ", 5, p.rxType, p.rxCode, true);
+        SquelchFields(f, "Transmit", 6, p.txType, p.txCode, false);
+        f.push_back(ToggleField("Pair Flag (Byte 4 Bit 7) > ", 2, 8,
+                                codeplug::radioWide.pairFlags[static_cast<std::size_t>(e - 1)],
+                                true, topic::kMkt));
+    };
+    s.onKey = [&e](uint8_t key) {
+        switch (key) {
+            case ui::key::F2: {
+                int v = 0;
+                if (AskNumber("Go To MKT > ", 2, 15, msg::kEnterValue, 1, v) && v >= 1 &&
+                    v <= codeplug::kSquelchPairs) {
+                    e = v;
+                } else {
+                    ui::ShowStatus(msg::kValueOutOfRange);
+                    ui::Beep();
+                }
+                return true;
+            }
+            case ui::key::F3: e = e > 1 ? e - 1 : codeplug::kSquelchPairs; return true;
+            case ui::key::F4: e = e < codeplug::kSquelchPairs ? e + 1 : 1; return true;
+            default: return false;
+        }
+    };
+    RunFieldScreen(s, labelSet);
+}
+
+}  // namespace editor

@@ -1,0 +1,113 @@
+// The mode screen: one mode at a time, its receive and transmit frequency
+// and squelch, its scan list number and the per-mode flags and values.
+// Every value goes through the mode rules, so the mode always stays one the
+// radio can hold.
+#include <algorithm>
+#include <string>
+
+#include "codeplug/conversions.h"
+#include "codeplug/mode_edits.h"
+#include "codeplug/mode_rules.h"
+#include "codeplug/records.h"
+#include "modules/editor/editor_screens.h"
+#include "modules/editor/field_kit.h"
+#include "ui/keyboard.h"
+#include "ui/keys.h"
+#include "ui/status_line.h"
+
+namespace editor {
+
+namespace {
+
+using codeplug::personality;
+using codeplug::radioWide;
+
+int ModeCount() { return std::clamp<int>(personality.modeCount, 1, codeplug::kMaxModes); }
+
+std::string TwoDigits(int v) {
+    std::string s = std::to_string(v);
+    return s.size() < 2 ? "0" + s : s;
+}
+
+Field FrequencyField(std::string label, int row, float& kHz, bool receive) {
+    Field f;
+    f.label = std::move(label);
+    f.column = 2;
+    f.row = row;
+    f.width = 9;
+    f.kind = FieldKind::Typed;
+    f.prompt = codeplug::FrequencyPrompt(radioWide.bandCode);
+    f.help = topic::kFrequency;
+    float* p = &kHz;
+    f.show = [p] { return codeplug::FrequencyText(*p); };
+    f.apply = [p, receive](std::string_view text) {
+        float v = 0;
+        const int status = codeplug::ParseFrequency(text, radioWide.bandCode, receive, v);
+        if (status == 0) *p = v;
+        return status;
+    };
+    return f;
+}
+
+void BuildFields(std::vector<Field>& f, int m) {
+    codeplug::ModeEntry& e = personality.modes[static_cast<std::size_t>(m - 1)];
+    codeplug::ModeExtra& x = radioWide.modeExtras[static_cast<std::size_t>(m - 1)];
+    f.push_back(FrequencyField("Receive Frequency (MHz)  > ", 5, e.rxFrequency, true));
+    f.push_back(FrequencyField("Transmit Frequency (MHz) > ", 6, e.txFrequency, false));
+    SquelchFields(f, "Receive ", 8, e.rxSquelchType, e.rxCode, true);
+    SquelchFields(f, "Transmit", 9, e.txSquelchType, e.txCode, false);
+    f.push_back(NumberField("Scan List Number > ", 2, 11, 2, x.scanListRef, 32,
+                            topic::kModeValues));
+    f.push_back(ToggleField("Mode Flag 9 Bit 7 > ", 2, 13, e.slotFlag9b7, true,
+                            topic::kModeValues));
+    f.push_back(ToggleField("Mode Flag 9 Bit 6 > ", 30, 13, x.slotFlag9b6, true,
+                            topic::kModeValues));
+    // With a blank-board codeplug the encoder takes bit 0 from option 32 bit 2.
+    f.push_back(ToggleField("Mode Flag 9 Bit 0 > ", 56, 13, e.slotFlag9b0,
+                            radioWide.blankBoard == 0, topic::kModeValues));
+    f.push_back(NumberField("Mode Value 11 > ", 2, 14, 3, x.extra11, 255, topic::kModeValues));
+    // Without signalling the encoder writes 255 into every value 12.
+    f.push_back(NumberField("Mode Value 12 > ", 30, 14, 3, x.extra12, 255, topic::kModeValues,
+                            codeplug::globals.signallingType != 0));
+    f.push_back(NumberField("Mode Value 13 > ", 56, 14, 3, x.extra13, 255, topic::kModeValues));
+}
+
+}  // namespace
+
+void ModeScreen(int labelSet, int mode) {
+    int m = mode >= 1 && mode <= ModeCount() ? mode : 1;
+    FieldScreen s;
+    s.suffix = ":MODE";
+    s.labelSet = labels::kMode;
+    s.printable = true;
+    s.title = [&m] {
+        return "MODE CONFIGURATION:  MODE " + TwoDigits(m) + " OF " + TwoDigits(ModeCount());
+    };
+    s.build = [&m](std::vector<Field>& f) {
+        m = std::clamp(m, 1, ModeCount());
+        BuildFields(f, m);
+    };
+    s.onKey = [&m](uint8_t key) {
+        switch (key) {
+            case ui::key::F2: {
+                int v = 0;
+                if (AskNumber("Go To Mode > ", 2, 15, msg::kEnterMode, 2, v) && v >= 1 &&
+                    v <= ModeCount()) {
+                    m = v;
+                } else {
+                    ui::ShowStatus(msg::kNotValidMode);
+                    ui::Beep();
+                }
+                return true;
+            }
+            case ui::key::F3: m = m > 1 ? m - 1 : ModeCount(); return true;
+            case ui::key::F4: m = m < ModeCount() ? m + 1 : 1; return true;
+            case ui::key::F6: ScanListScreen(labels::kMode, m); return true;
+            case ui::key::F8: ModeUtilityScreen(labels::kMode, m); return true;
+            default: return false;
+        }
+    };
+    RunFieldScreen(s, labelSet);
+}
+
+}  // namespace editor

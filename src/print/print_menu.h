@@ -1,8 +1,0 @@
-// The print menu (main menu F5).
-#pragma once
-
-namespace print {
-
-void PrintMenu(int labelSet);
-
-}  // namespace print
