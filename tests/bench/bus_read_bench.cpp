@@ -121,8 +121,10 @@ int main(int argc, char** argv) {
     const double ratio = took / limit;
     std::printf("%d blocks: %ld requests, %ld characters on the wire (%ld expected)\n", blocks, requests,
                 characters, kBlockCharacters * blocks);
-    std::printf("%d blocks: %.3f s on the %s clock, line-rate limit %.3f s, ratio %.4f (target %.3f to 1.03)\n",
-                blocks, took / 1e6, clock.IsVirtual() ? "virtual" : "real", limit / 1e6, ratio, bench::kFloor);
+    char target[40] = "reported only on the real clock";
+    if (clock.IsVirtual()) std::snprintf(target, sizeof target, "target %.3f to 1.03", bench::kFloor);
+    std::printf("%d blocks: %.3f s on the %s clock, line-rate limit %.3f s, ratio %.4f (%s)\n", blocks, took / 1e6,
+                clock.IsVirtual() ? "virtual" : "real", limit / 1e6, ratio, target);
     bool ok = requests == blocks && characters == kBlockCharacters * blocks && ratio >= bench::kFloor &&
               ratio <= 1.03;
     if (!clock.IsVirtual()) {

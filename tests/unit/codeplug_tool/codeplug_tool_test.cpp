@@ -1,0 +1,246 @@
+// qx71-codeplug run in-process on small images made by the program's own
+// encoder: show (text and JSON), diff, the refusals and their exit statuses.
+// Offsets in the fixtures are literal (worked from the image layout), not
+// the layout's names.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "codeplug/encoder.h"
+#include "codeplug/factory_image.h"
+#include "codeplug/records.h"
+#include "codeplug/validation.h"
+#include "tools/codeplug_tool/codeplug_tool.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+
+struct ToolRun {
+    int status;
+    std::string out, err;
+};
+
+ToolRun Tool(std::vector<std::string> args) {
+    std::ostringstream out, err;
+    const int status = cptool::RunCodeplugTool(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+// A factory K84R5WJP6C (code 140, UHF range 1) with modes of our own.
+Bytes Fixture(void (*edit)() = nullptr) {
+    using namespace codeplug;
+    std::array<uint8_t, kImageBufferSize> img;
+    img.fill(0xFF);
+    EXPECT_EQ(BuildFactoryImage(140, "7760001234", img.data()), 0);
+    uint16_t err = 0;
+    ClearDecodedRecords();
+    WarningList w;
+    ValidateInternalArea(img.data(), err, &w);
+    ValidateExternalArea(img.data(), err, &w);
+    EXPECT_EQ(err, 0);
+    personality.modeCount = 3;
+    personality.slotCount = 3;
+    ModeEntry& m1 = personality.modes[0];
+    m1.rxFrequency = 451650.0f;
+    m1.txFrequency = 451650.0f;
+    m1.rxSquelchType = squelch::kTkt;
+    m1.rxCode = " 670";
+    m1.txSquelchType = squelch::kTkt;
+    m1.txCode = " 670";
+    ModeEntry& m2 = personality.modes[1];
+    m2.rxFrequency = 460012.5f;
+    m2.txFrequency = 0.0f;
+    m2.rxSquelchType = squelch::kDkt;
+    m2.rxCode = "023";
+    m2.txSquelchType = squelch::kCsq;
+    m2.txCode.Clear();
+    ModeEntry& m3 = personality.modes[2];
+    m3.rxFrequency = 403000.0f;
+    m3.txFrequency = 403000.0f;
+    m3.rxSquelchType = squelch::kCsq;
+    m3.rxCode.Clear();
+    m3.txSquelchType = squelch::kCsq;
+    m3.txCode.Clear();
+    radioWide.scanLists[0] = {1, 3, 0, 0, 0, 0, 0, 0};
+    if (edit) edit();
+    img.fill(0xFF);
+    EncodeCodeplug(img.data(), err);
+    EXPECT_EQ(err, 0);
+    return Bytes(img.begin(), img.begin() + 2560);
+}
+
+class CodeplugToolTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/qx71_cptool_XXXXXX";
+        dir_ = mkdtemp(pattern);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    std::string Write(const std::string& name, const Bytes& bytes) {
+        const std::string path = dir_ + "/" + name;
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                     static_cast<std::streamsize>(bytes.size()));
+        return path;
+    }
+    std::string dir_;
+};
+
+TEST_F(CodeplugToolTest, ShowPrintsTheDecodedCodeplug) {
+    const std::string file = Write("a.img", Fixture());
+    const ToolRun r = Tool({"show", file});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    for (const char* want : {
+             "Warnings         none\n",
+             "Model            K84R5WJP6C (code 140)\n",
+             "Band             UHF Range 1 (band code 7)\n",
+             "Serial           7760001234\n",
+             "Modes            3 (slots 3)\n",
+             "   1  451.65000    TKT 670       451.65000     TKT 670",
+             "   2  460.01250    DKT 023       blank         CSQ",
+             "   3  403.00000    CSQ           403.00000     CSQ",
+             "   1:   1   3   -   -   -   -   -   -\n",
+             "Signalling  none (type 0)\n",
+         })
+        EXPECT_NE(r.out.find(want), std::string::npos) << want << "\n" << r.out;
+}
+
+TEST_F(CodeplugToolTest, ShowJsonHoldsTheSameFields) {
+    const std::string file = Write("a.img", Fixture([] {
+        codeplug::globals.signallingType = 1;
+        codeplug::radioWide.opt33b7 = 1;
+        codeplug::radioWide.sig1 = {3, 4, 90, 1478, 7, 43, 1, 0};
+    }));
+    const ToolRun r = Tool({"show", file, "--json"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const nlohmann::json j = nlohmann::json::parse(r.out);
+    EXPECT_EQ(j["file"], file);
+    EXPECT_TRUE(j["warnings"].empty());
+    const nlohmann::json& c = j["codeplug"];
+    EXPECT_EQ(c["model"], "K84R5WJP6C");
+    EXPECT_EQ(c["modelCode"], 140);
+    EXPECT_EQ(c["serial"], "7760001234");
+    ASSERT_EQ(c["modes"].size(), 3u);
+    EXPECT_DOUBLE_EQ(c["modes"][0]["rx"]["frequencyMHz"].get<double>(), 451.65);
+    EXPECT_EQ(c["modes"][0]["rx"]["squelch"], "TKT");
+    EXPECT_EQ(c["modes"][0]["rx"]["code"], "670");
+    EXPECT_DOUBLE_EQ(c["modes"][1]["rx"]["frequencyMHz"].get<double>(), 460.0125);
+    EXPECT_TRUE(c["modes"][1]["tx"]["frequencyMHz"].is_null());
+    EXPECT_EQ(c["modes"][1]["rx"]["squelch"], "DKT");
+    EXPECT_EQ(c["scanLists"][0]["members"], nlohmann::json::parse("[1,3,0,0,0,0,0,0]"));
+    EXPECT_EQ(c["signallingType"], 1);
+    EXPECT_EQ(c["signalling"]["sig1D"], 1478);
+    EXPECT_EQ(c["signalling"]["sig1F"], 43);
+    EXPECT_EQ(c["options"]["33.7"], 1);
+    // A serial with a quote and a backslash comes out as valid JSON.
+    Bytes odd = Fixture();
+    const char serial[] = "77\"6\\0012x";
+    for (int i = 0; i < 10; ++i) odd[static_cast<size_t>(0x13 + i)] = static_cast<uint8_t>(serial[i]);
+    const ToolRun q = Tool({"show", Write("odd.img", odd), "--json"});
+    ASSERT_EQ(q.status, 0) << q.err;
+    EXPECT_EQ(nlohmann::json::parse(q.out)["codeplug"]["serial"], std::string(serial, 10));
+}
+
+// Every warning the program would show is listed, and the image is still
+// shown.
+TEST_F(CodeplugToolTest, ShowListsTheWarnings) {
+    Bytes img = Fixture();
+    img[0x00] = 'X';    // the internal identification text (inside the MOB checksum's range)
+    img[0x257] ^= 0x01; // the checksum byte of mode slot 2 (0x238 + 16 + 15)
+    const ToolRun r = Tool({"show", Write("w.img", img)});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Warning          Bad Copyright Message in Internal Code Plug\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Warning          Bad MOB checksum\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Warning          Checksum error in personality 02\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Model            K84R5WJP6C"), std::string::npos);
+    const ToolRun j = Tool({"show", Write("w.img", img), "--json"});
+    EXPECT_EQ(nlohmann::json::parse(j.out)["warnings"].size(), 3u);
+}
+
+TEST_F(CodeplugToolTest, Refusals) {
+    Bytes unknownModel = Fixture();
+    unknownModel[0x2C] = 0x07;
+    fs::create_directory(dir_ + "/folder");
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::string message;  // in stderr
+    } cases[] = {
+        {{"show", Write("short.img", Bytes(100, 0))}, 3, "short.img: 100 bytes, not a codeplug image (an image has 2560 bytes)"},
+        {{"show", Write("long.img", Bytes(2561, 0))}, 3, "2561 bytes, not a codeplug image"},
+        {{"show", Write("empty.img", Bytes())}, 3, "0 bytes, not a codeplug image"},
+        {{"show", dir_ + "/missing.img"}, 3, "cannot read " + dir_ + "/missing.img: No such file or directory"},
+        {{"show", dir_ + "/folder"}, 3, "folder: is a folder, not a codeplug image"},
+        {{"show", Write("model.img", unknownModel)}, 3,
+         "not a codeplug the program accepts: the model code byte 0x07 is not in the model table (error 100)"},
+        {{"diff", Write("a.img", Fixture()), Write("model.img", unknownModel)}, 3, "(error 100)"},
+        {{"diff", Write("short.img", Bytes(100, 0)), Write("a.img", Fixture())}, 3, "100 bytes"},
+        {{}, 2, "usage: qx71-codeplug show FILE"},
+        {{"show"}, 2, "show: which FILE?"},
+        {{"show", "a", "b"}, 2, "show: one FILE"},
+        {{"show", "a", "--xml"}, 2, "show: unknown option --xml"},
+        {{"diff", "a"}, 2, "diff: two files"},
+        {{"frobnicate"}, 2, "unknown command frobnicate"},
+    };
+    for (const auto& c : cases) {
+        const ToolRun r = Tool(c.args);
+        EXPECT_EQ(r.status, c.status) << c.message;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "") << c.message;
+    }
+}
+
+TEST_F(CodeplugToolTest, DiffListsTheFieldsThatDiffer) {
+    const std::string a = Write("a.img", Fixture());
+    const struct {
+        const char* name;
+        void (*edit)();
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"same", [] {}, {}},
+        {"frequency and code",
+         [] {
+             codeplug::personality.modes[1].rxFrequency = 460025.0f;
+             codeplug::personality.modes[0].txCode = " 719";
+         },
+         {"modes[1].tx.code: 670 -> 719\n", "modes[2].rx.frequencyMHz: 460.0125 -> 460.025\n", "2 fields differ\n"}},
+        {"a mode more",
+         [] {
+             codeplug::personality.modeCount = 4;
+             codeplug::personality.slotCount = 4;
+             codeplug::personality.modes[3] = codeplug::personality.modes[2];
+         },
+         {"modeCount: 3 -> 4\n", "modes[4].rx.frequencyMHz: (none) -> 403.0\n"}},
+        {"scan list member", [] { codeplug::radioWide.scanLists[0][1] = 2; },
+         {"scanLists[1].members[2]: 3 -> 2\n", "1 field differs\n"}},
+    };
+    for (const auto& c : cases) {
+        const ToolRun r = Tool({"diff", a, Write("b.img", Fixture(c.edit))});
+        EXPECT_EQ(r.status, c.lines.empty() ? 0 : 1) << c.name << "\n" << r.out << r.err;
+        if (c.lines.empty()) EXPECT_EQ(r.out, "") << c.name;
+        for (const std::string& l : c.lines) EXPECT_NE(r.out.find(l), std::string::npos) << c.name << ": " << l << r.out;
+    }
+}
+
+TEST(CodeplugToolInfo, HelpAndVersion) {
+    const ToolRun h = Tool({"--help"});
+    EXPECT_EQ(h.status, 0);
+    for (const char* c : {"show FILE", "diff A B", "export FILE --csv", "import FILE --csv CSV -o OUT", "archive DIR",
+                          "Exit status"})
+        EXPECT_NE(h.out.find(c), std::string::npos) << c;
+    const ToolRun v = Tool({"--version"});
+    EXPECT_EQ(v.status, 0);
+    EXPECT_EQ(v.out.rfind("qx71-codeplug 1.", 0), 0u) << v.out;
+}
+
+}  // namespace

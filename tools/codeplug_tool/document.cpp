@@ -1,0 +1,330 @@
+#include "tools/codeplug_tool/document.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+#include <string_view>
+#include <vector>
+
+#include "codeplug/model_table.h"
+#include "codeplug/option_bits.h"
+#include "codeplug/records.h"
+#include "codeplug/validation.h"
+
+namespace cptool {
+namespace {
+
+using namespace codeplug;
+
+std::string Trimmed(std::string_view s) {
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    return std::string(s);
+}
+
+const char* SquelchName(uint8_t type) {
+    switch (type) {
+        case squelch::kDkt: return "DKT";
+        case squelch::kInvDkt: return "INV.DKT";
+        case squelch::kTkt: return "TKT";
+        case squelch::kCsq: return "CSQ";
+        default: return "none";
+    }
+}
+
+Json Frequency(float kHz) {
+    if (kHz == 0.0f) return nullptr;
+    return static_cast<double>(kHz) / 1000.0;
+}
+
+Json Squelch(uint8_t type, const CodeText& code) {
+    return Json{{"squelch", SquelchName(type)}, {"code", Trimmed(code.view())}};
+}
+
+Json Signalling(uint8_t type) {
+    const RadioWideRecord& r = radioWide;
+    Json s = Json::object();
+    switch (type) {
+        case 1: {
+            const Sig1Settings& v = r.sig1;
+            s = {{"sig1A", v.sig1A}, {"sig1B", v.sig1B}, {"sig1C", v.sig1C}, {"sig1D", v.sig1D},
+                 {"sig1E", v.sig1E}, {"sig1F", v.sig1F}, {"sig1G", v.sig1G}, {"sig1H", v.sig1H}};
+            break;
+        }
+        case 2: {
+            const Sig2Settings& v = r.sig2;
+            Json flags = Json::array(), low = Json::array(), high = Json::array();
+            for (int k = 0; k < 8; ++k) {
+                flags.push_back(v.sig2Flags[k]);
+                low.push_back(v.sig2Low[k]);
+                high.push_back(v.sig2High[k]);
+            }
+            s = {{"sig2Flags", flags}, {"sig2Low", low}, {"sig2High", high}, {"sig2P", v.sig2P},
+                 {"sig2Q", v.sig2Q},   {"sig2R", v.sig2R}, {"sig2S", v.sig2S},   {"sig2T", v.sig2T},
+                 {"sig2U", v.sig2U},   {"sig2V", v.sig2V}, {"sig2W", v.sig2W}};
+            break;
+        }
+        case 3: {
+            const Sig3Settings& v = r.sig3;
+            Json values = Json::array();
+            for (uint16_t x : v.sig3Values) values.push_back(x);
+            s = {{"sig3Values", values}, {"sig3J", v.sig3J}, {"sig3K", v.sig3K}, {"sig3L", v.sig3L},
+                 {"sig3M", v.sig3M}};
+            break;
+        }
+        case 4: {
+            const Sig4Settings& v = r.sig4;
+            s = {{"sig4A", v.sig4A}, {"sig4B", v.sig4B}, {"sig4C", v.sig4C}, {"sig4D", v.sig4D},
+                 {"sig4E", v.sig4E}, {"sig4F", v.sig4F}, {"sig4G", v.sig4G}, {"sig4H", v.sig4H},
+                 {"sig4I", v.sig4I}, {"sig4J", v.sig4J}, {"sig4K", v.sig4K}, {"sig4L", v.sig4L},
+                 {"sig4M", v.sig4M}};
+            break;
+        }
+        default:
+            break;
+    }
+    return s;
+}
+
+// The options by their place in the image: "32.3" is bit 3 of byte 32.
+Json Options() {
+    const RadioWideRecord& r = radioWide;
+    Json o = Json::object();
+    char key[16];
+    std::snprintf(key, sizeof key, "%d.0-1", off::kOptionA);
+    o[key] = r.modelClass;
+    for (const OptionBit& b : kOptionBits) {
+        std::snprintf(key, sizeof key, "%d.%d", b.offset, b.bit);
+        o[key] = r.*(b.field);
+    }
+    std::snprintf(key, sizeof key, "%d.4-5", off::kOptionB);
+    o[key] = r.opt33b54;
+    // Keys in image order.
+    Json sorted = Json::object();
+    std::vector<std::string> keys;
+    for (auto it = o.begin(); it != o.end(); ++it) keys.push_back(it.key());
+    std::sort(keys.begin(), keys.end(), [](const std::string& a, const std::string& b) {
+        const int ab = std::stoi(a), bb = std::stoi(b);
+        if (ab != bb) return ab < bb;
+        return std::stoi(a.substr(a.find('.') + 1)) < std::stoi(b.substr(b.find('.') + 1));
+    });
+    for (const std::string& k : keys) sorted[k] = o[k];
+    return sorted;
+}
+
+std::string Hex(const uint8_t* bytes, size_t n) {
+    std::string s;
+    char b[4];
+    for (size_t i = 0; i < n; ++i) {
+        std::snprintf(b, sizeof b, "%02X", bytes[i]);
+        s += b;
+    }
+    return s;
+}
+
+Json Build(const Image& image) {
+    const PersonalityRecord& p = personality;
+    const RadioWideRecord& r = radioWide;
+    Json d;
+    d["model"] = std::string(p.model.view());
+    d["modelCode"] = image[off::kModelCode];
+    d["band"] = {{"code", r.bandCode}, {"name", Trimmed(BandName(r.bandCode))}};
+    d["serial"] = std::string(p.serial.view());
+    d["changeNumber"] = p.changeNumber;
+    d["controlHeadClass"] = r.modelClass;
+    d["modeCount"] = p.modeCount;
+    d["slotCount"] = p.slotCount;
+    d["signallingType"] = globals.signallingType;
+
+    Json modes = Json::array();
+    const int count = p.modeCount < 0 ? 0 : (p.modeCount > kMaxModes ? kMaxModes : p.modeCount);
+    for (int m = 0; m < count; ++m) {
+        const ModeEntry& e = p.modes[m];
+        const ModeExtra& x = r.modeExtras[m];
+        Json rx = Squelch(e.rxSquelchType, e.rxCode);
+        rx = Json{{"frequencyMHz", Frequency(e.rxFrequency)}, {"squelch", rx["squelch"]}, {"code", rx["code"]}};
+        Json tx = Squelch(e.txSquelchType, e.txCode);
+        tx = Json{{"frequencyMHz", Frequency(e.txFrequency)}, {"squelch", tx["squelch"]}, {"code", tx["code"]}};
+        modes.push_back(Json{{"mode", m + 1},
+                             {"rx", rx},
+                             {"tx", tx},
+                             {"scanList", x.scanListRef},
+                             {"byte9", {{"bit0", e.slotFlag9b0}, {"bit6", x.slotFlag9b6}, {"bit7", e.slotFlag9b7}}},
+                             {"byte11", x.extra11},
+                             {"byte12", x.extra12},
+                             {"byte13", x.extra13}});
+    }
+    d["modes"] = modes;
+
+    Json pairs = Json::array();
+    for (int i = 0; i < kSquelchPairs; ++i) {
+        const SquelchPair& sp = p.squelchPairs[i];
+        pairs.push_back(Json{{"pair", i + 1},
+                             {"rx", Squelch(sp.rxType, sp.rxCode)},
+                             {"tx", Squelch(sp.txType, sp.txCode)},
+                             {"flag", r.pairFlags[i]}});
+    }
+    d["squelchPairs"] = pairs;
+
+    Json lists = Json::array();
+    for (int l = 0; l < kScanLists; ++l) {
+        Json members = Json::array();
+        for (uint16_t v : r.scanLists[l]) members.push_back(v);
+        lists.push_back(Json{{"list", l + 1}, {"members", members}});
+    }
+    d["scanLists"] = lists;
+    d["scanValues"] = {{"a", r.scanValueA}, {"b", r.scanValueB}};
+    d["options"] = Options();
+    d["signalling"] = Signalling(globals.signallingType);
+    d["values"] = {{"byte31", r.value31}, {"byte531", r.value531}, {"byte532", r.value532}, {"byte533", r.value533}};
+    d["alignment"] = Hex(r.tuningBlock.data(), r.tuningBlock.size());
+    return d;
+}
+
+}  // namespace
+
+std::string MegahertzText(float kHz) {
+    if (kHz == 0.0f) return "blank";
+    char t[32];
+    std::snprintf(t, sizeof t, "%.5f", static_cast<double>(kHz) / 1000.0);
+    return t;
+}
+
+Decoded DecodeImage(const Image& image) {
+    Decoded out;
+    ClearDecodedRecords();
+    globals.signallingType = 0;
+    WarningList warnings;
+    ValidateInternalArea(image.data(), out.error, &warnings);
+    if (out.error == 0) ValidateExternalArea(image.data(), out.error, &warnings);
+    for (int i = 0; i < warnings.count; ++i) {
+        const ValidationWarning& w = warnings.items[static_cast<size_t>(i)];
+        out.warnings.push_back(Json{{"line1", std::string(w.line1.view())}, {"line2", std::string(w.line2.view())}});
+    }
+    if (out.error == 0) out.document = Build(image);
+    return out;
+}
+
+namespace {
+
+void Flatten(const Json& v, const std::string& path, const std::string& parentKey, Json& out) {
+    if (v.is_object()) {
+        for (auto it = v.begin(); it != v.end(); ++it)
+            Flatten(it.value(), path.empty() ? it.key() : path + "." + it.key(), it.key(), out);
+    } else if (v.is_array()) {
+        for (size_t i = 0; i < v.size(); ++i)
+            Flatten(v[i], path + "[" + std::to_string(i + 1) + "]", parentKey, out);
+    } else {
+        out[path] = v;
+    }
+}
+
+}  // namespace
+
+Json FlattenForDiff(const Json& document) {
+    Json out = Json::object();
+    Flatten(document, "", "", out);
+    // The numbers of the entries are in the paths already.
+    Json kept = Json::object();
+    for (auto it = out.begin(); it != out.end(); ++it) {
+        const std::string& k = it.key();
+        const auto dot = k.rfind('.');
+        const std::string last = dot == std::string::npos ? k : k.substr(dot + 1);
+        if (last == "mode" || last == "pair" || last == "list") continue;
+        kept[k] = it.value();
+    }
+    return kept;
+}
+
+namespace {
+
+std::string Code(const Json& dir) {
+    const std::string type = dir["squelch"].get<std::string>();
+    if (type == "none") return "-";
+    const std::string code = dir["code"].get<std::string>();
+    return code.empty() ? type : type + " " + code;
+}
+
+std::string Mhz(const Json& f) {
+    if (f.is_null()) return "blank";
+    char t[32];
+    std::snprintf(t, sizeof t, "%.5f", f.get<double>());
+    return t;
+}
+
+std::string Value(const Json& v) { return v.is_string() ? v.get<std::string>() : v.dump(); }
+
+}  // namespace
+
+std::string DocumentText(const Json& d) {
+    std::ostringstream o;
+    char line[160];
+    o << "Model            " << Value(d["model"]) << " (code " << d["modelCode"].dump() << ")\n";
+    o << "Band             " << Value(d["band"]["name"]) << " (band code " << d["band"]["code"].dump() << ")\n";
+    o << "Serial           " << Value(d["serial"]) << "\n";
+    o << "Change number    " << d["changeNumber"].dump() << "\n";
+    o << "Control head     class " << d["controlHeadClass"].dump() << "\n";
+    o << "Modes            " << d["modeCount"].dump() << " (slots " << d["slotCount"].dump() << ")\n";
+    o << "Signalling type  " << d["signallingType"].dump() << "\n";
+
+    o << "\nMode  Receive MHz  Squelch       Transmit MHz  Squelch       Scan  Byte 9  11  12  13\n";
+    for (const Json& m : d["modes"]) {
+        const Json& b9 = m["byte9"];
+        std::snprintf(line, sizeof line, "%4d  %-11s  %-12s  %-12s  %-12s  %4s  %d %d %d  %3s %3s %3s\n",
+                      m["mode"].get<int>(), Mhz(m["rx"]["frequencyMHz"]).c_str(), Code(m["rx"]).c_str(),
+                      Mhz(m["tx"]["frequencyMHz"]).c_str(), Code(m["tx"]).c_str(), m["scanList"].dump().c_str(),
+                      b9["bit7"].get<int>(), b9["bit6"].get<int>(), b9["bit0"].get<int>(),
+                      m["byte11"].dump().c_str(), m["byte12"].dump().c_str(), m["byte13"].dump().c_str());
+        o << line;
+    }
+
+    o << "\nSquelch pair  Receive       Transmit      Flag\n";
+    for (const Json& p : d["squelchPairs"]) {
+        std::snprintf(line, sizeof line, "%12d  %-12s  %-12s  %s\n", p["pair"].get<int>(), Code(p["rx"]).c_str(),
+                      Code(p["tx"]).c_str(), p["flag"].dump().c_str());
+        o << line;
+    }
+
+    o << "\nScan lists (members by mode number, - for an empty place; empty lists left out)\n";
+    bool anyList = false;
+    for (const Json& l : d["scanLists"]) {
+        bool any = false;
+        std::string members;
+        for (const Json& v : l["members"]) {
+            const int n = v.get<int>();
+            any = any || n != 0;
+            char t[8];
+            std::snprintf(t, sizeof t, " %3s", n ? std::to_string(n).c_str() : "-");
+            members += t;
+        }
+        if (!any) continue;
+        anyList = true;
+        std::snprintf(line, sizeof line, "%4d:%s\n", l["list"].get<int>(), members.c_str());
+        o << line;
+    }
+    if (!anyList) o << "  none\n";
+    o << "  scan values " << d["scanValues"]["a"].dump() << " " << d["scanValues"]["b"].dump() << "\n";
+
+    o << "\nOptions (byte.bit)\n ";
+    int n = 0;
+    for (auto it = d["options"].begin(); it != d["options"].end(); ++it) {
+        std::snprintf(line, sizeof line, " %6s=%s", it.key().c_str(), it.value().dump().c_str());
+        o << line;
+        if (++n % 8 == 0) o << "\n ";
+    }
+    o << "\n";
+
+    o << "\nSignalling";
+    if (d["signalling"].empty()) o << "  none (type 0)";
+    o << "\n";
+    for (auto it = d["signalling"].begin(); it != d["signalling"].end(); ++it)
+        o << "  " << it.key() << " " << it.value().dump() << "\n";
+
+    o << "\nValues           byte 31 " << d["values"]["byte31"].dump() << ", byte 531 " << d["values"]["byte531"].dump()
+      << ", byte 532 " << d["values"]["byte532"].dump() << ", byte 533 " << d["values"]["byte533"].dump() << "\n";
+    o << "Alignment        " << Value(d["alignment"]) << "\n";
+    return o.str();
+}
+
+}  // namespace cptool

@@ -1,0 +1,40 @@
+// The decoded codeplug of one image as a JSON document: what `show` prints
+// (as text or as JSON) and what `diff` compares, field by field.  Built from
+// the program's own validation and decoded records; nothing here reads the
+// image layout itself.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "codeplug/image.h"
+
+namespace cptool {
+
+using Json = nlohmann::ordered_json;
+using Image = std::array<uint8_t, codeplug::kImageBufferSize>;
+
+struct Decoded {
+    uint16_t error = 0;  // the validation's error word: 0 when the program accepts the image
+    Json warnings = Json::array();  // every warning the program would show, in order
+    Json document;                  // the decoded codeplug (when error is 0)
+};
+
+// Runs the program's checks on the image and, when they accept it, decodes
+// it into the document.  Leaves the decoded records in codeplug::personality
+// and codeplug::radioWide (and the globals) as the program would have them.
+Decoded DecodeImage(const Image& image);
+
+// The document's fields as path -> value, the paths with 1-based numbers for
+// modes, pairs, lists and members ("modes[3].rx.frequencyMHz").
+Json FlattenForDiff(const Json& document);
+
+// The document as readable text.
+std::string DocumentText(const Json& document);
+
+// A frequency in kHz as MHz with five decimals ("450.00000"), or "blank".
+std::string MegahertzText(float kHz);
+
+}  // namespace cptool

@@ -1,0 +1,18 @@
+// qx71-codeplug: look into, compare and batch-edit codeplug images at the
+// command line (tools/codeplug_tool).
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "tools/codeplug_tool/codeplug_tool.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    const int status = cptool::RunCodeplugTool(args, std::cout, std::cerr);
+    std::cout.flush();
+    if (!std::cout) {
+        std::cerr << "qx71-codeplug: cannot write the output\n";
+        return cptool::kExitBadInput;
+    }
+    return status;
+}
