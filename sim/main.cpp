@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/service_monitor.h"
 #include "sim/sim_line.h"
 #include "sim/virtual_radio.h"
 
@@ -157,6 +158,10 @@ bool Command(Bench& b, const std::string& line) {
                " save FILE | poke ADDR BYTE... | frames | status | quit");
         Say(b, "faults: noecho collision corrupt parity framing noanswer gap badsum nak noprogram busy"
                " [:N|:always], powerloss@N");
+        Say(b, "monitor: what the service monitor reads (power, deviation, frequency error while keyed)");
+    } else if (word == "monitor") {
+        // The service monitor on the bench (sim/service_monitor.h).
+        Say(b, "monitor: " + sim::MonitorText(sim::ReadMonitor(b.radio)));
     } else if (word == "fault") {
         std::string faultText;
         in >> faultText;

@@ -5,6 +5,7 @@
 
 #include "platform/machine.h"
 #include "serial/sim_line_factory.h"
+#include "sim/service_monitor.h"
 
 namespace sim {
 
@@ -29,6 +30,8 @@ void SimLine::Configure(uint16_t divisor, uint8_t lcr) {
 }
 
 void SimLine::Restore() {}
+
+std::string SimLine::BenchReading() { return MonitorText(ReadMonitor(*radio_)); }
 
 void SimLine::Insert(const Arrival& a) {
     auto it = std::upper_bound(toPc_.begin(), toPc_.end(), a.time,

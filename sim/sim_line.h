@@ -29,6 +29,7 @@ public:
     bool Receive(uint8_t& ch, uint8_t& errors) override;
     bool WaitForInput(uint64_t deadlineMicros) override;
     void Restore() override;
+    std::string BenchReading() override;  // the service monitor's line
 
     VirtualRadio& Radio() { return *radio_; }
     std::shared_ptr<VirtualRadio> SharedRadio() { return radio_; }

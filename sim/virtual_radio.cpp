@@ -6,6 +6,8 @@
 #include <limits>
 
 #include "codeplug/factory_image.h"
+#include "codeplug/image.h"
+#include "serial/tuning_mode.h"
 
 namespace sim {
 
@@ -357,6 +359,12 @@ void VirtualRadio::Handle(Reaction& r) {
         fast_ = true;
         return;
     case 0x30:
+        // Tuning mode: the radio runs with a live copy of its tuning block
+        // in working memory (serial/tuning_mode.h).
+        if (!tuning_) {
+            for (int i = 0; i < serial::kLiveTuningLength; ++i)
+                working_[serial::LiveTuningAddress(i)] = internal_[codeplug::off::kTuningBlock + i];
+        }
         tuning_ = true;
         return Answer(r, ackCode, &zero, 1, f.address);
     case 0x31:

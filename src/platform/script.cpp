@@ -14,6 +14,13 @@ namespace platform {
 namespace {
 
 constexpr uint64_t kDefaultUntilMicros = 60u * 1000000u;
+constexpr long kDefaultAdjustPresses = 200;
+
+// What the bench instruments read for the radio on COM1 (empty without one).
+std::string BenchReading() {
+    SerialLine* line = Pc().com[0].Line();
+    return line ? line->BenchReading() : std::string();
+}
 
 struct Token {
     std::string text;
@@ -231,6 +238,37 @@ bool ParseLine(const std::vector<Token>& tok, ScriptCommand& cmd, std::string& e
         cmd.value = static_cast<int>(n);
         return true;
     }
+    if (name == "monitor") {
+        cmd.kind = K::Monitor;
+        if (!want(1, 1)) return false;
+        if (!tok[1].quoted || tok[1].text.empty()) {
+            error = "monitor: the reading must be in double quotes";
+            return false;
+        }
+        cmd.text = tok[1].text;
+        return true;
+    }
+    if (name == "adjust") {
+        cmd.kind = K::Adjust;
+        if (!want(2, 3)) return false;
+        cmd.keys = tok[1].quoted ? std::string() : KeyBytesOfName(tok[1].text);
+        if (cmd.keys.empty()) {
+            error = "adjust: unknown key " + tok[1].text;
+            return false;
+        }
+        if (!tok[2].quoted || tok[2].text.empty()) {
+            error = "adjust: the reading must be in double quotes";
+            return false;
+        }
+        cmd.text = tok[2].text;
+        long most = kDefaultAdjustPresses;
+        if (args == 3 && !ParseInt(tok[3], 1, 100000, most)) {
+            error = "adjust: not a count of key presses: " + tok[3].text;
+            return false;
+        }
+        cmd.value = static_cast<int>(most);
+        return true;
+    }
     error = "unknown command " + name;
     return false;
 }
@@ -355,6 +393,35 @@ private:
                     ++idx_;
                     break;
                 }
+                case K::Monitor: {
+                    const std::string reading = BenchReading();
+                    if (reading.find(c.text) == std::string::npos) {
+                        Fail(c.line, "monitor \"" + c.text + "\": the monitor reads \"" + reading + "\"");
+                        End();
+                    }
+                    ++idx_;
+                    break;
+                }
+                case K::Adjust: {
+                    // One press per key wait, as a technician watching the
+                    // monitor would, until it reads the text.
+                    if (!atKeyWait) return;
+                    const std::string reading = BenchReading();
+                    if (reading.find(c.text) != std::string::npos) {
+                        presses_ = 0;
+                        ++idx_;
+                        break;
+                    }
+                    if (presses_ >= c.value) {
+                        Fail(c.line, "adjust: the monitor reads \"" + reading + "\", not \"" + c.text +
+                                         "\", after " + std::to_string(presses_) + " presses");
+                        End();
+                    }
+                    ++presses_;
+                    auto* kb = static_cast<QueueKeyboard*>(Pc().keyboard.get());
+                    for (char ch : c.keys) kb->PushChar(static_cast<uint8_t>(ch));
+                    return;
+                }
                 case K::Quit:
                     ++idx_;
                     End();
@@ -369,6 +436,7 @@ private:
     uint64_t deadline_ = 0;
     int snaps_ = 0;
     uint64_t beepMark_ = 0;
+    int presses_ = 0;
     int status_ = 0;
 };
 

@@ -14,14 +14,14 @@
 namespace platform {
 
 struct ScriptCommand {
-    enum class Kind { Key, Type, Wait, Until, Snap, Expect, ExpectAttr, Beeps, Quit };
+    enum class Kind { Key, Type, Wait, Until, Snap, Expect, ExpectAttr, Beeps, Monitor, Adjust, Quit };
     Kind kind = Kind::Snap;
     int line = 0;
     std::string keys;      // Key, Type: DOS console bytes, extended keys as 0 + scan code
-    std::string text;      // Until, Expect: UTF-8, as a snap shows the screen
+    std::string text;      // Until, Expect: UTF-8, as a snap shows the screen; Monitor, Adjust: the reading
     uint64_t micros = 0;   // Wait, Until: program time
     int col = 0, row = 0;  // Expect, ExpectAttr: from 1
-    int value = 0;         // ExpectAttr: attribute byte; Beeps: count
+    int value = 0;         // ExpectAttr: attribute byte; Beeps: count; Adjust: most presses
 };
 
 struct ScriptError {

@@ -38,6 +38,10 @@ public:
     // Why the line cannot carry the bus as configured (a rate the driver
     // cannot make, a device that went away); empty when all is well.
     virtual std::string Problem() { return {}; }
+    // What the instruments on the bench read for the radio at the other
+    // end (the built-in virtual radio's service monitor); empty for a line
+    // to real hardware, which the program cannot look at.
+    virtual std::string BenchReading() { return {}; }
 };
 
 class Uart {

@@ -1,7 +1,5 @@
 // Module 1 (QX71OVL1.OVL): SERVICE, radio alignment, and the entries the
 // clone flow, the transmitter test and the alignment summary call.
-// Alignment is not in this release: each entry says so and returns without
-// touching the radio or the codeplug.
 #include "modules/service/alignment_data.h"
 #include "modules/service/service_entries.h"
 #include "shell/module_entries.h"
@@ -9,20 +7,6 @@
 #include "ui/menu.h"
 
 namespace service {
-
-namespace {
-constexpr int kServiceHelp = 2000;
-}
-
-void Service(int labelSet) {
-    shell::NotInReleaseScreen("SERVICE", "SERVICE: Radio Alignment", kServiceHelp, labelSet);
-}
-
-void TestFrequency(int, Str17& text) {
-    // No test frequency is known without the alignment screens.
-    text.Clear();
-    shell::NotInReleaseBox("TEST FREQUENCY", ui::context.labelSet);
-}
 
 void AlignmentData() {
     // The caller zeroed the alignment area; it stays zero.

@@ -213,8 +213,8 @@ help::HelpCompileResult CompileShipped() {
 TEST(ShippedHelp, CompilesAndHasEveryContextTheProgramPasses) {
     auto r = CompileShipped();
     ASSERT_TRUE(r.ok()) << r.errors.front();
-    const uint16_t contexts[] = {1000, 1300, 1901, 2000, 2001, 2660, 3000, 3300, 3301, 3302, 3700,
-                                 3701, 3710, 3711, 4000, 4100, 4200, 4210, 4300, 4310, 4320,
+    const uint16_t contexts[] = {1000, 1300, 1901, 2000, 2001, 2100, 2110, 2200, 2300, 2660, 3000, 3300,
+                                 3301, 3302, 3700, 3701, 3710, 3711, 4000, 4100, 4200, 4210, 4300, 4310, 4320,
                                  4400, 4500, 4600, 4700, 4710, 5000, 9000, 9301, 9302, 9303, 9304,
                                  9701, 9702, 9703, 9704, 9705, 9706, 9707};
     std::size_t h = r.bytes[0] | (r.bytes[1] << 8);

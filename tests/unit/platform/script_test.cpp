@@ -45,6 +45,13 @@ TEST(ScriptParser, MalformedLinesGiveTheirLineNumber) {
         {"expect-attr 1 1 G1", 1},
         {"beeps many", 1},
         {"quit now", 1},
+        {"monitor", 1},
+        {"monitor TX", 1},
+        {"adjust Up", 1},
+        {"adjust Sideways \"TX\"", 1},
+        {"adjust \"8\" \"TX\"", 1},
+        {"adjust Up \"TX\" 0", 1},
+        {"adjust Up \"TX\" many", 1},
         {"snap\r\nsnap\r\nkey \"\"", 3},
     };
     for (const Case& c : cases) {
@@ -123,11 +130,23 @@ int FakeProgram() {
     }
 }
 
+// A line whose bench instrument counts the beeps so far.
+class BeepCountingLine : public platform::SerialLine {
+public:
+    bool Present() override { return true; }
+    void Configure(uint16_t, uint8_t) override {}
+    void Transmit(uint8_t) override {}
+    bool Receive(uint8_t&, uint8_t&) override { return false; }
+    bool WaitForInput(uint64_t) override { return false; }
+    std::string BenchReading() override { return "beeps " + std::to_string(Pc().speaker.Count()); }
+};
+
 int RunText(const std::string& text, std::string& output) {
     std::vector<platform::ScriptCommand> cmds;
     platform::ScriptError err;
     EXPECT_TRUE(platform::ParseScript(text, cmds, err)) << err.message;
     platform::InstallMachine(platform::MakeTestMachine());
+    Pc().com[0].SetLine(std::make_unique<BeepCountingLine>());
     std::FILE* out = std::tmpfile();
     const int status = platform::RunScriptSession(cmds, FakeProgram, out);
     std::rewind(out);
@@ -158,6 +177,12 @@ TEST(ScriptSession, OutcomesOfSessions) {
         {"quit ends early", "quit\nexpect 1 1 \"nothing\"\n", 0, ""},
         {"script ends while the program waits", "expect 1 1 \"FAKE\"\n", 0, ""},
         {"snap prints the screen", "snap\nsnap\n", 0, "--- snap 2 ---\nFAKE PROGRAM"},
+        {"the monitor reads", "monitor \"beeps 0\"\ntype \"x\"\nmonitor \"beeps 1\"\nkey F10\n", 0, ""},
+        {"the monitor reads something else", "monitor \"TX 40\"\n", 1,
+         "script line 1: monitor \"TX 40\": the monitor reads \"beeps 0\""},
+        {"adjust presses until the monitor reads", "adjust Bksp \"beeps 3\"\nbeeps 3\nadjust Bksp \"beeps 3\"\n"
+                                                   "beeps 0\nkey F10\n", 0, ""},
+        {"adjust gives up", "adjust Bksp \"beeps 9\" 4\n", 1, "not \"beeps 9\", after 4 presses"},
     };
     for (const Case& c : cases) {
         std::string output;

@@ -1,0 +1,267 @@
+#include "modules/service/adjust_screen.h"
+
+#include <cstdio>
+#include <string>
+
+#include "help/help.h"
+#include "modules/service/service_session.h"
+#include "print/printer_output.h"
+#include "serial/radio_services.h"
+#include "serial/tuning_mode.h"
+#include "ui/keyboard.h"
+#include "ui/keys.h"
+#include "ui/menu.h"
+#include "ui/screen.h"
+#include "ui/status_line.h"
+
+namespace service {
+
+namespace {
+
+constexpr int kAdjustHelp = 2100;
+constexpr int kLabelColumn = 18;
+
+// Status and prompt numbers.
+constexpr int kKeyNotDefined = 7;
+constexpr int kMustBeKeyed = 10;
+constexpr int kMustBeDeKeyed = 11;
+constexpr int kAtMinimum = 12;
+constexpr int kAtMaximum = 13;
+constexpr int kSuccessful = 54;
+constexpr int kAdjustPrompt = 6;
+
+struct Screen {
+    const AlignmentGroup& group;
+    size_t item = 0;
+    TuningBlock live{};  // what the radio runs with
+    const AlignmentValue& Value() const { return group.values[item]; }
+    int Index() const { return ValueIndex(Value()); }
+};
+
+bool BusOk() { return serial::services.busStatus == 0; }
+
+std::string Padded(std::string text, size_t width) {
+    if (text.size() < width) text.append(width - text.size(), ' ');
+    return text;
+}
+
+std::string Number(int v) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%3d", v);
+    return text;
+}
+
+void DrawValues(const Screen& s) {
+    const AlignmentValue& v = s.Value();
+    const ValueRange range = RangeOf(v, s.live);
+    WriteAt(kLabelColumn, 5, "Alignment Value  : " + Padded(ValueName(v), 24));
+    WriteAt(kLabelColumn, 6, "Present Setting  : " + Number(ValueOf(v, s.live)));
+    WriteAt(kLabelColumn, 7,
+            Padded("Adjustment Range : " + std::to_string(range.low) + " - " + std::to_string(range.high), 44));
+    WriteAt(kLabelColumn, 8, "Programmed Value : " + Number(ValueOf(v, session.programmed)));
+    // A value the radio holds outside its range is shown clipped; say so,
+    // so that nobody takes the clipped number for what is in the radio.
+    const int raw = RawValueOf(v, session.programmed);
+    std::string note;
+    if (raw != ValueOf(v, session.programmed))
+        note = "Radio Holds " + std::to_string(raw) + ", Outside The Range: Shown Clipped.";
+    WriteAt(kLabelColumn, 9, Padded(note, 52));
+    if (s.group.values.size() > 1) {
+        char text[80];
+        std::snprintf(text, sizeof text, "PgUp / PgDn: Previous / Next Value  (%02zu Of %02zu)", s.item + 1,
+                      s.group.values.size());
+        WriteAt(kLabelColumn, 10, text);
+    }
+}
+
+void DrawScreen(const Screen& s) {
+    ui::NormalColour();
+    ui::ClearWindow();
+    CentreTitle(s.group.title);
+    DrawValues(s);
+}
+
+void LinkLost() {
+    // The bus service has put the error on the status line.  Whether the
+    // transmitter is still keyed is not known: the next key gets the radio
+    // back and de-keys it before anything else.
+    session.linkLost = true;
+}
+
+// The radio in tuning mode on the value's transmitter test.
+bool StartValue(const Screen& s) {
+    serial::SelectTestMode(serial::txtest::kGroup, ValueTestIndex(s.Value()));
+    return BusOk();
+}
+
+// The live copy of the value's byte back to what is programmed: a change
+// that was not programmed is dropped when its value is left.
+void DropLive(Screen& s) {
+    const int i = s.Index();
+    if (s.live[static_cast<size_t>(i)] == session.programmed[static_cast<size_t>(i)]) return;
+    serial::WriteWorkingByte(session.programmed[static_cast<size_t>(i)], serial::LiveTuningAddress(i));
+    if (BusOk())
+        s.live[static_cast<size_t>(i)] = session.programmed[static_cast<size_t>(i)];
+    else
+        LinkLost();
+}
+
+void DeKey(const Screen& s) {
+    serial::KeyTransmitter(0, kKeyRow, ValueTestFrequency(s.Value()));
+    if (BusOk())
+        session.keyed = false;
+    else
+        LinkLost();
+}
+
+// After a bus failure: connect again, tuning mode and the value's test, the
+// transmitter de-keyed, and the value the screen shows back in the live copy.
+bool Reconnect(Screen& s) {
+    serial::ConnectBus();
+    serial::TuneRadio();
+    if (!BusOk()) return false;
+    if (!StartValue(s)) return false;
+    serial::KeyTransmitter(0, kKeyRow, ValueTestFrequency(s.Value()));
+    if (!BusOk()) return false;
+    session.keyed = false;
+    const int i = s.Index();
+    serial::WriteWorkingByte(s.live[static_cast<size_t>(i)], serial::LiveTuningAddress(i));
+    if (!BusOk()) return false;
+    session.linkLost = false;
+    ShowStatusLines("Radio Answering Again.", "Transmitter De-Keyed.");
+    return true;
+}
+
+void Adjust(Screen& s, int step) {
+    if (!session.keyed) {
+        ui::ShowStatus(kMustBeKeyed);
+        ui::Beep();
+        return;
+    }
+    const AlignmentValue& v = s.Value();
+    const ValueRange range = RangeOf(v, s.live);
+    const int now = ValueOf(v, s.live);
+    if ((step < 0 && now <= range.low) || (step > 0 && now >= range.high)) {
+        ui::ShowStatus(step < 0 ? kAtMinimum : kAtMaximum);
+        ui::Beep();
+        return;
+    }
+    TuningBlock next = s.live;
+    SetValue(v, next, now + step);
+    const int i = s.Index();
+    serial::WriteWorkingByte(next[static_cast<size_t>(i)], serial::LiveTuningAddress(i));
+    if (!BusOk()) {
+        LinkLost();
+        return;
+    }
+    s.live = next;
+    DrawValues(s);
+}
+
+void TogglePtt(const Screen& s) {
+    const int wanted = session.keyed ? 0 : 1;
+    serial::KeyTransmitter(wanted, kKeyRow, ValueTestFrequency(s.Value()));
+    if (BusOk())
+        session.keyed = wanted == 1;
+    else
+        LinkLost();
+}
+
+void ProgramValue(Screen& s) {
+    if (session.keyed) {
+        ui::ShowStatus(kMustBeDeKeyed);
+        ui::Beep();
+        return;
+    }
+    TuningBlock wanted = session.programmed;
+    const size_t i = static_cast<size_t>(s.Index());
+    wanted[i] = s.live[i];
+    const bool ok = ProgramTuningBlock(wanted, false);
+    if (!BusOk()) {
+        LinkLost();
+    } else if (ok) {
+        ui::ShowStatus(kSuccessful);
+    } else {
+        ShowStatusLines("Radio Did Not Take The Value:", " Value NOT Programmed.");
+        ui::Beep();
+    }
+    // The live copy holds what the screen showed; what is programmed is what
+    // the radio was read back to hold.
+    DrawValues(s);
+}
+
+void MoveTo(Screen& s, size_t item) {
+    DropLive(s);
+    s.item = item;
+    if (!session.linkLost && !StartValue(s)) LinkLost();
+    DrawScreen(s);
+    serial::KeyTransmitter(0, kKeyRow, ValueTestFrequency(s.Value()));
+    if (!BusOk()) LinkLost();
+}
+
+}  // namespace
+
+void AdjustmentScreen(const AlignmentGroup& group, int labelSet) {
+    Str41 savedPath;
+    ui::EnterScreenContext(savedPath, group.suffix, labels::Adjustment);
+    Screen s{group};
+    s.live = session.programmed;
+    DrawScreen(s);
+    ui::ShowPrompt(kAdjustPrompt);
+    serial::TuneRadio();
+    if (!BusOk() || !StartValue(s)) {
+        LinkLost();
+    } else {
+        // Draws TRANSMITTER OFF, and de-keys a radio keyed from elsewhere.
+        DeKey(s);
+    }
+
+    while (ui::lastKeyCode != ui::key::Leave) {
+        ui::ShowPrompt(kAdjustPrompt);
+        ui::ReadKey(ui::lastKeyCode, ui::keymode::Menu);
+        const uint8_t key = ui::lastKeyCode;
+        if (key == ui::key::F10 || key == ui::key::Esc) {
+            if (session.keyed || session.linkLost) DeKey(s);
+            if (!session.linkLost) DropLive(s);
+            ui::LeaveScreen();
+            break;
+        }
+        if (session.linkLost) {
+            // Nothing else happens until the radio answers again.
+            Reconnect(s);
+            continue;
+        }
+        switch (key) {
+            case ui::key::Up: Adjust(s, +1); break;
+            case ui::key::Down: Adjust(s, -1); break;
+            case ui::key::F6: TogglePtt(s); break;
+            case ui::key::F8: ProgramValue(s); break;
+            case ui::key::F5:
+                if (serial::CheckNotKeyed(session.keyed))
+                    print::PrintScreen(true, true, true, 1, 1, labels::Adjustment);
+                break;
+            case ui::key::F1:
+            case ui::key::ShiftF1:
+                if (serial::CheckNotKeyed(session.keyed)) help::ShowHelp(kAdjustHelp, labels::Adjustment);
+                break;
+            case ui::key::PgUp:
+            case ui::key::PgDn: {
+                const size_t n = group.values.size();
+                if (n < 2) {
+                    ui::ShowStatus(kKeyNotDefined);
+                    ui::Beep();
+                } else if (serial::CheckNotKeyed(session.keyed)) {
+                    MoveTo(s, key == ui::key::PgDn ? (s.item + 1) % n : (s.item + n - 1) % n);
+                }
+                break;
+            }
+            default:
+                ui::ShowStatus(kKeyNotDefined);
+                ui::Beep();
+                break;
+        }
+    }
+    ui::LeaveScreenContext(savedPath, labelSet);
+}
+
+}  // namespace service

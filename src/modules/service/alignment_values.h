@@ -1,0 +1,95 @@
+// The alignment values that SERVICE adjusts, one entry each: where the value
+// sits in the radio's tuning block, how the technician sees it (the number
+// the alignment summary prints), its range, and the transmitter test and
+// test frequency its adjustment runs on.  Pure data and arithmetic on a
+// copy of the tuning block; no bus traffic here.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "codeplug/image.h"
+#include "codeplug/records.h"
+
+namespace service {
+
+using TuningBlock = std::array<uint8_t, codeplug::kTuningBlockSize>;
+
+enum class ValueKind : uint8_t {
+    TxPower,         // byte 3, the base P of the power points
+    ReferenceWarp,   // byte 34
+    VcoDeviation,    // byte 35, the base D of the deviation points
+    KtDeviation,     // high four bits of byte 1, shown as 15 - bits
+    DktDeviation,    // low four bits of byte 1, shown as 15 - bits
+    PowerPoint,      // P + offset byte of the point
+    DeviationPoint,  // D + offset byte of the point
+};
+
+// Test-frequency contexts (the context value handed to KeyTransmitter and
+// on to the test frequency entry).
+namespace testfreq {
+constexpr int kLow = 1;
+constexpr int kMiddle = 2;
+constexpr int kHigh = 3;
+}  // namespace testfreq
+
+struct AlignmentValue {
+    ValueKind kind;
+    int point;  // 1..16 for the calibration points, else 0
+};
+
+struct ValueRange {
+    int low;
+    int high;
+};
+
+// Name on screen and in the changes list ("TX POWER SET", "POWER POINT 03").
+std::string ValueName(const AlignmentValue& value);
+// Tuning-block index of the byte the value lives in.
+int ValueIndex(const AlignmentValue& value);
+// Transmitter test (group 1 index) and test-frequency context.
+int ValueTestIndex(const AlignmentValue& value);
+int ValueTestFrequency(const AlignmentValue& value);
+
+// The value's range for this block (a base limits its points and the
+// points limit their base, so that every point stays within 0-126 / 0-63).
+ValueRange RangeOf(const AlignmentValue& value, const TuningBlock& block);
+// What the block holds for the value, unclipped (an offset that would put a
+// point past the top counts as it is).
+int RawValueOf(const AlignmentValue& value, const TuningBlock& block);
+// The same, clipped into the range: what the screens show.
+int ValueOf(const AlignmentValue& value, const TuningBlock& block);
+// Whether the value itself differs between two blocks: for a calibration
+// point its offset byte (a point moves with its base, which is a change of
+// the base, not of the point).
+bool ValueDiffers(const AlignmentValue& value, const TuningBlock& a, const TuningBlock& b);
+// Puts v (inside the range) into the value's byte of the block.
+void SetValue(const AlignmentValue& value, TuningBlock& block, int v);
+
+// The two checksums of the tuning block (bytes 68 and 81).
+bool TuningChecksumsGood(const TuningBlock& block);
+void CorrectTuningChecksums(TuningBlock& block);
+
+// Every value, in the order of the alignment summary.
+std::span<const AlignmentValue> AllValues();
+
+// A group of values adjusted on one screen (PgUp / PgDn walks them).
+struct AlignmentGroup {
+    std::string_view title;   // centred on the screen
+    std::string_view suffix;  // screen path
+    std::span<const AlignmentValue> values;
+};
+namespace group {
+extern const AlignmentGroup kDeviationSet;   // VCO, KT, DKT and the deviation points
+extern const AlignmentGroup kReferenceWarp;  // the warp alone
+extern const AlignmentGroup kTxPower;        // TX power set and the power points
+extern const AlignmentGroup kTxPowerOnly;
+extern const AlignmentGroup kCalPower;       // the 16 power points
+extern const AlignmentGroup kCalDeviation;   // VCO deviation and the 16 deviation points
+extern const AlignmentGroup kCalKt;
+extern const AlignmentGroup kCalDkt;
+}  // namespace group
+
+}  // namespace service

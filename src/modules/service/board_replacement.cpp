@@ -1,0 +1,280 @@
+// Board replacement (key labels 5): the technician names the board that was
+// replaced; its alignment values are set to the blank-board defaults
+// (key labels 12) and the alignments that board needs are then walked in
+// order on the full alignment list (key labels 7).  A step out of order is
+// refused with status 8.
+//
+// What each board holds and needs:
+//   logic / RF board     every alignment value; warp, TX power, power
+//                        points, deviation (VCO and points), KT, DKT
+//   PA board             TX power set, bytes 4-6 and the power points;
+//                        TX power, power points
+//   squelch / audio      KT / DKT byte, VCO deviation and the deviation
+//                        points; deviation, KT, DKT
+//   interconnect board   no alignment value of its own; TX power is
+//                        checked through it
+#include <array>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "codeplug/encoder.h"
+#include "codeplug/image.h"
+#include "codeplug/model_table.h"
+#include "codeplug/records.h"
+#include "help/help.h"
+#include "modules/service/adjust_screen.h"
+#include "modules/service/service_screens.h"
+#include "modules/service/service_session.h"
+#include "serial/bus_protocol.h"
+#include "serial/radio_services.h"
+#include "shell/not_in_release.h"
+#include "ui/keyboard.h"
+#include "ui/keys.h"
+#include "ui/menu.h"
+#include "ui/message_box.h"
+#include "ui/screen.h"
+#include "ui/status_line.h"
+
+namespace service {
+
+namespace {
+
+namespace tune = codeplug::tune;
+
+constexpr int kBoardHelp = 2200;
+constexpr int kKeyNotDefined = 7;
+constexpr int kOutOfSequence = 8;
+constexpr int kSuccessful = 54;
+
+// A step of the walk: the key of the full alignment list and its screen.
+struct Step {
+    uint8_t key;
+    std::string_view name;
+    const AlignmentGroup* group;
+};
+const Step kWarp{ui::key::F4, "WARP FREQ", &group::kReferenceWarp};
+const Step kPower{ui::key::F3, "TX POWER", &group::kTxPowerOnly};
+const Step kCalPower{ui::key::F5, "CAL POWER", &group::kCalPower};
+const Step kCalDev{ui::key::F6, "CAL DEV", &group::kCalDeviation};
+const Step kCalKt{ui::key::F7, "CAL KT", &group::kCalKt};
+const Step kCalDkt{ui::key::F8, "CAL DKT", &group::kCalDkt};
+
+enum class Holds { Everything, PowerAmplifier, SquelchAudio, Nothing };
+
+struct Board {
+    std::string_view title;
+    std::string_view suffix;
+    Holds holds;
+    std::vector<const Step*> steps;
+};
+
+const Board& BoardOf(uint8_t key) {
+    static const Board kLogic{"LOGIC OR RF BOARD REPLACEMENT", ":LOGIC BD", Holds::Everything,
+                              {&kWarp, &kPower, &kCalPower, &kCalDev, &kCalKt, &kCalDkt}};
+    static const Board kPa{"PA BOARD REPLACEMENT", ":PA BD", Holds::PowerAmplifier, {&kPower, &kCalPower}};
+    static const Board kAudio{"SQUELCH / AUDIO BOARD REPLACEMENT", ":SQ/AUDIO BD", Holds::SquelchAudio,
+                              {&kCalDev, &kCalKt, &kCalDkt}};
+    static const Board kInterconnect{"INTERCONNECT BOARD REPLACEMENT", ":INTERCONNECT BD", Holds::Nothing,
+                                     {&kPower}};
+    switch (key) {
+        case ui::key::F2: return kLogic;
+        case ui::key::F4: return kPa;
+        case ui::key::F6: return kAudio;
+        default: return kInterconnect;
+    }
+}
+
+// Whether tuning-block byte i belongs to the board.
+bool BoardHolds(Holds holds, int i) {
+    const bool powerPoint = i >= tune::kPowerPoints && i < tune::kChecksum1 && (i - tune::kPowerPoints) % 2 == 0;
+    const bool deviationPoint =
+        i >= tune::kDeviationPoints && i < tune::kChecksum1 && (i - tune::kDeviationPoints) % 2 == 0;
+    switch (holds) {
+        case Holds::Everything:
+            return i != tune::kBandByte && i != tune::kChecksum1 && i != tune::kChecksum2 &&
+                   !(i >= tune::kBandConstants && i < tune::kBandConstants + 4);
+        case Holds::PowerAmplifier:
+            return i == tune::kTxPowerSet || i == tune::kAlignment4 || i == tune::kAlignment5 ||
+                   i == tune::kAlignment6 || powerPoint;
+        case Holds::SquelchAudio: return i == tune::kDeviationSettings || i == tune::kVcoDeviation || deviationPoint;
+        case Holds::Nothing: return false;
+    }
+    return false;
+}
+
+// The radio's tuning block with the board's bytes at the blank-board
+// defaults of its model and band.
+TuningBlock WithDefaults(const Board& board) {
+    Str17 model;
+    uint8_t band = 0;
+    codeplug::LookUpModelCode(session.modelCode, model, band);
+    TuningBlock defaults{};
+    codeplug::FillDefaultTuningBlock(defaults.data(), band, model.view());
+    TuningBlock block = session.programmed;
+    for (int i = 0; i < static_cast<int>(block.size()); ++i)
+        if (BoardHolds(board.holds, i)) block[static_cast<size_t>(i)] = defaults[static_cast<size_t>(i)];
+    return block;
+}
+
+void FillBoardMenu() {
+    ui::MenuRecord& m = ui::context.menu;
+    m.title = "BOARD REPLACEMENT MENU";
+    m.items[0] = "F1  - HELP";
+    m.items[1] = "F2  - LOGIC OR RF BOARD";
+    m.items[2] = "F3  -";
+    m.items[3] = "F4  - PA BOARD";
+    m.items[4] = "F5  -";
+    m.items[5] = "F6  - SQUELCH / AUDIO BOARD";
+    m.items[6] = "F7  -";
+    m.items[7] = "F8  - INTERCONNECT BOARD";
+    m.items[8] = "F9  -";
+    m.items[9] = "F10 - EXIT/Return To SERVICE Menu";
+}
+
+void DrawSteps(const Board& board, size_t done) {
+    ui::NormalColour();
+    ui::ClearWindow();
+    CentreTitle(board.title);
+    WriteAt(14, 5, "Alignments In Sequence:");
+    for (size_t k = 0; k < board.steps.size(); ++k) {
+        char line[64];
+        std::snprintf(line, sizeof line, "%zu.  F%d  %-12s %s", k + 1, board.steps[k]->key - ui::key::F1 + 1,
+                      std::string(board.steps[k]->name).c_str(),
+                      k < done ? "DONE" : k == done ? "<- NEXT" : "");
+        WriteAt(16, static_cast<int>(6 + k), line);
+    }
+}
+
+// The walk over the full alignment list; ends at the last step, or earlier
+// with F10 or Esc.
+void Walk(const Board& board) {
+    Str41 savedPath;
+    ui::EnterScreenContext(savedPath, ":SEQUENCE", labels::FullList);
+    size_t done = 0;
+    DrawSteps(board, done);
+    while (ui::lastKeyCode != ui::key::Leave) {
+        ui::ShowPrompt(9);
+        ui::ReadKey(ui::lastKeyCode, ui::keymode::Menu);
+        const uint8_t key = ui::lastKeyCode;
+        if (key == ui::key::F1 || key == ui::key::ShiftF1) {
+            help::ShowHelp(kBoardHelp, labels::FullList);
+        } else if (key == ui::key::F10 || key == ui::key::Esc) {
+            ui::LeaveScreen();
+        } else if (key >= ui::key::F2 && key <= ui::key::F9) {
+            if (key != board.steps[done]->key) {
+                ui::ShowStatus(kOutOfSequence);
+                ui::Beep();
+                continue;
+            }
+            AdjustmentScreen(*board.steps[done]->group, labels::FullList);
+            if (ui::lastKeyCode == ui::key::Leave) break;  // left with Esc
+            ++done;
+            DrawSteps(board, done);
+            if (done == board.steps.size()) {
+                ui::ShowMessageBox("Board Replacement Procedure", "Complete.", "", "", ui::boxtype::Continue,
+                                   labels::FullList);
+                ui::LeaveScreen();
+            }
+        } else {
+            ui::ShowStatus(kKeyNotDefined);
+            ui::Beep();
+        }
+    }
+    ui::LeaveScreenContext(savedPath, labels::ResetProgram);
+}
+
+void DrawBoard(const Board& board) {
+    ui::NormalColour();
+    ui::ClearWindow();
+    CentreTitle(board.title);
+    if (board.holds == Holds::Nothing) {
+        WriteAt(8, 5, "This board holds no alignment value of its own.");
+    } else {
+        WriteAt(8, 5, "F8 PROGRAM RADIO sets the alignment values of this board");
+        WriteAt(8, 6, "to the blank board defaults of the model.");
+    }
+    WriteAt(8, 7, "Then the alignments it needs follow, in sequence:");
+    for (size_t k = 0; k < board.steps.size(); ++k)
+        WriteAt(12, static_cast<int>(9 + k), std::to_string(k + 1) + ".  " + std::string(board.steps[k]->name));
+    WriteAt(8, 15, "F5 RESET RADIO restarts the radio with its codeplug.");
+}
+
+void BoardProcedure(const Board& board, int labelSet) {
+    Str41 savedPath;
+    ui::EnterScreenContext(savedPath, board.suffix, labels::ResetProgram);
+    DrawBoard(board);
+    while (ui::lastKeyCode != ui::key::Leave) {
+        ui::ShowPrompt(1);
+        ui::ReadKey(ui::lastKeyCode, ui::keymode::Menu);
+        switch (ui::lastKeyCode) {
+            case ui::key::F1:
+            case ui::key::ShiftF1: help::ShowHelp(kBoardHelp, labels::ResetProgram); break;
+            case ui::key::F5:
+                serial::DisconnectBus();
+                serial::ConnectBus();
+                if (serial::services.busStatus == 0) ui::ShowStatus(kSuccessful);
+                break;
+            case ui::key::F8: {
+                if (board.holds != Holds::Nothing) {
+                    const bool ok = ProgramTuningBlock(WithDefaults(board), serial::busState.TuneFlag);
+                    if (!ok) {
+                        if (serial::services.busStatus == 0) {
+                            ShowStatusLines("Radio Did Not Take The Values:", " Radio NOT Programmed.");
+                            ui::Beep();
+                        }
+                        break;
+                    }
+                }
+                Walk(board);
+                if (ui::lastKeyCode == ui::key::Leave) break;  // Esc
+                ui::LeaveScreen();
+                break;
+            }
+            case ui::key::F10:
+            case ui::key::Esc: ui::LeaveScreen(); break;
+            default:
+                // An alignment before the board's values are set is out of
+                // sequence.
+                if (ui::lastKeyCode >= ui::key::F2 && ui::lastKeyCode <= ui::key::F9) {
+                    ui::ShowStatus(kOutOfSequence);
+                } else {
+                    ui::ShowStatus(kKeyNotDefined);
+                }
+                ui::Beep();
+                break;
+        }
+    }
+    ui::LeaveScreenContext(savedPath, labelSet);
+}
+
+}  // namespace
+
+void BoardReplacement(int labelSet) {
+    Str41 savedPath;
+    ui::EnterScreenContext(savedPath, ":BOARD REPLACE", labels::BoardChoice);
+    while (ui::lastKeyCode != ui::key::Leave) {
+        FillBoardMenu();
+        ui::StandardMenu();
+        const uint8_t key = ui::lastKeyCode;
+        switch (key) {
+            case ui::key::F1:
+            case ui::key::ShiftF1: help::ShowHelp(kBoardHelp, labels::BoardChoice); break;
+            case ui::key::F2:
+            case ui::key::F4:
+            case ui::key::F6:
+            case ui::key::F8:
+                BoardProcedure(BoardOf(key), labels::BoardChoice);
+                break;
+            case ui::key::F10:
+            case ui::key::Esc: ui::LeaveScreen(); break;
+            default:
+                ui::ShowStatus(kKeyNotDefined);
+                ui::Beep();
+                break;
+        }
+    }
+    ui::LeaveScreenContext(savedPath, labelSet);
+}
+
+}  // namespace service

@@ -1,0 +1,15 @@
+// The screens of SERVICE below its menu.
+#pragma once
+
+namespace service {
+
+void AlignmentMenu(int labelSet);      // key labels 3
+void ChangesScreen(int labelSet);      // key labels 13
+void BoardReplacement(int labelSet);   // key labels 5, then 12 and 7
+void ControlHeadChange(int labelSet);  // key labels 6
+
+// Whether any alignment value the radio holds now differs from what it
+// held when SERVICE started.
+bool AlignmentChanged();
+
+}  // namespace service

@@ -1,0 +1,162 @@
+// The alignment values: where each one sits in the tuning block, the
+// number the technician sees, its range, and the checksums.  Indexes and
+// expected bytes are written out by hand here (the tuning block byte of
+// each value, counted from image byte 59).
+#include <gtest/gtest.h>
+
+#include "modules/service/alignment_values.h"
+
+namespace {
+
+using service::AlignmentValue;
+using service::TuningBlock;
+using service::ValueKind;
+
+// A tuning block with TX power 70, VCO 30, warp 102, KT/DKT byte 0x88 and
+// all calibration offsets 0.
+TuningBlock Block() {
+    TuningBlock b{};
+    b[1] = 0x88;
+    b[3] = 70;
+    b[34] = 102;
+    b[35] = 30;
+    return b;
+}
+
+TEST(AlignmentValues, EachValueShowsTheNumberTheSummaryPrints) {
+    TuningBlock b = Block();
+    b[1] = 0x3C;      // KT bits 3, DKT bits 12
+    b[36 + 2 * 4] = 9;  // power offset of point 5
+    b[37 + 2 * 15] = 7; // deviation offset of point 16
+    struct Case {
+        AlignmentValue value;
+        int index;
+        int shown;
+        const char* name;
+    };
+    const Case cases[] = {
+        {{ValueKind::TxPower, 0}, 3, 70, "TX POWER SET"},
+        {{ValueKind::ReferenceWarp, 0}, 34, 102, "REFERENCE OSC WARP"},
+        {{ValueKind::VcoDeviation, 0}, 35, 30, "VCO DEVIATION"},
+        {{ValueKind::KtDeviation, 0}, 1, 15 - 3, "KT DEVIATION"},
+        {{ValueKind::DktDeviation, 0}, 1, 15 - 12, "DKT DEVIATION"},
+        {{ValueKind::PowerPoint, 5}, 44, 70 + 9, "POWER POINT 05"},
+        {{ValueKind::PowerPoint, 1}, 36, 70, "POWER POINT 01"},
+        {{ValueKind::DeviationPoint, 16}, 67, 30 + 7, "DEVIATION POINT 16"},
+        {{ValueKind::DeviationPoint, 1}, 37, 30, "DEVIATION POINT 01"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(service::ValueIndex(c.value), c.index);
+        EXPECT_EQ(service::ValueOf(c.value, b), c.shown);
+        EXPECT_EQ(service::ValueName(c.value), c.name);
+    }
+}
+
+TEST(AlignmentValues, RangesFollowTheSummaryAndKeepEveryPointInside) {
+    TuningBlock b = Block();
+    b[36 + 2 * 2] = 20;  // power point 3: offset 20
+    b[37] = 13;          // deviation point 1: offset 13
+    struct Case {
+        AlignmentValue value;
+        int low, high;
+    };
+    const Case cases[] = {
+        {{ValueKind::TxPower, 0}, 0, 126 - 20},
+        {{ValueKind::ReferenceWarp, 0}, 0, 189},
+        {{ValueKind::VcoDeviation, 0}, 0, 63 - 13},
+        {{ValueKind::KtDeviation, 0}, 0, 15},
+        {{ValueKind::DktDeviation, 0}, 0, 15},
+        {{ValueKind::PowerPoint, 3}, 70, 126},
+        {{ValueKind::DeviationPoint, 9}, 30, 63},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(service::ValueName(c.value));
+        const service::ValueRange r = service::RangeOf(c.value, b);
+        EXPECT_EQ(r.low, c.low);
+        EXPECT_EQ(r.high, c.high);
+    }
+}
+
+TEST(AlignmentValues, ValuesOutsideTheirRangeAreShownClipped) {
+    TuningBlock b = Block();
+    b[34] = 200;          // warp above 189
+    b[35] = 70;           // VCO above 63
+    b[36] = 100;          // power point 1: 70 + 100 is past 126
+    struct Case {
+        AlignmentValue value;
+        int raw, shown;
+    };
+    const Case cases[] = {
+        {{ValueKind::ReferenceWarp, 0}, 200, 189},
+        {{ValueKind::VcoDeviation, 0}, 70, 63},
+        {{ValueKind::PowerPoint, 1}, 170, 126},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(service::ValueName(c.value));
+        EXPECT_EQ(service::RawValueOf(c.value, b), c.raw);
+        EXPECT_EQ(service::ValueOf(c.value, b), c.shown);
+    }
+    // An offset past the top on the base as it stands counts as 0 (as the
+    // summary takes it): the base keeps its whole range and its value.
+    EXPECT_EQ(service::RangeOf({ValueKind::TxPower, 0}, b).high, 126);
+    EXPECT_EQ(service::ValueOf({ValueKind::TxPower, 0}, b), 70);
+}
+
+TEST(AlignmentValues, SettingAValueWritesOnlyItsOwnBits) {
+    struct Case {
+        AlignmentValue value;
+        int v;
+        int index;
+        uint8_t byte;
+    };
+    const Case cases[] = {
+        {{ValueKind::TxPower, 0}, 50, 3, 50},
+        {{ValueKind::KtDeviation, 0}, 15, 1, 0x08},   // KT 15 = bits 0, DKT bits stay 8
+        {{ValueKind::DktDeviation, 0}, 0, 1, 0x8F},   // DKT 0 = bits 15
+        {{ValueKind::PowerPoint, 4}, 75, 42, 5},      // 70 + 5
+        {{ValueKind::DeviationPoint, 2}, 30, 39, 0},  // at its base
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(service::ValueName(c.value));
+        TuningBlock b = Block();
+        const TuningBlock before = b;
+        service::SetValue(c.value, b, c.v);
+        for (int i = 0; i < 82; ++i) {
+            if (i == c.index)
+                EXPECT_EQ(b[static_cast<size_t>(i)], c.byte);
+            else
+                EXPECT_EQ(b[static_cast<size_t>(i)], before[static_cast<size_t>(i)]) << "byte " << i;
+        }
+        EXPECT_EQ(service::ValueOf(c.value, b), c.v);
+    }
+}
+
+TEST(AlignmentValues, ChecksumsCoverTheirTwoParts) {
+    TuningBlock b = Block();  // bytes 1, 3, 34, 35: 136 + 70 + 102 + 30 = 338 = 0x152
+    service::CorrectTuningChecksums(b);
+    EXPECT_EQ(b[68], 0xAE);   // 0x100 - 0x52
+    EXPECT_EQ(b[81], 0);                          // 69..80 are all 0
+    EXPECT_TRUE(service::TuningChecksumsGood(b));
+    b[72] = 1;  // in the second part
+    EXPECT_FALSE(service::TuningChecksumsGood(b));
+    service::CorrectTuningChecksums(b);
+    EXPECT_EQ(b[81], 0xFF);
+    EXPECT_EQ(b[68], 0xAE);
+    b[77] = 0;  // a band constant byte would count too; byte 0 (band) counts in the first
+    b[0] = 2;
+    EXPECT_FALSE(service::TuningChecksumsGood(b));
+}
+
+TEST(AlignmentValues, TheSummaryOrderHoldsEveryValueOnce) {
+    const auto all = service::AllValues();
+    ASSERT_EQ(all.size(), 5u + 32u);
+    std::array<int, 82> uses{};
+    for (const AlignmentValue& v : all) ++uses[static_cast<size_t>(service::ValueIndex(v))];
+    EXPECT_EQ(uses[1], 2);  // KT and DKT share their byte
+    for (int i : {3, 34, 35}) EXPECT_EQ(uses[static_cast<size_t>(i)], 1);
+    for (int i = 36; i <= 67; ++i) EXPECT_EQ(uses[static_cast<size_t>(i)], 1) << i;
+    EXPECT_EQ(uses[68], 0);
+}
+
+}  // namespace
