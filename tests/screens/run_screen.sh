@@ -4,7 +4,8 @@
 # The folder gets the module files and QX71.HLP from the build folder when
 # they exist, and the QX71.CFG fixture the script names in a leading
 # "# cfg: NAME" comment (cfg/NAME.CFG beside this file; "none" or no line:
-# no configuration file).  A leading "# options: ..." comment replaces the
+# no configuration file), and the files a "# files: NAME..." comment names
+# (files/NAME beside this file).  A leading "# options: ..." comment replaces the
 # default machine options "--virtual-time --com1 sim".  A leading
 # "# folders: NAME..." comment makes those folders in it first (archive
 # and backup folders for the sessions that save).
@@ -20,11 +21,13 @@ done
 
 cfg=none
 folders=
+files=
 options="--virtual-time --com1 sim"
 # Only the comment block at the top of the script counts.
 while IFS= read -r line; do
   case "$line" in
     "# cfg:"*) cfg=$(printf '%s' "${line#\# cfg:}" | tr -d ' \r') ;;
+    "# files:"*) files=$(printf '%s' "${line#\# files:}" | tr -d '\r') ;;
     "# options:"*) options=$(printf '%s' "${line#\# options:}" | tr -d '\r') ;;
     "# folders:"*) folders=$(printf '%s' "${line#\# folders:}" | tr -d '\r') ;;
     "#"*|"") ;;
@@ -40,6 +43,15 @@ if [ "$cfg" != none ]; then
   fi
   cp "$screens/cfg/$cfg.CFG" "$work/QX71.CFG"
 fi
+
+for f in $files; do
+  if [ ! -f "$screens/files/$f" ]; then
+    echo "run_screen.sh: $script names the file '$f'," \
+         "but $screens/files/$f does not exist" >&2
+    exit 2
+  fi
+  cp "$screens/files/$f" "$work/"
+done
 
 cd "$work"
 for d in $folders; do mkdir -p "$d"; done

@@ -9,9 +9,13 @@
 #include <optional>
 #include <string_view>
 
+#include "codeplug/encoder.h"
 #include "codeplug/image.h"
+#include "codeplug/mode_csv.h"
+#include "codeplug/mode_edits.h"
 #include "codeplug/model_table.h"
 #include "codeplug/radio_error.h"
+#include "codeplug/records.h"
 #include "tools/codeplug_tool/document.h"
 
 #ifndef QX71_VERSION
@@ -91,7 +95,8 @@ std::string WarningText(const Json& w) {
 }
 
 // Reads and decodes FILE; on failure prints why to err and returns nullopt.
-std::optional<Decoded> Load(const std::string& path, std::ostream& err) {
+// The image read goes to *imageOut when given.
+std::optional<Decoded> Load(const std::string& path, std::ostream& err, Image* imageOut = nullptr) {
     std::string why;
     const std::optional<Image> image = ReadImage(path, why);
     if (!image) {
@@ -111,7 +116,37 @@ std::optional<Decoded> Load(const std::string& path, std::ostream& err) {
         err << " (error " << d.error << ")\n";
         return std::nullopt;
     }
+    if (imageOut) *imageOut = *image;
     return d;
+}
+
+// Writes the bytes to path through a new file beside it renamed over it, so
+// that a failed write leaves what was there.  Empty on success, else why.
+std::string WriteFileAtomic(const std::string& path, const char* data, size_t size) {
+    const std::string temp = path + ".new";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) return "cannot create " + temp + ": " + std::strerror(errno);
+        out.write(data, static_cast<std::streamsize>(size));
+        out.flush();
+        if (!out) {
+            std::error_code ec;
+            std::filesystem::remove(temp, ec);
+            return "cannot write " + temp + ": " + std::strerror(errno);
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, path, ec);
+    if (ec) {
+        std::filesystem::remove(temp, ec);
+        return "cannot write " + path + ": " + ec.message();
+    }
+    return {};
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    return std::filesystem::equivalent(a, b, ec) && !ec;
 }
 
 int Usage(std::ostream& err, const std::string& why) {
@@ -160,7 +195,9 @@ int Diff(const std::vector<std::string>& a, std::ostream& out, std::ostream& err
     const std::optional<Decoded> second = Load(a[2], err);
     if (!second) return kExitBadInput;
     const Json fb = FlattenForDiff(second->document);
-    auto text = [](const Json& v) { return v.is_string() ? v.get<std::string>() : v.dump(); };
+    // Values as JSON: texts quoted (an empty code shows as ""), a blank
+    // frequency as null.
+    auto text = [](const Json& v) { return v.dump(); };
     int differences = 0;
     for (auto it = fa.begin(); it != fa.end(); ++it) {
         const auto other = fb.find(it.key());
@@ -183,6 +220,111 @@ int Diff(const std::vector<std::string>& a, std::ostream& out, std::ostream& err
     return kExitDiffer;
 }
 
+// export FILE --csv [-o CSV]
+int Export(const std::vector<std::string>& a, std::ostream& out, std::ostream& err) {
+    std::string file, output;
+    bool csv = false;
+    for (size_t i = 1; i < a.size(); ++i) {
+        if (a[i] == "--csv") csv = true;
+        else if (a[i] == "-o" && i + 1 < a.size()) output = a[++i];
+        else if (!a[i].empty() && a[i][0] == '-') return Usage(err, "export: unknown option " + a[i]);
+        else if (file.empty()) file = a[i];
+        else return Usage(err, "export: one FILE");
+    }
+    if (file.empty()) return Usage(err, "export: which FILE?");
+    if (!csv) return Usage(err, "export: --csv (the one export form)");
+    if (!output.empty() && SameFile(file, output)) {
+        err << kName << ": export: " << output << " is the image itself\n";
+        return kExitUsage;
+    }
+    if (!Load(file, err)) return kExitBadInput;
+    const std::string text = codeplug::WriteModeCsv();
+    if (output.empty()) {
+        out << text;
+        return kExitOk;
+    }
+    const std::string why = WriteFileAtomic(output, text.data(), text.size());
+    if (!why.empty()) {
+        err << kName << ": " << why << "\n";
+        return kExitBadInput;
+    }
+    return kExitOk;
+}
+
+// import FILE --csv CSV -o OUT
+int Import(const std::vector<std::string>& a, std::ostream& err) {
+    std::string file, csvPath, output;
+    for (size_t i = 1; i < a.size(); ++i) {
+        if (a[i] == "--csv" && i + 1 < a.size()) csvPath = a[++i];
+        else if (a[i] == "-o" && i + 1 < a.size()) output = a[++i];
+        else if (!a[i].empty() && a[i][0] == '-') return Usage(err, "import: unknown option " + a[i]);
+        else if (file.empty()) file = a[i];
+        else return Usage(err, "import: one FILE");
+    }
+    if (file.empty()) return Usage(err, "import: which FILE?");
+    if (csvPath.empty()) return Usage(err, "import: --csv CSV");
+    if (output.empty()) return Usage(err, "import: -o OUT (FILE itself is never changed)");
+    if (SameFile(file, output) || SameFile(csvPath, output)) {
+        err << kName << ": import: " << output << " is one of the input files; FILE and CSV are never changed\n";
+        return kExitUsage;
+    }
+    Image image;
+    if (!Load(file, err, &image)) return kExitBadInput;
+
+    std::error_code ec;
+    if (std::filesystem::is_directory(csvPath, ec)) {
+        err << kName << ": " << csvPath << ": is a folder, not a CSV file\n";
+        return kExitBadInput;
+    }
+    std::ifstream in(csvPath, std::ios::binary);
+    if (!in) {
+        err << kName << ": cannot read " << csvPath << ": " << std::strerror(errno) << "\n";
+        return kExitBadInput;
+    }
+    // One byte more than the reader takes, so that a longer file is refused
+    // as too large rather than cut.
+    std::string bytes(codeplug::kModeCsvMaxBytes + 1, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (in.bad()) {
+        err << kName << ": cannot read " << csvPath << ": " << std::strerror(errno) << "\n";
+        return kExitBadInput;
+    }
+    bytes.resize(static_cast<size_t>(in.gcount()));
+
+    std::vector<codeplug::ModeCsvRow> rows;
+    const codeplug::ModeCsvResult r =
+        codeplug::ReadModeCsv(bytes, codeplug::radioWide.bandCode, codeplug::ModeCountMinimum(),
+                              codeplug::ModeCountMaximum(), rows);
+    if (!r.ok) {
+        err << kName << ": " << csvPath;
+        if (r.row > 0) err << ": row " << r.row;
+        err << ": " << r.reason << " (nothing written)\n";
+        return kExitBadInput;
+    }
+    codeplug::ApplyModeCsv(rows);
+    // Encoded into the image as read, as PROGRAM encodes into the image in
+    // hand, then checked once more as the program would check it.
+    uint16_t error = 0;
+    codeplug::EncodeCodeplug(image.data(), error);
+    if (error != 0) {
+        err << kName << ": " << csvPath << ": the modes cannot be encoded: " << codeplug::RadioErrorText(error)
+            << " (error " << error << "; nothing written)\n";
+        return kExitBadInput;
+    }
+    const Decoded again = DecodeImage(image);
+    if (again.error != 0) {
+        err << kName << ": the new image does not pass the checks (error " << again.error << "; nothing written)\n";
+        return kExitBadInput;
+    }
+    const std::string why =
+        WriteFileAtomic(output, reinterpret_cast<const char*>(image.data()), static_cast<size_t>(codeplug::kImageSize));
+    if (!why.empty()) {
+        err << kName << ": " << why << "\n";
+        return kExitBadInput;
+    }
+    return kExitOk;
+}
+
 int NotInThisRelease(const std::string& command, std::ostream& err) {
     err << kName << ": " << command << " is not in this release\n";
     return kExitUsage;
@@ -203,7 +345,9 @@ int RunCodeplugTool(const std::vector<std::string>& args, std::ostream& out, std
     }
     if (command == "show") return Show(args, out, err);
     if (command == "diff") return Diff(args, out, err);
-    if (command == "export" || command == "import" || command == "archive") return NotInThisRelease(command, err);
+    if (command == "export") return Export(args, out, err);
+    if (command == "import") return Import(args, err);
+    if (command == "archive") return NotInThisRelease(command, err);
     return Usage(err, "unknown command " + command);
 }
 

@@ -161,6 +161,9 @@ void RunFieldScreen(FieldScreen& screen, int callerLabelSet) {
                 break;
             }
             case ui::key::Enter:
+                if (field && field->keepCursor) break;
+                ui::NextField(records, screen.current, count);
+                break;
             case ui::key::Tab: ui::NextField(records, screen.current, count); break;
             case ui::key::ShiftTab: ui::PreviousField(records, screen.current, count); break;
             case ui::key::Home: screen.current = 1; break;

@@ -35,6 +35,9 @@ struct Field {
     // field that chooses what the screen shows).
     std::function<int(std::string_view)> apply;
     std::function<int(bool up)> step;
+    // Enter leaves the cursor here when the value was taken (a field that
+    // adds one entry after another).
+    bool keepCursor = false;
 };
 
 struct FieldScreen {

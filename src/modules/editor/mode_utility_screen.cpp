@@ -153,6 +153,7 @@ void ModeUtilityScreen(int labelSet, int& mode) {
             file.prompt = 13;  // "Enter Path Name."
             file.help = topic::kCsv;
             file.show = [&u] { return u.file; };
+            file.keepCursor = true;
             file.apply = [&u](std::string_view text) {
                 while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
                 while (!text.empty() && text.front() == ' ') text.remove_prefix(1);

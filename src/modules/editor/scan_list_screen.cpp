@@ -93,6 +93,7 @@ void ScanListScreen(int labelSet, int mode) {
         add.prompt = msg::kEnterMode;
         add.help = topic::kScanList;
         add.show = [] { return std::string(); };
+        add.keepCursor = true;
         add.apply = [&list](std::string_view text) {
             long v = 0;
             if (!ParseNumber(text, v)) return msg::kNotValidEntry;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -51,14 +52,14 @@ Bytes Fixture(void (*edit)() = nullptr) {
     personality.modeCount = 3;
     personality.slotCount = 3;
     ModeEntry& m1 = personality.modes[0];
-    m1.rxFrequency = 451650.0f;
-    m1.txFrequency = 451650.0f;
+    m1.rxFrequency = 421650.0f;
+    m1.txFrequency = 421650.0f;
     m1.rxSquelchType = squelch::kTkt;
     m1.rxCode = " 670";
     m1.txSquelchType = squelch::kTkt;
     m1.txCode = " 670";
     ModeEntry& m2 = personality.modes[1];
-    m2.rxFrequency = 460012.5f;
+    m2.rxFrequency = 420012.5f;
     m2.txFrequency = 0.0f;
     m2.rxSquelchType = squelch::kDkt;
     m2.rxCode = "023";
@@ -106,8 +107,8 @@ TEST_F(CodeplugToolTest, ShowPrintsTheDecodedCodeplug) {
              "Band             UHF Range 1 (band code 7)\n",
              "Serial           7760001234\n",
              "Modes            3 (slots 3)\n",
-             "   1  451.65000    TKT 670       451.65000     TKT 670",
-             "   2  460.01250    DKT 023       blank         CSQ",
+             "   1  421.65000    TKT 670       421.65000     TKT 670",
+             "   2  420.01250    DKT 023       blank         CSQ",
              "   3  403.00000    CSQ           403.00000     CSQ",
              "   1:   1   3   -   -   -   -   -   -\n",
              "Signalling  none (type 0)\n",
@@ -131,10 +132,10 @@ TEST_F(CodeplugToolTest, ShowJsonHoldsTheSameFields) {
     EXPECT_EQ(c["modelCode"], 140);
     EXPECT_EQ(c["serial"], "7760001234");
     ASSERT_EQ(c["modes"].size(), 3u);
-    EXPECT_DOUBLE_EQ(c["modes"][0]["rx"]["frequencyMHz"].get<double>(), 451.65);
+    EXPECT_DOUBLE_EQ(c["modes"][0]["rx"]["frequencyMHz"].get<double>(), 421.65);
     EXPECT_EQ(c["modes"][0]["rx"]["squelch"], "TKT");
     EXPECT_EQ(c["modes"][0]["rx"]["code"], "670");
-    EXPECT_DOUBLE_EQ(c["modes"][1]["rx"]["frequencyMHz"].get<double>(), 460.0125);
+    EXPECT_DOUBLE_EQ(c["modes"][1]["rx"]["frequencyMHz"].get<double>(), 420.0125);
     EXPECT_TRUE(c["modes"][1]["tx"]["frequencyMHz"].is_null());
     EXPECT_EQ(c["modes"][1]["rx"]["squelch"], "DKT");
     EXPECT_EQ(c["scanLists"][0]["members"], nlohmann::json::parse("[1,3,0,0,0,0,0,0]"));
@@ -210,10 +211,10 @@ TEST_F(CodeplugToolTest, DiffListsTheFieldsThatDiffer) {
         {"same", [] {}, {}},
         {"frequency and code",
          [] {
-             codeplug::personality.modes[1].rxFrequency = 460025.0f;
+             codeplug::personality.modes[1].rxFrequency = 420025.0f;
              codeplug::personality.modes[0].txCode = " 719";
          },
-         {"modes[1].tx.code: 670 -> 719\n", "modes[2].rx.frequencyMHz: 460.0125 -> 460.025\n", "2 fields differ\n"}},
+         {"modes[1].tx.code: \"670\" -> \"719\"\n", "modes[2].rx.frequencyMHz: 420.0125 -> 420.025\n", "2 fields differ\n"}},
         {"a mode more",
          [] {
              codeplug::personality.modeCount = 4;
@@ -230,6 +231,110 @@ TEST_F(CodeplugToolTest, DiffListsTheFieldsThatDiffer) {
         if (c.lines.empty()) EXPECT_EQ(r.out, "") << c.name;
         for (const std::string& l : c.lines) EXPECT_NE(r.out.find(l), std::string::npos) << c.name << ": " << l << r.out;
     }
+}
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The CSV columns of the editor's mode utility: frequencies in MHz, TKT as
+// the tone in Hz, DKT as three octal digits, lines ending CR LF.
+TEST_F(CodeplugToolTest, ExportWritesTheModesAsCsv) {
+    const std::string file = Write("a.img", Fixture());
+    const std::string csv =
+        "MODE,RX MHZ,TX MHZ,TX SQUELCH,TX CODE,RX SQUELCH,RX CODE,SCAN LIST\r\n"
+        "1,421.6500,421.6500,TKT,67.0,TKT,67.0,0\r\n"
+        "2,420.0125,,CSQ,,DKT,023,0\r\n"
+        "3,403.0000,403.0000,CSQ,,CSQ,,0\r\n";
+    const ToolRun r = Tool({"export", file, "--csv"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, csv);
+    const ToolRun o = Tool({"export", file, "--csv", "-o", dir_ + "/modes.csv"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(ReadText(dir_ + "/modes.csv"), csv);
+}
+
+TEST_F(CodeplugToolTest, ImportEncodesANewImageAndLeavesTheInput) {
+    const Bytes original = Fixture();
+    const std::string file = Write("a.img", original);
+    ASSERT_EQ(Tool({"export", file, "--csv", "-o", dir_ + "/same.csv"}).status, 0);
+    // The file's own modes back in: the same codeplug.
+    ToolRun r = Tool({"import", file, "--csv", dir_ + "/same.csv", "-o", dir_ + "/same.img"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Tool({"diff", file, dir_ + "/same.img"}).status, 0);
+
+    const std::string csv = Write("new.csv", [] {
+        const std::string t =
+            "MODE,RX MHZ,TX MHZ,TX SQUELCH,TX CODE,RX SQUELCH,RX CODE,SCAN LIST\r\n"
+            "1,421.6500,421.6500,TKT,67.0,TKT,100.0,0\r\n"
+            "2,420.0250,420.0250,DKT,031,DKT,023,1\r\n"
+            "3,403.0000,403.0000,CSQ,,CSQ,,0\r\n"
+            "4,404.0000,,CSQ,,TKT,123.0,0\r\n";
+        return Bytes(t.begin(), t.end());
+    }());
+    r = Tool({"import", file, "--csv", csv, "-o", dir_ + "/new.img"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    const std::string text = ReadText(file);
+    EXPECT_EQ(Bytes(text.begin(), text.end()), original);  // the input untouched
+    const ToolRun d = Tool({"diff", file, dir_ + "/new.img"});
+    EXPECT_EQ(d.status, 1);
+    for (const char* line : {"modeCount: 3 -> 4\n", "modes[1].rx.code: \"670\" -> \"1000\"\n",
+                             "modes[2].rx.frequencyMHz: 420.0125 -> 420.025\n", "modes[2].tx.code: \"\" -> \"031\"\n",
+                             "modes[2].tx.frequencyMHz: null -> 420.025\n",
+                             "modes[2].scanList: 0 -> 1\n", "modes[4].rx.code: (none) -> \"1230\"\n"})
+        EXPECT_NE(d.out.find(line), std::string::npos) << line << "\n" << d.out;
+    // The new image is a whole one: the program's checks raise nothing.
+    const ToolRun s = Tool({"show", dir_ + "/new.img"});
+    EXPECT_EQ(s.status, 0);
+    EXPECT_NE(s.out.find("Warnings         none\n"), std::string::npos) << s.out;
+}
+
+TEST_F(CodeplugToolTest, ImportRefusals) {
+    const std::string file = Write("a.img", Fixture());
+    const std::string header = "MODE,RX MHZ,TX MHZ,TX SQUELCH,TX CODE,RX SQUELCH,RX CODE,SCAN LIST\r\n";
+    auto csv = [&](const std::string& name, const std::string& rows) {
+        const std::string t = header + rows;
+        return Write(name, Bytes(t.begin(), t.end()));
+    };
+    fs::create_directory(dir_ + "/folder");
+    const std::string good = csv("good.csv", "1,421.6500,421.6500,CSQ,,CSQ,,0\r\n");
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::string message;
+    } cases[] = {
+        {{"import", file, "--csv", csv("freq.csv", "1,421.6500,421.6500,CSQ,,CSQ,,0\r\n2,421.6530,,CSQ,,CSQ,,0\r\n"),
+          "-o", dir_ + "/out.img"},
+         3, "freq.csv: row 3: "},
+        {{"import", file, "--csv", csv("scan.csv", "1,421.6500,421.6500,CSQ,,CSQ,,33\r\n"), "-o", dir_ + "/out.img"},
+         3, "scan.csv: row 2: "},
+        {{"import", file, "--csv", Write("bin.csv", Bytes{0x00, 0x01, 0xFF}), "-o", dir_ + "/out.img"}, 3,
+         "bin.csv: Not A Text File. (nothing written)"},
+        {{"import", file, "--csv", Write("big.csv", Bytes(70000, 'A')), "-o", dir_ + "/out.img"}, 3,
+         "big.csv: File Too Large For A Mode List."},
+        {{"import", file, "--csv", dir_ + "/none.csv", "-o", dir_ + "/out.img"}, 3, "cannot read " + dir_ + "/none.csv"},
+        {{"import", file, "--csv", dir_ + "/folder", "-o", dir_ + "/out.img"}, 3, "is a folder, not a CSV file"},
+        {{"import", Write("short.img", Bytes(10, 0)), "--csv", good, "-o", dir_ + "/out.img"}, 3, "10 bytes"},
+        {{"import", file, "--csv", good, "-o", file}, 2, "is one of the input files"},
+        {{"import", file, "--csv", good, "-o", good}, 2, "is one of the input files"},
+        {{"import", file, "--csv", good}, 2, "import: -o OUT"},
+        {{"import", file, "-o", dir_ + "/out.img"}, 2, "import: --csv CSV"},
+        {{"import", file, "--csv", good, "-o", dir_ + "/no/such/folder/out.img"}, 3, "cannot create"},
+        {{"export", file}, 2, "export: --csv"},
+        {{"export", file, "--csv", "-o", file}, 2, "is the image itself"},
+    };
+    for (const auto& c : cases) {
+        const ToolRun r = Tool(c.args);
+        EXPECT_EQ(r.status, c.status) << c.message << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(dir_ + "/out.img")) << c.message;
+        EXPECT_FALSE(fs::exists(dir_ + "/out.img.new")) << c.message;
+    }
+    // A refused import left the image as it was.
+    EXPECT_EQ(Tool({"diff", file, Write("again.img", Fixture())}).status, 0);
 }
 
 TEST(CodeplugToolInfo, HelpAndVersion) {
