@@ -9,7 +9,7 @@
 #include "archive/data_file.h"
 #include "archive/dbf_index.h"
 #include "print/printer_output.h"
-#include "shell/settings.h"
+#include "settings/settings.h"
 #include "ui/field_editor.h"
 #include "ui/keyboard.h"
 #include "ui/keys.h"

@@ -9,7 +9,7 @@
 #include "codeplug/read_codeplug.h"
 #include "platform/dosfs.h"
 #include "platform/machine.h"
-#include "shell/settings.h"
+#include "settings/settings.h"
 #include "ui/menu.h"
 #include "ui/screen.h"
 #include "ui/status_line.h"

@@ -12,7 +12,7 @@
 #include "help/help.h"
 #include "platform/dosfs.h"
 #include "platform/machine.h"
-#include "shell/settings.h"
+#include "settings/settings.h"
 #include "ui/field_editor.h"
 #include "ui/keyboard.h"
 #include "ui/keys.h"

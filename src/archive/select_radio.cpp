@@ -9,7 +9,7 @@
 #include "archive/dbf_index.h"
 #include "help/help.h"
 #include "serial/radio_services.h"
-#include "shell/settings.h"
+#include "settings/settings.h"
 #include "ui/field_editor.h"
 #include "ui/keyboard.h"
 #include "ui/keys.h"

@@ -11,8 +11,8 @@
 #include "codeplug/records.h"
 #include "getsave/flows.h"
 #include "getsave/getsave_state.h"
-#include "print/printer_output.h"
-#include "shell/settings.h"
+#include "serial/radio_identity.h"
+#include "settings/settings.h"
 #include "ui/keys.h"
 #include "ui/menu.h"
 #include "ui/message_box.h"
@@ -105,7 +105,7 @@ void GetFlow(int labelSet) {
                                        "Consult Manual.", "", ui::boxtype::Continue, kGetLabelSet);
                 } else if (AcceptFileSize(size)) {
                     ui::ShowStatus(true, false, kDecodingMessage);
-                    print::printState.radioSoftware.Clear();
+                    serial::identity.radioSoftware.Clear();
                     AcceptCodeplug(st.image, st.errorWord);
                     if (st.errorWord != 0) codeplug::ReportRadioError(st.errorWord, kGetLabelSet);
                 }

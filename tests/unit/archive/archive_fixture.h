@@ -15,7 +15,7 @@
 #include "codeplug/records.h"
 #include "platform/dosfs.h"
 #include "platform/machine.h"
-#include "shell/settings.h"
+#include "settings/settings.h"
 #include "ui/ui_state.h"
 
 namespace archive_test {

@@ -18,7 +18,7 @@
 #include "codeplug/records.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
-#include "shell/settings.h"
+#include "settings/settings.h"
 #include "ui/keys.h"
 #include "ui/ui_state.h"
 

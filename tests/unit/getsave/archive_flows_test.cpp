@@ -16,7 +16,8 @@
 #include "getsave/getsave_menu.h"
 #include "getsave_fixture.h"
 #include "platform/dosfs.h"
-#include "shell/settings.h"
+#include "serial/radio_identity.h"
+#include "settings/settings.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ TEST_F(ArchiveFlows, PagingAcross41RadiosAndGettingTheLastOne) {
     EXPECT_TRUE(SawAt(61, 11, "Date:  07-04-1990"));
     EXPECT_EQ(Beeps(), 2u);
     EXPECT_EQ(codeplug::globals.codeplugState, codeplug::state::kLoaded);
-    EXPECT_EQ(codeplug::globals.currentSerial.view(), kSerial);
+    EXPECT_EQ(serial::identity.currentSerial.view(), kSerial);
     EXPECT_FALSE(Saw("Error Number"));
     EXPECT_FALSE(Keys().Starved());
 }

@@ -20,8 +20,8 @@
 #include "serial/bus_driver.h"
 #include "serial/bus_protocol.h"
 #include "serial/radio_services.h"
-#include "shell/modules.h"
-#include "shell/settings.h"
+#include "services/modules.h"
+#include "settings/settings.h"
 #include "sim/sim_line.h"
 #include "sim/virtual_radio.h"
 #include "ui/ui_state.h"
@@ -37,6 +37,7 @@ class RecordingKeyboard : public platform::Keyboard {
 public:
     explicit RecordingKeyboard(platform::Clock* clock) : queue_(clock) {
         queue_.SetStarvedHook([this] {
+            if (pollsMayFindNone) return;
             if (!starved_) {
                 std::string screen;
                 const auto& video = platform::Pc().video;
@@ -77,11 +78,16 @@ public:
         cells.push_back(video.Cells());
     }
 
+    // Set while the program only polls for a key (a print job looking for
+    // F10): an empty queue is then no mistake of the test.
+    bool pollsMayFindNone = false;
+
     // Called whenever the program looks for a key (after the snapshot).
     std::function<void()> onKeyWait;
 
     void PushFunctionKey(int n) { queue_.PushExtended(static_cast<uint8_t>(0x3B + n - 1)); }
     void PushChar(uint8_t ch) { queue_.PushChar(ch); }
+    bool Empty() const { return queue_.Empty(); }
     void PushExtended(uint8_t scanCode) { queue_.PushExtended(scanCode); }
     void Type(const std::string& text) {
         for (char c : text) queue_.PushChar(static_cast<uint8_t>(c));
