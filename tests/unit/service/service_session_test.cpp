@@ -18,8 +18,8 @@
 #include "modules/service/service_session.h"
 #include "platform/printer.h"
 #include "reports/print_menu.h"
-#include "shell/module_entries.h"
-#include "shell/modules.h"
+#include "services/module_entries.h"
+#include "services/modules.h"
 #include "sim/service_monitor.h"
 #include "ui/keys.h"
 
@@ -51,11 +51,6 @@ protected:
         RadioFixture::SetUp();
         shell::modules.loadOverride = [](int) { return 0; };
         shell::modules.entriesOverride = [](int) { return static_cast<const void*>(&kServiceTable); };
-        serial::testFrequencySource = service::TestFrequency;
-    }
-    void TearDown() override {
-        serial::testFrequencySource = nullptr;
-        RadioFixture::TearDown();
     }
 
     // Keys by name, "Down*40" for forty presses.
@@ -88,7 +83,6 @@ protected:
     // taken, and may push more.
     void RunService(const std::string& keys, std::function<void()> then = nullptr) {
         Type(keys);
-        serial::testFrequencySource = service::TestFrequency;  // a new radio's bus state clears it
         auto done = std::make_shared<bool>(false);
         Keys().onKeyWait = [this, then, done] {
             if (!*done && then && Keys().Empty()) {
