@@ -172,7 +172,9 @@ int Show(const std::vector<std::string>& a, std::ostream& out, std::ostream& err
         j["file"] = file;
         j["warnings"] = d->warnings;
         j["codeplug"] = d->document;
-        out << j.dump(2) << "\n";
+        // Bytes of the image that are not UTF-8 (an erased serial) come out
+        // as U+FFFD rather than stopping the output.
+        out << j.dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
         return kExitOk;
     }
     out << "File             " << file << "\n";
@@ -197,7 +199,7 @@ int Diff(const std::vector<std::string>& a, std::ostream& out, std::ostream& err
     const Json fb = FlattenForDiff(second->document);
     // Values as JSON: texts quoted (an empty code shows as ""), a blank
     // frequency as null.
-    auto text = [](const Json& v) { return v.dump(); };
+    auto text = [](const Json& v) { return v.dump(-1, ' ', true, Json::error_handler_t::replace); };
     int differences = 0;
     for (auto it = fa.begin(); it != fa.end(); ++it) {
         const auto other = fb.find(it.key());
