@@ -2,8 +2,8 @@
 // modes.  The codeplug editor works on the decoded records in memory; it
 // changes nothing in the radio until PROGRAM (GET/SAVE).
 #include "modules/editor/editor_screens.h"
+#include "codeplug/blank_board.h"
 #include "help/help.h"
-#include "shell/not_in_release.h"
 #include "ui/keyboard.h"
 #include "ui/keys.h"
 #include "ui/menu.h"
@@ -25,10 +25,17 @@ void FillMenu() {
     m.items[4] = "F5  - MODE CONFIG:  Frequencies, Squelch Codes, Mode Utility";
     m.items[5] = "F6  -";
     m.items[6] = "F7  -";
-    // The create path (blank board initialization) will be reached here.
-    m.items[7] = "F8  - CREATE Codeplug For A Blank Board (Not In This Release)";
+    m.items[7] = "F8  - CREATE Codeplug For A Blank Board";
     m.items[8] = "F9  -";
     m.items[9] = "F10 - EXIT/Return To MAIN Menu";
+}
+
+// The create path: the blank board on the radio port gets a default
+// codeplug of the chosen model number and range, and that codeplug is then
+// the one in memory.  The screen lives with the codeplug; the band limits
+// and the help viewer are handed to it from here.
+void CreateBlankBoard(int labelSet) {
+    codeplug::BlankBoardInit(labelSet, {BandLimits, help::ShowHelp});
 }
 
 }  // namespace
@@ -46,7 +53,7 @@ void ChangeViewMenu(int labelSet) {
             case ui::key::ShiftF1: help::ShowHelp(topic::kMenu, labels::kMenu); break;
             case ui::key::F2: RadioWideScreen(labels::kMenu); break;
             case ui::key::F5: ModeScreen(labels::kMenu, 1); break;
-            case ui::key::F8: shell::NotInReleaseBox("BLANK BOARD CREATE", labels::kMenu); break;
+            case ui::key::F8: CreateBlankBoard(labels::kMenu); break;
             case ui::key::F10:
             case ui::key::Esc: ui::LeaveScreen(); break;
             default:

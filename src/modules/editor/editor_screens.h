@@ -1,5 +1,6 @@
 // The screens of CHANGE/VIEW (module 2), all in activity 4.
 #pragma once
+#include <cstdint>
 
 namespace editor {
 
@@ -32,6 +33,8 @@ constexpr int kUtility = 9;
 }  // namespace labels
 
 void ChangeViewMenu(int labelSet);
+// The module's band limits entry (0.1 MHz), also used by the create path.
+void BandLimits(uint16_t* lowerLimit, uint16_t* upperLimit, uint8_t rangeIndex);
 void RadioWideScreen(int labelSet);
 // Mode screen, starting at mode `mode` (1 when out of range).
 void ModeScreen(int labelSet, int mode);

@@ -235,3 +235,27 @@ TEST_F(BlankBoardRadio, ABadSerialIsRefusedAndTheScreenLeftKeepsTheCurrentSerial
 }
 
 }  // namespace
+
+namespace {
+
+// Without room for the field list, the choice list and the image buffer:
+// the insufficient-memory box, nothing asked, nothing sent, every block
+// given back.  With room for the first two only, the same.
+TEST_F(BlankBoardRadio, InsufficientMemory) {
+    auto& pool = *platform::Pc().memory;
+    const uint32_t inUse = pool.UsedParagraphs();
+    for (uint32_t room : {0u, 22u + 91u}) {  // 5 x 68 and 80 x 18 bytes, not 2562
+        SCOPED_TRACE(room);
+        pool.SetSizeParagraphs(inUse + room);
+        Erase();
+        Press({F2});
+        Run();
+        ASSERT_FALSE(Keys().Starved());
+        EXPECT_TRUE(Saw("There Is Insufficient Memory"));
+        EXPECT_FALSE(Saw("Press F2 for Blank Board"));
+        EXPECT_EQ(pool.UsedParagraphs(), inUse);
+        EXPECT_TRUE(Radio().Frames().empty());
+    }
+}
+
+}  // namespace

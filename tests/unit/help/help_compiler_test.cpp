@@ -221,12 +221,17 @@ TEST(ShippedHelp, CompilesAndHasEveryContextTheProgramPasses) {
     for (uint16_t t : contexts)
         EXPECT_TRUE(help::FindHelpTopic(r.bytes.data() + 2, h - 2, t).has_value()) << "topic " << t;
 
-    // The create path of CHANGE/VIEW is not built yet, and its menu's topic
-    // says so.
-    help::HelpPage p = ReadPage(r.bytes, 4100, 1);
-    std::string all;
-    for (int i = 0; i < p.lineCount; ++i) all += p.lines[i].str() + "\n";
-    EXPECT_NE(all.find("not in this release"), std::string::npos);
+    // The create path needs a codeplug in memory before CHANGE/VIEW opens:
+    // the topics of the main menu (F4) and of the CHANGE/VIEW menu (F8)
+    // say how a blank board is reached.
+    for (uint16_t topic : {1000, 4100}) {
+        help::HelpPage p = ReadPage(r.bytes, topic, 1);
+        std::string all;
+        for (int i = 0; i < p.lineCount; ++i) all += p.lines[i].str() + " ";
+        EXPECT_NE(all.find("READ or GET any codeplug"), std::string::npos) << topic;
+        EXPECT_NE(all.find("blank board"), std::string::npos) << topic;
+        EXPECT_NE(all.find("radio port"), std::string::npos) << topic;
+    }
 }
 
 TEST(ShippedHelp, ProgramInformationLeavesRoomForTheFields) {
