@@ -4,8 +4,10 @@
 #include <filesystem>
 
 #include "platform/machine.h"
-#include "serial/sim_line_factory.h"
+#include "platform/options.h"
+#include "platform/serial_device.h"
 #include "sim/service_monitor.h"
+#include "sim/sim_line_factory.h"
 
 namespace sim {
 
@@ -152,6 +154,70 @@ std::unique_ptr<platform::SerialLine> MakeSimulatedRadioLine(int modelCode, cons
         return nullptr;
     }
     return std::make_unique<sim::SimLine>(std::move(radio));
+}
+
+namespace {
+
+// A model code byte in decimal or 0xHEX, 0 to 255.
+bool ParseModelCode(std::string_view text, int& code) {
+    int base = 10;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        base = 16;
+        text.remove_prefix(2);
+    }
+    if (text.empty() || text.size() > 3) return false;
+    int value = 0;
+    for (char c : text) {
+        int digit;
+        if (c >= '0' && c <= '9') digit = c - '0';
+        else if (base == 16 && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+        else if (base == 16 && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+        else return false;
+        value = value * base + digit;
+    }
+    if (value > 255) return false;
+    code = value;
+    return true;
+}
+
+// sim@CODE:SERIAL or sim@blank.  The serial number is what the radio holds
+// at 0xB613: up to 10 characters; printable, without blanks, so that it
+// reads back as it was given.
+std::unique_ptr<platform::SerialLine> OpenChosenRadio(const std::string& what, std::string& error) {
+    if (what == "blank") return MakeSimulatedRadioLine(-1, "", platform::machineOptions.radioFaults, error);
+    const auto colon = what.find(':');
+    int code = 0;
+    if (colon == std::string::npos || !ParseModelCode(std::string_view(what).substr(0, colon), code)) {
+        error = "give a model code and a serial number (sim@CODE:SERIAL, e.g. sim@2:SIM0000002) or sim@blank";
+        return nullptr;
+    }
+    const std::string serialNumber = what.substr(colon + 1);
+    bool printable = !serialNumber.empty() && serialNumber.size() <= 10;
+    for (char c : serialNumber) printable = printable && c > ' ' && c < 0x7F;
+    if (!printable) {
+        error = "the serial number is 1 to 10 characters without blanks";
+        return nullptr;
+    }
+    return MakeSimulatedRadioLine(code, serialNumber, platform::machineOptions.radioFaults, error);
+}
+
+}  // namespace
+
+std::unique_ptr<platform::SerialLine> OpenLine(const std::string& dev, std::string& error) {
+    error.clear();
+    if (dev.empty() || dev == "none") return nullptr;
+    if (dev == "sim") return MakeSimulatedLine("", platform::machineOptions.radioFaults, error);
+    if (dev.rfind("sim:", 0) == 0) {
+        const std::string image = dev.substr(4);
+        if (image.empty()) {
+            error = "sim: needs an image file name (sim:IMAGE)";
+            return nullptr;
+        }
+        return MakeSimulatedLine(image, platform::machineOptions.radioFaults, error);
+    }
+    if (dev.rfind("sim@", 0) == 0) return OpenChosenRadio(dev.substr(4), error);
+    // A device path: opened now if it is there, else at the first use.
+    return platform::OpenSerialDevice(dev);
 }
 
 }  // namespace serial

@@ -2,6 +2,7 @@
 #include "platform/launcher.h"
 #include "serial/lines.h"
 #include "shell/program.h"
+#include "sim/sim_line_factory.h"
 
 int main(int argc, char** argv) {
     platform::LauncherHooks hooks;

@@ -16,6 +16,7 @@
 #include "codeplug/radio_error.h"
 #include "codeplug/records.h"
 #include "codeplug/validation.h"
+#include "serial/radio_identity.h"
 #include "serial/radio_services.h"
 #include "ui/field_editor.h"
 #include "ui/keyboard.h"
@@ -184,12 +185,13 @@ struct SavedCodeplug {
     PersonalityRecord personality;
     RadioWideRecord radioWide;
     CodeplugGlobals globals;
+    serial::RadioIdentity identity;
 };
 
 void FillDefaultCodeplug(const Str17& serialText, uint16_t lowerTenths, uint16_t upperTenths) {
     ClearDecodedRecords();
     PersonalityRecord& p = personality;
-    p.model = globals.currentModel;
+    p.model = serial::identity.currentModel;
     p.serial = serialText.view();
     p.modeCount = 2;
     p.slotCount = 2;
@@ -239,9 +241,9 @@ void FillRadioWideDefaults(uint16_t& errorWord) {
 // carries the bus status when the radio did not answer.
 bool RadioIsBlankOrConfirmed(uint16_t& errorWord) {
     Str17 model;
-    const uint8_t bandCode = globals.currentBandCode;
+    const uint8_t bandCode = serial::identity.currentBandCode;
     serial::ReadRadioModel(model);
-    globals.currentBandCode = bandCode;  // the radio's, not the codeplug's
+    serial::identity.currentBandCode = bandCode;  // the radio's, not the codeplug's
     if (serial::services.busStatus != 0) {
         errorWord = serial::services.busStatus;
         serial::DisconnectBus();
@@ -265,7 +267,7 @@ void TakeProgrammedCodeplug(const uint8_t* image, uint16_t& errorWord) {
     if (errorWord == 0) ValidateExternalArea(image, errorWord);
     if (errorWord != 0) return;
     AcceptDecodedCodeplug();
-    ui::DrawModelLine();
+    serial::DrawModelLine();
 }
 
 // F8.  True when the board has been programmed.
@@ -282,18 +284,19 @@ bool Initialize(Screen& s) {
     const Str17 chosenModel = FieldAt(s, kModel).value;
     const Str17 chosenRange = FieldAt(s, kRange).value;
     auto saved = std::make_unique<SavedCodeplug>(
-        SavedCodeplug{personality, radioWide, globals});
+        SavedCodeplug{personality, radioWide, globals, serial::identity});
     uint16_t lower = 0, upper = 0;
     bool found = false;
     for (int code = 0; code <= 254 && !found; ++code) {
         uint8_t band = 0;
-        if (!LookUpModelCode(static_cast<uint8_t>(code), globals.currentModel, band)) continue;
-        if (!(globals.currentModel == chosenModel)) continue;
+        if (!LookUpModelCode(static_cast<uint8_t>(code), serial::identity.currentModel, band)) continue;
+        if (!(serial::identity.currentModel == chosenModel)) continue;
         if (s.hooks.bandLimits) s.hooks.bandLimits(&lower, &upper, band);
         found = RangeText(lower, upper) == chosenRange;
     }
     if (!found) {
         globals = saved->globals;
+        serial::identity = saved->identity;
         ui::Beep();
         return false;
     }
@@ -316,6 +319,7 @@ bool Initialize(Screen& s) {
     personality = saved->personality;
     radioWide = saved->radioWide;
     globals = saved->globals;
+    serial::identity = saved->identity;
     if (errorWord != 0) ReportRadioError(errorWord, kOwnLabelSet);
     return false;
 }
@@ -350,7 +354,7 @@ void RunScreen(Screen& s) {
         if (s.current == kSerial && !(edited == before)) {
             if (SerialNumberIsValid(edited.view())) {
                 f.value = edited;
-                globals.currentSerial = edited.view();
+                serial::identity.currentSerial = edited.view();
             } else {
                 ui::ShowStatus(20);  // "Not A Valid Entry."
                 ui::Beep();
@@ -426,6 +430,7 @@ void BlankBoardInit(int labelSet, const BlankBoardHooks& hooks) {
     // screen overwrites as it goes (a valid serial is copied at once, the
     // lookups write model numbers), come back unless a board was programmed.
     const CodeplugGlobals savedGlobals = globals;
+    const serial::RadioIdentity savedIdentity = serial::identity;
     bool programmed = false;
 
     uint8_t* fieldBlock = ui::AllocateBlock(sizeof(ui::FieldRecord) * kFieldCount);
@@ -446,7 +451,10 @@ void BlankBoardInit(int labelSet, const BlankBoardHooks& hooks) {
         RunScreen(s);
         programmed = s.programmed;
     }
-    if (!programmed) globals = savedGlobals;
+    if (!programmed) {
+        globals = savedGlobals;
+        serial::identity = savedIdentity;
+    }
     if (image) ui::FreeBlock(image);
     if (choiceBlock) ui::FreeBlock(choiceBlock);
     if (fieldBlock) ui::FreeBlock(fieldBlock);

@@ -1,11 +1,11 @@
 #include "codeplug/records.h"
+#include "serial/radio_identity.h"
 
 namespace codeplug {
 
 CodeplugGlobals globals;
 PersonalityRecord personality{};
 RadioWideRecord radioWide{};
-void (*refreshTitleHook)() = nullptr;
 
 // The records are static storage that lives until exit, so there is
 // nothing left to refuse; the call keeps the start-up order and zeroes them.
@@ -21,15 +21,15 @@ void ClearDecodedRecords() {
 
 void AcceptDecodedCodeplug() {
     globals.codeplugState = state::kLoaded;
-    globals.currentSerial = personality.serial.view();
-    globals.currentModel = personality.model.view();
-    if (refreshTitleHook) refreshTitleHook();
+    serial::identity.currentSerial = personality.serial.view();
+    serial::identity.currentModel = personality.model.view();
+    serial::DrawModelLine();
 }
 
 void ResetCodeplugGlobals() {
     globals = CodeplugGlobals{};
+    serial::identity = serial::RadioIdentity{};
     ClearDecodedRecords();
-    refreshTitleHook = nullptr;
 }
 
 uint8_t SignallingTypeFromTag(uint8_t tag, bool opt33b7) {

@@ -134,12 +134,11 @@ constexpr uint8_t kLoaded = 2;
 constexpr uint8_t kModified = 3;
 }  // namespace state
 
-// Program-wide codeplug globals (shared with the modules).
+// Program-wide codeplug globals (shared with the modules).  The radio in
+// hand (current serial, model and band code) is the bus layer's:
+// serial/radio_identity.h.
 struct CodeplugGlobals {
     uint8_t codeplugState = state::kNoCodeplug;
-    PString<12> currentSerial;
-    Str17 currentModel;
-    uint8_t currentBandCode = 0;  // of the radio in hand
     uint8_t signallingType = 0;   // 0..4: layout of image bytes 181-199
 };
 
@@ -147,19 +146,16 @@ extern CodeplugGlobals globals;
 extern PersonalityRecord personality;
 extern RadioWideRecord radioWide;
 
-// Called by AcceptDecodedCodeplug to redraw the title line with the new
-// current model; the shell sets it.  May be null (tests, tools).
-extern void (*refreshTitleHook)();
-
 // Start-up: zeroes the records (static storage that lives until exit).
 // 0 on success (the program does not start otherwise).
 int AllocateDecodedRecords();
 // Fill both records with zero bytes (before every decode).
 void ClearDecodedRecords();
 // After a successful validation: state 2, current serial and model from the
-// records, title line refreshed.
+// records, the header's model line drawn again.
 void AcceptDecodedCodeplug();
-// Tests: globals to their start-up values, records zero, hook cleared.
+// Tests: globals and the radio identity to their start-up values, records
+// zero.
 void ResetCodeplugGlobals();
 
 // Signalling type from the tag byte (image byte 199): 46 -> 1, 44 -> 2,

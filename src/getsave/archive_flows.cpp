@@ -2,7 +2,7 @@
 // archive (data files, index table, selection, backup) is not in this
 // release, so both say so honestly and change nothing.
 #include "getsave/flows.h"
-#include "shell/not_in_release.h"
+#include "services/not_in_release.h"
 #include "ui/menu.h"
 
 namespace getsave {

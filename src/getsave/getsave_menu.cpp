@@ -8,7 +8,7 @@
 #include "getsave/flows.h"
 #include "getsave/getsave_state.h"
 #include "help/help.h"
-#include "shell/settings.h"
+#include "ui/colours.h"
 #include "ui/keyboard.h"
 #include "ui/keys.h"
 #include "ui/menu.h"
@@ -58,7 +58,7 @@ void ShowArmedText(const char* text) {
     ui::messageLines.line2.Clear();
     const uint8_t keptAttribute = ui::screen.attribute;
     ui::SelectWindow(ui::win::Message);
-    ui::SetColour((shell::settings.messageLineColour & 0x0F) + 16, shell::settings.backgroundColour);
+    ui::SetColour((ui::colours.messageLineColour & 0x0F) + 16, ui::colours.backgroundColour);
     ui::ClearWindow();
     ui::GoTo(1, 1);
     ui::Write(ui::messageLines.line1.view());

@@ -12,8 +12,9 @@
 #include "codeplug/validation.h"
 #include "getsave/flows.h"
 #include "getsave/getsave_state.h"
+#include "serial/radio_identity.h"
 #include "serial/radio_services.h"
-#include "shell/modules.h"
+#include "services/modules.h"
 #include "ui/keys.h"
 #include "ui/message_box.h"
 #include "ui/menu.h"
@@ -65,7 +66,7 @@ void AcceptCodeplug(const uint8_t* image, uint16_t& errorWord) {
     codeplug::ValidateExternalArea(image, errorWord);
     if (errorWord != 0) return;
     codeplug::AcceptDecodedCodeplug();
-    ui::DrawModelLine();
+    serial::DrawModelLine();
 }
 
 void ReadFlow(uint8_t* image, int labelSet) {
@@ -135,11 +136,11 @@ void CloneFlow(uint8_t* image, int labelSet) {
     // fails leaves the records as they were before it.
     const codeplug::PersonalityRecord keptPersonality = codeplug::personality;
     const codeplug::RadioWideRecord keptRadioWide = codeplug::radioWide;
-    const PString<12> keptSerial = codeplug::globals.currentSerial;
+    const PString<12> keptSerial = serial::identity.currentSerial;
     auto putBack = [&] {
         codeplug::personality = keptPersonality;
         codeplug::radioWide = keptRadioWide;
-        codeplug::globals.currentSerial = keptSerial;
+        serial::identity.currentSerial = keptSerial;
     };
 
     ui::ShowPrompt(kPleaseWait);

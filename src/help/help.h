@@ -63,10 +63,5 @@ void ShowPageIndicator(int page, int pageCount);
 // and puts the file position back where it was.
 void PrintHelpTopic(long firstPage, int pageCount, int labelSet);
 
-// The program hands over the operation that writes the program-information
-// fields over topic 1901 (start-up does this); without one the page shows
-// its labels only.
-using ProgramInformationWriter = void (*)();
-void SetProgramInformationWriter(ProgramInformationWriter writer);
 
 }  // namespace help

@@ -5,6 +5,7 @@
 
 #include "help/help.h"
 #include "help/help_reader.h"
+#include "help/identity.h"
 #include "platform/dosfs.h"
 #include "platform/machine.h"
 #include "print/printer_output.h"
@@ -22,7 +23,6 @@ static_assert(kRememberedPages == hlp::MaxTopicPages);
 
 namespace {
 
-ProgramInformationWriter programInformation = nullptr;
 
 constexpr int kPathWindow = ui::win::Path;
 constexpr int kSquelchLabelSet = 15;
@@ -113,7 +113,6 @@ void WriteTwoDigits(int n) { ui::Write(ui::NumberText(n, 2, '0').view()); }
 
 }  // namespace
 
-void SetProgramInformationWriter(ProgramInformationWriter writer) { programInformation = writer; }
 
 void ShowPageIndicator(int page, int pageCount) {
     ui::SelectWindow(kPathWindow);
@@ -232,8 +231,8 @@ uint8_t HelpViewer(int topicNumber, int labelSet) {
                 // or F9 moves on from there to a topic of several pages.
                 ui::ShowPrompt(33);  // "Use PgUp / PgDn To View Help."
                 ShowHelpPage(1, helpState.pageCount);
-                if (wanted == topic::ProgramInformation && programInformation) {
-                    programInformation();
+                if (wanted == topic::ProgramInformation) {
+                    WriteProgramInformation();
                     ui::SelectWindow(ui::win::Work);
                 }
             }

@@ -9,6 +9,7 @@
 #include "platform/machine.h"
 #include "platform/printer.h"
 #include "platform/video.h"
+#include "serial/radio_identity.h"
 #include "ui/keyboard.h"
 #include "ui/menu.h"
 #include "ui/screen.h"
@@ -168,17 +169,17 @@ void PrintPageHeader(bool radioFlag, std::string_view subtitle, std::string_view
 
     if (radioFlag) {
         PrintText("Model:    ");
-        PrintText(codeplug::globals.currentModel.view());
+        PrintText(serial::identity.currentModel.view());
         PrintTab(56);
         PrintText(texts.empty.view());
         PrintNewLines(1);
         PrintText("Serial:   ");
-        PrintText(codeplug::globals.currentSerial.view());
+        PrintText(serial::identity.currentSerial.view());
         PrintTab(56);
         PrintText(texts.band.view());
         PrintNewLines(1);
         PrintText("Software: ");
-        PrintText(printState.radioSoftware.view());
+        PrintText(serial::identity.radioSoftware.view());
         PrintTab(56);
         PrintText(texts.power.view());
         PrintRule();

@@ -33,9 +33,6 @@ struct PrintState {
     int lineCount = 0;        // lines started since the top of the page
     uint8_t printResult = 0;  // 0 fine, 2 F10, else status bits (masked 0x29)
     ui::TwoLines savedMessage;  // message line as it was when the job began
-    // Printed after "Software: " in the page header; the reports that read
-    // the radio or the codeplug set it.
-    PString<5> radioSoftware;
     void Reset() { *this = PrintState{}; }
 };
 extern PrintState printState;

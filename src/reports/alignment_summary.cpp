@@ -10,8 +10,9 @@
 #include "codeplug/records.h"
 #include "print/printer_output.h"
 #include "reports/print_menu.h"
+#include "serial/radio_identity.h"
 #include "serial/radio_services.h"
-#include "shell/modules.h"
+#include "services/modules.h"
 #include "ui/keyboard.h"
 #include "ui/keys.h"
 #include "ui/menu.h"
@@ -182,11 +183,11 @@ void PrintSummary(const std::array<uint8_t, shell::kAlignmentAreaSize>& area,
 bool FetchAlignment() {
     auto& area = shell::modules.alignmentArea;
     for (;;) {
-        serial::ReadRadioModel(codeplug::globals.currentModel);
+        serial::ReadRadioModel(serial::identity.currentModel);
         // A model read that failed is not hidden by a serial read that
         // then gets through.
-        if (serial::services.busStatus == 0) serial::ReadRadioSerial(codeplug::globals.currentSerial);
-        print::printState.radioSoftware = "O";
+        if (serial::services.busStatus == 0) serial::ReadRadioSerial(serial::identity.currentSerial);
+        serial::identity.radioSoftware = "O";
         area.fill(0);
         if (serial::services.busStatus == 0) break;
         ui::Beep();
@@ -205,9 +206,9 @@ bool FetchAlignment() {
 }  // namespace
 
 void PrintAlignmentSummary(int labelSet) {
-    const Str17 keptModel = codeplug::globals.currentModel;
-    const PString<12> keptSerial = codeplug::globals.currentSerial;
-    const PString<5> keptSoftware = print::printState.radioSoftware;
+    const Str17 keptModel = serial::identity.currentModel;
+    const PString<12> keptSerial = serial::identity.currentSerial;
+    const PString<5> keptSoftware = serial::identity.radioSoftware;
 
     if (FetchAlignment()) {
         const PointValues v = DerivePoints(shell::modules.alignmentArea);
@@ -218,9 +219,9 @@ void PrintAlignmentSummary(int labelSet) {
         ui::DrawKeyLabels(labelSet);
     }
 
-    codeplug::globals.currentModel = keptModel;
-    codeplug::globals.currentSerial = keptSerial;
-    print::printState.radioSoftware = keptSoftware;
+    serial::identity.currentModel = keptModel;
+    serial::identity.currentSerial = keptSerial;
+    serial::identity.radioSoftware = keptSoftware;
 }
 
 }  // namespace reports

@@ -12,6 +12,7 @@
 #include "codeplug/records.h"
 #include "print/printer_output.h"
 #include "reports/print_menu.h"
+#include "serial/radio_identity.h"
 #include "ui/utility.h"
 
 namespace reports {
@@ -112,15 +113,15 @@ void PrintChannel(int slot, const codeplug::ModeEntry& mode) {
 }  // namespace
 
 void PrintChannelReport(int labelSet) {
-    const Str17 keptModel = codeplug::globals.currentModel;
-    const PString<12> keptSerial = codeplug::globals.currentSerial;
-    const PString<5> keptSoftware = print::printState.radioSoftware;
+    const Str17 keptModel = serial::identity.currentModel;
+    const PString<12> keptSerial = serial::identity.currentSerial;
+    const PString<5> keptSoftware = serial::identity.radioSoftware;
 
     if (print::BeginPrint()) {
         const codeplug::PersonalityRecord& p = codeplug::personality;
-        codeplug::globals.currentModel = p.model;
-        codeplug::globals.currentSerial.Assign(p.serial.view());
-        print::printState.radioSoftware.Clear();
+        serial::identity.currentModel = p.model;
+        serial::identity.currentSerial.Assign(p.serial.view());
+        serial::identity.radioSoftware.Clear();
         print::PrintPageHeader(true, "", "CHANNEL INFORMATION");
         PrintHeadings();
         // All channels go on the one page, however many there are.
@@ -130,9 +131,9 @@ void PrintChannelReport(int labelSet) {
     }
     print::EndPrint(labelSet);
 
-    codeplug::globals.currentModel = keptModel;
-    codeplug::globals.currentSerial = keptSerial;
-    print::printState.radioSoftware = keptSoftware;
+    serial::identity.currentModel = keptModel;
+    serial::identity.currentSerial = keptSerial;
+    serial::identity.radioSoftware = keptSoftware;
 }
 
 }  // namespace reports

@@ -5,7 +5,7 @@
 
 #include "codeplug/records.h"
 #include "help/help.h"
-#include "shell/not_in_release.h"
+#include "services/not_in_release.h"
 #include "ui/keyboard.h"
 #include "ui/keys.h"
 #include "ui/menu.h"

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "platform/machine.h"
-#include "shell/settings.h"
+#include "settings/settings.h"
 
 namespace serial {
 

@@ -7,7 +7,8 @@
 #include "codeplug/image.h"
 #include "codeplug/model_table.h"
 #include "codeplug/records.h"
-#include "shell/settings.h"
+#include "serial/radio_identity.h"
+#include "ui/colours.h"
 #include "ui/keyboard.h"
 #include "ui/keys.h"
 #include "ui/menu.h"
@@ -18,11 +19,9 @@
 namespace serial {
 
 BusServices services;
-TestFrequencyFn testFrequencySource = nullptr;
 
 void ResetBusServices() {
     services = BusServices{};
-    testFrequencySource = nullptr;
 }
 
 namespace {
@@ -103,8 +102,8 @@ void SelectTestMode(int group, int index) {
         parameter = static_cast<uint8_t>(index + kTestModeGroup2);
         busState.RxTestFlag = true;
     }
-    const auto& model = codeplug::globals.currentModel;
-    if (group == 0 && model.size() >= 3 && model[2] == '4' && codeplug::globals.currentBandCode != 7 &&
+    const auto& model = serial::identity.currentModel;
+    if (group == 0 && model.size() >= 3 && model[2] == '4' && serial::identity.currentBandCode != 7 &&
         (index == 7 || index == 8)) {
         // These two settings of the upper UHF ranges are made in working
         // memory instead of by a test mode.
@@ -236,10 +235,10 @@ void ReadRadioModel(Str17& model) {
         return;
     }
     Str17 found;
-    uint8_t band = codeplug::globals.currentBandCode;
+    uint8_t band = serial::identity.currentBandCode;
     if (codeplug::LookUpModelCode(code, found, band)) {
         model = found;
-        codeplug::globals.currentBandCode = band;
+        serial::identity.currentBandCode = band;
     } else {
         model = "INVALID";
     }
@@ -258,7 +257,7 @@ bool CheckRadioSerial() {
     StopRadio();
     PString<12> serialNumber;
     ReadRadioSerial(serialNumber);
-    if (Status() != 0 || !(serialNumber == codeplug::globals.currentSerial)) {
+    if (Status() != 0 || !(serialNumber == serial::identity.currentSerial)) {
         DisconnectBus();
         return false;
     }
@@ -286,9 +285,9 @@ bool IdentifyRadio(int labelSet, bool showUnsupported) {
         ui::lastKeyCode = ui::key::F10;
         return false;
     }
-    codeplug::globals.currentModel = model;
+    serial::identity.currentModel = model;
     DisconnectBus();
-    ui::DrawModelLine();
+    DrawModelLine();
     return false;
 }
 
@@ -301,10 +300,8 @@ bool CheckNotKeyed(bool keyed) {
     return false;
 }
 
-void KeyTransmitter(int state, int row, int contextValue) {
-    Str17 frequency;
-    if (testFrequencySource) testFrequencySource(contextValue, frequency);
-    if (frequency.size() > 12) frequency.Resize(12);
+void KeyTransmitter(int state, int row, std::string_view testFrequency) {
+    const std::string_view frequency = testFrequency.substr(0, 12);
     uint8_t value = 0;
     ReadRadioByte(value, kKeyedAddress);
     if (Status() == 0) {
@@ -317,7 +314,7 @@ void KeyTransmitter(int state, int row, int contextValue) {
     }
     if (Status() != 0) return;
     if (state == 1) {
-        ui::SetColour(31, shell::settings.backgroundColour);
+        ui::SetColour(31, ui::colours.backgroundColour);
         if (row == 15) {
             ui::GoTo(20, row);
             ui::Write("TRANSMITTER ON Test Frequency ");
@@ -325,7 +322,7 @@ void KeyTransmitter(int state, int row, int contextValue) {
             ui::GoTo(27, row);
             ui::Write("TRANSMITTER ON  ");
         }
-        ui::Write(frequency.view());
+        ui::Write(frequency);
         ui::NormalColour();
         if (row != 15) {
             ui::GoTo(27, row + 1);

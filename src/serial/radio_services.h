@@ -7,6 +7,7 @@
 // otherwise a service shows its outcome on the status line (ShowBusStatus).
 #pragma once
 #include <cstdint>
+#include <string_view>
 
 #include "serial/bus_protocol.h"
 #include "ui/pstring.h"
@@ -31,12 +32,6 @@ struct BusServices {
 };
 extern BusServices services;
 void ResetBusServices();
-
-// Where KeyTransmitter gets the test-frequency text (module 1's test
-// frequency entry, at most 12 characters).  Set by the shell once the
-// module is loaded; null gives an empty text.
-using TestFrequencyFn = void (*)(int contextValue, Str17& text);
-extern TestFrequencyFn testFrequencySource;
 
 // Rate and port.
 void SetSlowRate();
@@ -81,6 +76,9 @@ bool IdentifyRadio(int labelSet, bool showUnsupported);
 
 // Alignment.
 bool CheckNotKeyed(bool keyed);
-void KeyTransmitter(int state, int row, int contextValue);
+// testFrequency: the text shown after "TRANSMITTER ON  " (at most 12
+// characters are shown).  The modules call shell::KeyTransmitter with their
+// context value; it asks module 1's test frequency entry for the text.
+void KeyTransmitter(int state, int row, std::string_view testFrequency);
 
 }  // namespace serial

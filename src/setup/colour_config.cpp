@@ -5,10 +5,11 @@
 
 #include "help/help.h"
 #include "print/printer_output.h"
+#include "serial/radio_identity.h"
 #include "setup/config_screens.h"
 #include "setup/setup_screens.h"
-#include "shell/config_file.h"
-#include "shell/settings.h"
+#include "services/config_file.h"
+#include "ui/colours.h"
 #include "ui/field_editor.h"
 #include "ui/keyboard.h"
 #include "ui/keys.h"
@@ -48,7 +49,7 @@ constexpr ColourField kFields[kFieldCount] = {
 
 // The setting a colour field (2-7) changes.
 uint8_t& ColourSetting(int field) {
-    shell::Settings& s = shell::settings;
+    ui::Colours& s = ui::colours;
     switch (field) {
         case 2: return s.textColour;
         case 3: return s.statusLineColour;
@@ -119,7 +120,7 @@ void DrawColourScreen(PoolBlocks& pool) {
     ui::statusLines.line2 = "Status Lines";
     ui::ShowStatus(false, false, -1);
     ui::ShowPrompt(5);
-    ui::DrawModelLine();
+    serial::DrawModelLine();
     ui::DrawScreenFrame();
     // The clear above took the screen path and the key captions too.
     ui::ShowScreenPath();

@@ -4,7 +4,7 @@
 #include "help/help.h"
 #include "reports/print_menu.h"
 #include "setup/setup_screens.h"
-#include "shell/modules.h"
+#include "services/modules.h"
 #include "shell/program.h"
 #include "ui/keyboard.h"
 #include "ui/keys.h"

@@ -7,12 +7,13 @@
 #include "help/help.h"
 #include "serial/bus_driver.h"
 #include "serial/bus_protocol.h"
+#include "serial/radio_identity.h"
 #include "serial/radio_services.h"
 #include "setup/setup_screens.h"
-#include "shell/config_file.h"
-#include "shell/identity.h"
-#include "shell/modules.h"
-#include "shell/settings.h"
+#include "services/config_file.h"
+#include "help/identity.h"
+#include "services/modules.h"
+#include "settings/settings.h"
 #include "ui/keyboard.h"
 #include "ui/keys.h"
 #include "ui/menu.h"
@@ -26,10 +27,6 @@ namespace shell {
 ShellState shellState;
 
 namespace {
-
-std::string_view RadioNameText() { return identification.radioName.view(); }
-std::string_view ModelNumberText() { return codeplug::globals.currentModel.view(); }
-void RefreshModelLine() { ui::DrawModelLine(); }
 
 // The maker's notice under the title.
 constexpr std::string_view kNoticeLine = "Copyright (C) VORANTEK 1990.  All Rights Reserved.";
@@ -47,14 +44,6 @@ void ClearFullScreen() {
     ui::SelectWindow(ui::win::Full);
     ui::NormalColour();
     ui::ClearWindow();
-}
-
-// Wires the program's own data into the services that show it.
-void ConnectServices() {
-    ui::SetModelLineSource(RadioNameText, ModelNumberText);
-    help::SetProgramInformationWriter(WriteProgramInformation);
-    codeplug::refreshTitleHook = RefreshModelLine;
-    serial::testFrequencySource = CallTestFrequency;
 }
 
 bool AllocateCodeplugRecords() {
@@ -80,14 +69,14 @@ void ShowTitleScreen() {
     ui::Write("RADIO SERVICE SOFTWARE");
     ui::GoTo(37, 9);
     ui::Write("for the");
-    WriteCentredRow(10, identification.productName.view());
+    WriteCentredRow(10, help::identification.productName.view());
     ui::GoTo(1, 12);
     for (int i = 0; i < 15; ++i) ui::WriteChar(' ');
     ui::Write("VERSION ");
-    ui::Write(identification.versionText.view());
-    for (int i = 0; i < 32 - static_cast<int>(identification.versionText.size()); ++i)
+    ui::Write(help::identification.versionText.view());
+    for (int i = 0; i < 32 - static_cast<int>(help::identification.versionText.size()); ++i)
         ui::WriteChar(' ');
-    ui::Write(identification.releaseDate.view());
+    ui::Write(help::identification.releaseDate.view());
     WriteCentredRow(14, "Press Any Key To Continue");
     WriteCentredRow(16, kNoticeLine);
     for (int i = 0; i < 4; ++i) ui::WriteLine("");
@@ -101,14 +90,13 @@ void ShowTitleScreen() {
 }
 
 bool StartUp() {
-    SetIdentificationTexts();
-    ConnectServices();
+    help::SetIdentificationTexts();
     ui::SaveVideoState();
     // The bus flags start from the machine options (--slow-bus, --bus-trace).
     serial::ResetBusState();
     serial::CalibrateBusDelay();
     settings.radioPort = 1;
-    ClearCurrentRadio();
+    serial::ClearCurrentRadio();
     serial::SaveSerialPorts(serial::kIdleLine.baud, serial::kIdleLine.lineControl);
     ui::SetActivity(ui::activity::MainMenu);
     ui::SetCursorShape(false);
@@ -119,7 +107,7 @@ bool StartUp() {
         ClearFullScreen();
         ui::SetBorder();
         ui::DrawScreenFrame();
-        ui::DrawModelLine();
+        serial::DrawModelLine();
         setup::SetupMenu(ui::labelset::MainMenu);
     }
     ProgramSelectedPort();

@@ -1,6 +1,6 @@
 #include "ui/menu.h"
 
-#include "shell/settings.h"
+#include "ui/colours.h"
 #include "ui/keyboard.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
@@ -11,9 +11,6 @@ namespace ui {
 ContextState context;
 
 namespace {
-TextSource radioNameSource = nullptr;
-TextSource modelNumberSource = nullptr;
-
 // The screen path window holds 39 characters; a longer path shows its tail.
 constexpr std::size_t kPathShown = 39;
 }  // namespace
@@ -69,20 +66,15 @@ void DrawKeyLabels(int labelSet) {
     context.labelSet = labelSet;
 }
 
-void SetModelLineSource(TextSource radioName, TextSource modelNumber) {
-    radioNameSource = radioName;
-    modelNumberSource = modelNumber;
-}
-
-void DrawModelLine() {
+void DrawModelLine(std::string_view radioName, std::string_view modelNumber) {
     SelectWindow(win::ModelLine);
-    SetColour(shell::settings.messageLineColour, shell::settings.backgroundColour);
+    SetColour(colours.messageLineColour, colours.backgroundColour);
     ClearWindow();
     GoTo(1, 1);
-    if (radioNameSource) Write(radioNameSource());
+    Write(radioName);
     GoTo(16, 1);
     Write("Model: ");
-    if (modelNumberSource) WriteNoScroll(modelNumberSource());
+    WriteNoScroll(modelNumber);
     NormalColour();
     SelectWindow(win::Work);
 }
@@ -90,7 +82,7 @@ void DrawModelLine() {
 void ShowScreenPath() {
     SelectWindow(win::Path);
     const uint8_t saved = screen.attribute;
-    SetColour(shell::settings.statusLineColour, shell::settings.backgroundColour);
+    SetColour(colours.statusLineColour, colours.backgroundColour);
     ClearWindow();
     GoTo(1, 2);
     std::string_view path = context.screenPath.view();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "serial/radio_identity.h"
 #include "ui/pstring.h"
 
 namespace ui {
@@ -67,13 +68,10 @@ void SetActivity(int number);
 // colour; the current label set becomes labelSet.
 void DrawKeyLabels(int labelSet);
 
-// Where the model line takes its texts: the radio name and the current
-// model number are kept by the program (start-up and the read flows), which
-// hands over functions that give them.  Without a source both are empty.
-using TextSource = std::string_view (*)();
-void SetModelLineSource(TextSource radioName, TextSource modelNumber);
-// Header model line (window 3): radio name, then "Model: " and the model.
-void DrawModelLine();
+// Header model line (window 3): radio name, then "Model: " and the model
+// number.  The bus layer draws it with the radio in hand
+// (serial::DrawModelLine).
+void DrawModelLine(std::string_view radioName, std::string_view modelNumber);
 // Header screen path (window 4): the path, or its last 39 characters.
 void ShowScreenPath();
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "shell/settings.h"
+#include "ui/colours.h"
 #include "ui/keyboard.h"
 #include "ui/keys.h"
 #include "ui/menu.h"
@@ -71,7 +71,7 @@ void ShowMessageBox(Str41 line1, Str41 line2, Str41 line3, Str41 line4, int boxT
     DrawKeyLabels(labelset::MessageBox);
 
     OpenPopup(19, 10, 61, n + 12);
-    SetColour(shell::settings.highlightColour, 4);
+    SetColour(colours.highlightColour, 4);
     ClearWindow();
     WriteCentred(line1, 2);
     WriteCentred(line2, 3);

@@ -2,7 +2,7 @@
 
 #include "platform/dosfs.h"
 #include "platform/machine.h"
-#include "shell/settings.h"
+#include "ui/colours.h"
 
 namespace ui {
 
@@ -138,9 +138,9 @@ void SetColour(int foreground, int background) {
 }
 
 void ReverseColour() { SetColour(0, 7); }
-void NormalColour() { SetColour(shell::settings.textColour, shell::settings.backgroundColour); }
+void NormalColour() { SetColour(colours.textColour, colours.backgroundColour); }
 void HighlightColour() {
-    SetColour(shell::settings.highlightColour, shell::settings.backgroundColour);
+    SetColour(colours.highlightColour, colours.backgroundColour);
 }
 
 bool IsMonochrome() { return Vid().Monochrome(); }
@@ -171,7 +171,7 @@ void OpenPopup(int left, int top, int right, int bottom) {
             if (p.cellCount < kPopupSaveCells) p.cells[p.cellCount++] = Vid().Read(col, row);
     ClearWindow();
 
-    SetColour(shell::settings.popupOutlineColour, shell::settings.backgroundColour);
+    SetColour(colours.popupOutlineColour, colours.backgroundColour);
     const int inner = right - left - 2;  // rule characters between the corners
     GoTo(1, 1);
     WriteChar(0xDA);
@@ -247,7 +247,7 @@ void RestoreVideoState() {
 void DrawScreenFrame() {
     ClearWindow();
     SelectWindow(win::Full);
-    SetColour(shell::settings.screenOutlineColour, shell::settings.backgroundColour);
+    SetColour(colours.screenOutlineColour, colours.backgroundColour);
     auto rule = [](int row, uint8_t first, uint8_t fill, uint8_t middle, uint8_t last) {
         GoTo(1, row);
         WriteChar(first);
@@ -268,7 +268,7 @@ void DrawScreenFrame() {
         }
     rule(22, 0xD3, 0xC4, 0xC4, 0xBD);
 
-    SetColour(shell::settings.messageLineColour, shell::settings.backgroundColour);
+    SetColour(colours.messageLineColour, colours.backgroundColour);
     GoTo(2, 2);
     Write(kProgramTitle);
     NormalColour();

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "shell/settings.h"
+#include "ui/colours.h"
 #include "ui/keyboard.h"
 #include "ui/menu.h"
 #include "ui/screen.h"
@@ -217,7 +217,7 @@ void ShowStatus(bool blink, bool timed, int number) {
     if (number == lastShownStatus && number != -1) return;
 
     const uint8_t saved = screen.attribute;
-    const auto& s = shell::settings;
+    const Colours& s = colours;
     SetColour(s.statusLineColour, s.backgroundColour);
     SelectWindow(win::Status);
     ClearWindow();
@@ -244,7 +244,7 @@ void ShowStatus(int number) { ShowStatus(false, false, number); }
 void ShowPrompt(int number) {
     SelectWindow(win::Message);
     const uint8_t saved = screen.attribute;
-    SetColour(shell::settings.messageLineColour, shell::settings.backgroundColour);
+    SetColour(colours.messageLineColour, colours.backgroundColour);
     ClearWindow();
     if (number > 0)
         Fill(messageLines, PromptText(number));

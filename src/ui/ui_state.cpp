@@ -1,5 +1,6 @@
 #include "ui/ui_state.h"
 
+#include "ui/colours.h"
 #include "ui/keyboard.h"
 #include "ui/menu.h"
 #include "ui/screen.h"
@@ -12,7 +13,7 @@ void ResetUi() {
     ResetKeyState();
     ResetContextState();
     ResetStatusState();
-    SetModelLineSource(nullptr, nullptr);
+    colours = kColourDefaults;
 }
 
 }  // namespace ui

@@ -27,7 +27,8 @@
 #include "serial/bus_protocol.h"
 #include "serial/lines.h"
 #include "serial/radio_services.h"
-#include "shell/settings.h"
+#include "settings/settings.h"
+#include "sim/sim_line_factory.h"
 #include "tests/bench/line_meter.h"
 #include "ui/pstring.h"
 

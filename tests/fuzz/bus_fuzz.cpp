@@ -31,8 +31,10 @@
 #include "platform/options.h"
 #include "serial/bus_driver.h"
 #include "serial/bus_protocol.h"
+#include "serial/radio_identity.h"
 #include "serial/radio_services.h"
-#include "shell/settings.h"
+#include "settings/settings.h"
+#include "ui/colours.h"
 #include "ui/ui_state.h"
 
 namespace {
@@ -186,8 +188,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     platform::machineOptions = platform::MachineOptions{};
     ui::ResetUi();
     shell::settings = shell::Settings{};
+    ui::colours = ui::kColourDefaults;
     codeplug::ResetCodeplugGlobals();
-    codeplug::globals.currentSerial = "TEST000001";
+    serial::identity.currentSerial = "TEST000001";
     serial::ResetDriverState();
     serial::ResetBusState();
     serial::ResetBusServices();

@@ -29,8 +29,9 @@
 #include "platform/machine.h"
 #include "platform/memory.h"
 #include "setup/setup_screens.h"
-#include "shell/config_file.h"
-#include "shell/settings.h"
+#include "services/config_file.h"
+#include "settings/settings.h"
+#include "ui/colours.h"
 #include "ui/field_editor.h"
 #include "ui/keys.h"
 #include "ui/message_box.h"
@@ -47,11 +48,12 @@ void Trap(bool failed) {
 
 platform::QueueKeyboard& Keys() { return static_cast<platform::QueueKeyboard&>(*platform::Pc().keyboard); }
 
-bool SameSettings(const shell::Settings& a, const shell::Settings& b) {
+bool SameSettings(const ui::Colours& ca, const shell::Settings& a, const ui::Colours& cb,
+                  const shell::Settings& b) {
     auto samePath = [](const Str65& x, const Str65& y) {
         return x.size() == y.size() && std::memcmp(x.data(), y.data(), Str65::capacity()) == 0;
     };
-    return shell::EncodeConfiguration(a) == shell::EncodeConfiguration(b) &&
+    return shell::EncodeConfiguration(ca, a) == shell::EncodeConfiguration(cb, b) &&
            samePath(a.psdbPath, b.psdbPath) && samePath(a.archivePath, b.archivePath) &&
            samePath(a.backupPath, b.backupPath) && samePath(a.fourthPath, b.fourthPath);
 }
@@ -75,7 +77,7 @@ void CheckStaysOnDrive(const Str65& path, const std::string& root) {
 }
 
 void CheckFrame() {
-    const auto& s = shell::settings;
+    const auto& s = ui::colours;
     auto& video = platform::Pc().video;
     const uint8_t outline = ui::ColourAttribute(s.screenOutlineColour, s.backgroundColour);
     const uint8_t title = ui::ColourAttribute(s.messageLineColour, s.backgroundColour);
@@ -137,9 +139,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     ui::fieldEditor.Reset();
     codeplug::ResetCodeplugGlobals();
     shell::settings = shell::Settings{};
+    ui::colours = ui::kColourDefaults;
     shell::ResetSettings(shell::reset::All);
     shell::settings.fourthPath = "FOURTH";
     const shell::Settings before = shell::settings;
+    const ui::Colours coloursBefore = ui::colours;
 
     {
         const int h = pc.fs->Create(shell::kConfigFileName);
@@ -152,15 +156,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const int read = shell::ReadConfiguration();
     if (size < cfg::Size) {
         Trap(read != 1);
-        Trap(!SameSettings(before, shell::settings));
+        Trap(!SameSettings(coloursBefore, before, ui::colours, shell::settings));
         return 0;
     }
     Trap(read != 0);
     const shell::Settings& s = shell::settings;
-    Trap(s.statusLineColour != data[cfg::StatusLine] || s.screenOutlineColour != data[cfg::ScreenOutline] ||
-         s.textColour != data[cfg::Text] || s.storedColour != data[cfg::Stored] ||
-         s.messageLineColour != data[cfg::MessageLine] || s.highlightColour != data[cfg::Highlight] ||
-         s.popupOutlineColour != data[cfg::PopupOutline] || s.backgroundColour != data[cfg::Background]);
+    const ui::Colours& c = ui::colours;
+    Trap(c.statusLineColour != data[cfg::StatusLine] || c.screenOutlineColour != data[cfg::ScreenOutline] ||
+         c.textColour != data[cfg::Text] || c.storedColour != data[cfg::Stored] ||
+         c.messageLineColour != data[cfg::MessageLine] || c.highlightColour != data[cfg::Highlight] ||
+         c.popupOutlineColour != data[cfg::PopupOutline] || c.backgroundColour != data[cfg::Background]);
     Trap(s.radioPort != (data[cfg::RadioPort] | data[cfg::RadioPort + 1] << 8));
     Trap(s.secondPort != (data[cfg::SecondPort] | data[cfg::SecondPort + 1] << 8));
     CheckPath(s.psdbPath, data + cfg::PsdbPath);

@@ -14,7 +14,8 @@
 #include "platform/cp437.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
-#include "shell/settings.h"
+#include "settings/settings.h"
+#include "ui/colours.h"
 #include "ui/ui_state.h"
 
 namespace probe {
@@ -45,6 +46,7 @@ inline void FailWhenStarved(int emptyPolls = 100000) {
 inline void ResetMachine() {
     platform::InstallMachine(platform::MakeTestMachine());
     shell::settings = shell::Settings{};
+    ui::colours = ui::kColourDefaults;
     ui::ResetUi();
     FailWhenStarved();
 }

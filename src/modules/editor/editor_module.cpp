@@ -4,8 +4,8 @@
 
 #include "codeplug/band_limits.h"
 #include "modules/editor/editor_screens.h"
-#include "shell/module_entries.h"
-#include "shell/not_in_release.h"
+#include "services/module_entries.h"
+#include "services/not_in_release.h"
 #include "ui/menu.h"
 
 namespace editor {

@@ -8,6 +8,7 @@
 #include "print/printer_output.h"
 #include "serial/radio_services.h"
 #include "serial/tuning_mode.h"
+#include "services/modules.h"
 #include "ui/keyboard.h"
 #include "ui/keys.h"
 #include "ui/menu.h"
@@ -107,7 +108,7 @@ void DropLive(Screen& s) {
 }
 
 void DeKey(const Screen& s) {
-    serial::KeyTransmitter(0, kKeyRow, ValueTestFrequency(s.Value()));
+    shell::KeyTransmitter(0, kKeyRow, ValueTestFrequency(s.Value()));
     if (BusOk())
         session.keyed = false;
     else
@@ -121,7 +122,7 @@ bool Reconnect(Screen& s) {
     serial::TuneRadio();
     if (!BusOk()) return false;
     if (!StartValue(s)) return false;
-    serial::KeyTransmitter(0, kKeyRow, ValueTestFrequency(s.Value()));
+    shell::KeyTransmitter(0, kKeyRow, ValueTestFrequency(s.Value()));
     if (!BusOk()) return false;
     session.keyed = false;
     const int i = s.Index();
@@ -160,7 +161,7 @@ void Adjust(Screen& s, int step) {
 
 void TogglePtt(const Screen& s) {
     const int wanted = session.keyed ? 0 : 1;
-    serial::KeyTransmitter(wanted, kKeyRow, ValueTestFrequency(s.Value()));
+    shell::KeyTransmitter(wanted, kKeyRow, ValueTestFrequency(s.Value()));
     if (BusOk())
         session.keyed = wanted == 1;
     else
@@ -195,7 +196,7 @@ void MoveTo(Screen& s, size_t item) {
     s.item = item;
     if (!session.linkLost && !StartValue(s)) LinkLost();
     DrawScreen(s);
-    serial::KeyTransmitter(0, kKeyRow, ValueTestFrequency(s.Value()));
+    shell::KeyTransmitter(0, kKeyRow, ValueTestFrequency(s.Value()));
     if (!BusOk()) LinkLost();
 }
 

@@ -10,7 +10,7 @@
 #include "codeplug/image.h"
 #include "codeplug/records.h"
 #include "serial/radio_services.h"
-#include "shell/modules.h"
+#include "services/modules.h"
 
 namespace service {
 

@@ -28,7 +28,7 @@
 #include "modules/service/service_session.h"
 #include "serial/bus_protocol.h"
 #include "serial/radio_services.h"
-#include "shell/not_in_release.h"
+#include "services/not_in_release.h"
 #include "ui/keyboard.h"
 #include "ui/keys.h"
 #include "ui/menu.h"

@@ -12,6 +12,7 @@
 #include "codeplug/radio_error.h"
 #include "codeplug/records.h"
 #include "modules/service/service_entries.h"
+#include "serial/radio_identity.h"
 #include "serial/radio_services.h"
 #include "ui/keys.h"
 #include "ui/menu.h"
@@ -77,7 +78,7 @@ void ClonePreparation(uint16_t* errorCode, uint8_t* stopFlag, int labelSet,
         *errorCode = codeplug::kErrModelMismatch;
     } else {
         codeplug::personality.serial.Assign(target.serialNumber.view());
-        codeplug::globals.currentSerial = target.serialNumber;
+        serial::identity.currentSerial = target.serialNumber;
         std::memcpy(codeplug::radioWide.tuningBlock.data(), target.tuning.data(),
                     codeplug::kTuningBlockSize);
         // The tuning block is now real alignment: the encoder must send it

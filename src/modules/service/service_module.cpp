@@ -2,8 +2,8 @@
 // clone flow, the transmitter test and the alignment summary call.
 #include "modules/service/alignment_data.h"
 #include "modules/service/service_entries.h"
-#include "shell/module_entries.h"
-#include "shell/not_in_release.h"
+#include "services/module_entries.h"
+#include "services/not_in_release.h"
 #include "ui/menu.h"
 
 namespace service {

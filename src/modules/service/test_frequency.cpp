@@ -9,13 +9,14 @@
 #include "codeplug/records.h"
 #include "modules/service/alignment_values.h"
 #include "modules/service/service_entries.h"
+#include "serial/radio_identity.h"
 
 namespace service {
 
 void TestFrequency(int contextValue, Str17& text) {
     text.Clear();
     if (contextValue < testfreq::kLow || contextValue > testfreq::kHigh) return;
-    const codeplug::BandLimit limits = codeplug::BandLimitsOf(codeplug::globals.currentBandCode);
+    const codeplug::BandLimit limits = codeplug::BandLimitsOf(serial::identity.currentBandCode);
     if (limits.upper <= limits.lower) return;  // no band known: no text
     const long lower = limits.lower * 100L, upper = limits.upper * 100L;  // kHz
     const long span = upper - lower;

@@ -10,6 +10,7 @@
 #include "codeplug/band_limits.h"
 #include "codeplug/image.h"
 #include "codeplug/records.h"
+#include "serial/radio_identity.h"
 #include "unit/getsave/getsave_fixture.h"
 
 namespace {
@@ -118,8 +119,8 @@ TEST_F(BlankBoardRadio, ErasedBoardGetsTheDefaultCodeplug) {
 
         // In memory: the new radio's codeplug, as a READ would decode it.
         EXPECT_EQ(codeplug::globals.codeplugState, codeplug::state::kLoaded);
-        EXPECT_EQ(codeplug::globals.currentSerial.str(), "7761234ABC");
-        EXPECT_EQ(codeplug::globals.currentModel.str(), c.model);
+        EXPECT_EQ(serial::identity.currentSerial.str(), "7761234ABC");
+        EXPECT_EQ(serial::identity.currentModel.str(), c.model);
         EXPECT_EQ(codeplug::personality.model.str(), c.model);
         EXPECT_EQ(codeplug::radioWide.blankBoard, 0);
     }
@@ -134,8 +135,8 @@ namespace {
 void LoadOtherCodeplug() {
     codeplug::ResetCodeplugGlobals();
     codeplug::globals.codeplugState = codeplug::state::kModified;
-    codeplug::globals.currentSerial = "7769999999";
-    codeplug::globals.currentModel = "K71R5WJN1C";
+    serial::identity.currentSerial = "7769999999";
+    serial::identity.currentModel = "K71R5WJN1C";
     codeplug::personality.serial = "7769999999";
     codeplug::personality.model = "K71R5WJN1C";
     codeplug::personality.modeCount = 5;
@@ -145,8 +146,8 @@ void LoadOtherCodeplug() {
 
 void ExpectOtherCodeplugKept() {
     EXPECT_EQ(codeplug::globals.codeplugState, codeplug::state::kModified);
-    EXPECT_EQ(codeplug::globals.currentSerial.str(), "7769999999");
-    EXPECT_EQ(codeplug::globals.currentModel.str(), "K71R5WJN1C");
+    EXPECT_EQ(serial::identity.currentSerial.str(), "7769999999");
+    EXPECT_EQ(serial::identity.currentModel.str(), "K71R5WJN1C");
     EXPECT_EQ(codeplug::personality.serial.str(), "7769999999");
     EXPECT_EQ(codeplug::personality.modeCount, 5);
     EXPECT_EQ(codeplug::personality.modes[0].rxFrequency, 31000.0f);

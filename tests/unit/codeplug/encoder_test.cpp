@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "codeplug/signalling.h"
+#include "serial/radio_identity.h"
 #include "codeplug_fixture.h"
 #include "records_compare.h"
 
@@ -375,7 +376,7 @@ TEST_F(EncoderTest, RecordsThatCannotBeImagesStayInsideTheBuffers) {
 TEST_F(EncoderTest, FactoryImagesAreValidForEveryModel) {
     personality.model = "KEEP";
     globals.signallingType = 3;
-    globals.currentModel = "CURRENT";
+    serial::identity.currentModel = "CURRENT";
     for (uint8_t code : fixture::ModelCodes()) {
         Image img{};
         ASSERT_EQ(BuildFactoryImage(code, "7761234567", img.data()), 0) << int(code);

@@ -5,6 +5,7 @@
 
 #include "codeplug/model_table.h"
 #include "codeplug/records.h"
+#include "serial/radio_identity.h"
 
 using namespace codeplug;
 
@@ -109,7 +110,7 @@ TEST(ModelTable, PowerAndBandText) {
     };
     for (const auto& c : cases) {
         ResetCodeplugGlobals();
-        globals.currentModel = c.model;
+        serial::identity.currentModel = c.model;
         const PowerAndBand t = PowerAndBandText();
         EXPECT_EQ(t.name, "QX71");
         EXPECT_EQ(t.empty, "");

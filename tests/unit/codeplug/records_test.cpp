@@ -2,30 +2,30 @@
 #include <gtest/gtest.h>
 
 #include "codeplug/records.h"
+#include "serial/radio_identity.h"
+#include "support/screen_probe.h"
 
 using namespace codeplug;
 
 namespace {
 
-int titleRefreshes = 0;
-
 TEST(CodeplugRecords, AcceptCopiesIdentityAndRefreshesTheTitle) {
+    probe::ResetMachine();
     ResetCodeplugGlobals();
     EXPECT_EQ(globals.codeplugState, state::kNoCodeplug);
     personality.serial = "7761234567";
     personality.model = "K84R5WJP6C";
-    titleRefreshes = 0;
-    refreshTitleHook = [] { ++titleRefreshes; };
     AcceptDecodedCodeplug();
     EXPECT_EQ(globals.codeplugState, state::kLoaded);
-    EXPECT_EQ(globals.currentSerial, "7761234567");
-    EXPECT_EQ(globals.currentModel, "K84R5WJP6C");
-    EXPECT_EQ(titleRefreshes, 1);
+    EXPECT_EQ(serial::identity.currentSerial, "7761234567");
+    EXPECT_EQ(serial::identity.currentModel, "K84R5WJP6C");
+    // The header's model line (window 3, from column 2 of row 3) shows it.
+    EXPECT_EQ(probe::TextAt(2, 3, 32), "QX71           Model: K84R5WJP6C");
 
     // A serial longer than the current serial holds is cut to 12.
     personality.serial = "ABCDEFGHIJKLMNO";
     AcceptDecodedCodeplug();
-    EXPECT_EQ(globals.currentSerial, "ABCDEFGHIJKL");
+    EXPECT_EQ(serial::identity.currentSerial, "ABCDEFGHIJKL");
 }
 
 TEST(CodeplugRecords, ClearZeroesBothRecordsButNotTheGlobals) {
@@ -44,7 +44,7 @@ TEST(CodeplugRecords, ClearZeroesBothRecordsButNotTheGlobals) {
     EXPECT_EQ(AllocateDecodedRecords(), 0);
     ResetCodeplugGlobals();
     EXPECT_EQ(globals.codeplugState, state::kNoCodeplug);
-    EXPECT_EQ(refreshTitleHook, nullptr);
+    EXPECT_TRUE(serial::identity.currentModel.empty());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "fields_fixture.h"
 #include "ui/keys.h"
+#include "ui/colours.h"
 #include "ui/menu.h"
 #include "ui/screen.h"
 #include "ui/status_line.h"
@@ -61,8 +62,8 @@ TEST_F(FieldListTest, LayoutsPlaceLabelAndValue) {
         Field("Only a label", 3, 10, "HIDDEN", 0, ui::fieldkind::LabelOnly),
     };
     ui::DrawFields(f, 1, 4, false);
-    const uint8_t normal = ui::ColourAttribute(shell::settings.textColour, shell::settings.backgroundColour);
-    const uint8_t high = ui::ColourAttribute(shell::settings.highlightColour, shell::settings.backgroundColour);
+    const uint8_t normal = ui::ColourAttribute(ui::colours.textColour, ui::colours.backgroundColour);
+    const uint8_t high = ui::ColourAttribute(ui::colours.highlightColour, ui::colours.backgroundColour);
     EXPECT_EQ(WorkText(3, 2, 8), "Name ABC");
     EXPECT_EQ(WorkAttr(3, 2), normal);
     EXPECT_EQ(WorkAttr(8, 2), high);

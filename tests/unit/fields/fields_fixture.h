@@ -7,7 +7,8 @@
 
 #include "platform/keyboard.h"
 #include "platform/machine.h"
-#include "shell/settings.h"
+#include "settings/settings.h"
+#include "ui/colours.h"
 #include "ui/field_editor.h"
 #include "ui/screen.h"
 #include "ui/ui_state.h"
@@ -19,6 +20,7 @@ protected:
     void SetUp() override {
         platform::InstallMachine(platform::MakeTestMachine());
         shell::settings = shell::Settings{};
+        ui::colours = ui::kColourDefaults;
         ui::ResetUi();
         ui::fieldEditor.Reset();
         ui::SelectWindow(ui::win::Work);

@@ -12,8 +12,9 @@
 #include "getsave/flows.h"
 #include "getsave/getsave_menu.h"
 #include "getsave_fixture.h"
-#include "shell/module_entries.h"
-#include "shell/modules.h"
+#include "serial/radio_identity.h"
+#include "services/module_entries.h"
+#include "services/modules.h"
 
 // Module 1's preparation step, built into this test instead of loaded from
 // the module file.
@@ -62,7 +63,7 @@ protected:
 
     void ExpectSourceUntouched() {
         EXPECT_EQ(codeplug::personality.serial.view(), kSerial);
-        EXPECT_EQ(codeplug::globals.currentSerial.view(), kSerial);
+        EXPECT_EQ(serial::identity.currentSerial.view(), kSerial);
         EXPECT_EQ(codeplug::radioWide.tuningBlock, sourceTuning_);
         EXPECT_EQ(codeplug::radioWide.value531, 0x42);
         EXPECT_EQ(codeplug::globals.codeplugState, codeplug::state::kModified);
@@ -98,7 +99,7 @@ TEST_F(Clone, TargetKeepsItsSerialNumberAndAlignment) {
     encoded.resize(codeplug::kImageSize);
     EXPECT_EQ(after, encoded);
     EXPECT_EQ(codeplug::globals.codeplugState, codeplug::state::kLoaded);
-    EXPECT_EQ(codeplug::globals.currentSerial.view(), kTargetSerial);
+    EXPECT_EQ(serial::identity.currentSerial.view(), kTargetSerial);
     EXPECT_FALSE(Radio().Stopped());
 }
 

@@ -12,6 +12,7 @@
 #include "getsave/flows.h"
 #include "getsave/getsave_menu.h"
 #include "getsave_fixture.h"
+#include "serial/radio_identity.h"
 #include "ui/menu.h"
 
 namespace {
@@ -49,8 +50,8 @@ TEST_F(Flows, ReadOfAValidRadioLoadsItsCodeplug) {
     Press({F2, F10});
     getsave::GetSaveMenu(3);
     EXPECT_EQ(codeplug::globals.codeplugState, codeplug::state::kLoaded);
-    EXPECT_EQ(codeplug::globals.currentSerial.view(), kSerial);
-    EXPECT_EQ(codeplug::globals.currentModel, FactoryModel());
+    EXPECT_EQ(serial::identity.currentSerial.view(), kSerial);
+    EXPECT_EQ(serial::identity.currentModel, FactoryModel());
     EXPECT_EQ(codeplug::personality.serial.view(), kSerial);
     EXPECT_TRUE(Saw("READ RADIO CODEPLUG"));
     EXPECT_TRUE(Saw("Reading Codeplug Block   1  of 320"));
@@ -93,7 +94,7 @@ TEST_F(Flows, ReadFailuresShowTheErrorBoxAndKeepTheState) {
         EXPECT_TRUE(Saw(c.line1));
         EXPECT_TRUE(Saw(c.line2));
         EXPECT_EQ(codeplug::globals.codeplugState, codeplug::state::kNoCodeplug);
-        EXPECT_EQ(codeplug::globals.currentSerial.view(), "");
+        EXPECT_EQ(serial::identity.currentSerial.view(), "");
         EXPECT_FALSE(Keys().Starved());
         // Once the codeplug transfer had begun the radio is let go again.
         EXPECT_EQ(serial::busState.StopFlag, c.stopped);
@@ -193,7 +194,7 @@ TEST_F(Flows, ProgramFailuresLeaveTheRecordsAndTheStateAlone) {
         EXPECT_TRUE(Saw(c.line2));
         EXPECT_EQ(static_cast<int>(BlockFrames(0x59).size()), c.writes);
         EXPECT_EQ(codeplug::globals.codeplugState, codeplug::state::kModified);
-        EXPECT_EQ(codeplug::globals.currentSerial.view(), kSerial);
+        EXPECT_EQ(serial::identity.currentSerial.view(), kSerial);
         EXPECT_EQ(codeplug::personality.serial, personality.serial);
         EXPECT_EQ(codeplug::personality.model, personality.model);
         EXPECT_EQ(codeplug::personality.modeCount, personality.modeCount);

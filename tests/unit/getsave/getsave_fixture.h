@@ -20,7 +20,7 @@
 #include "serial/bus_driver.h"
 #include "serial/bus_protocol.h"
 #include "serial/radio_services.h"
-#include "shell/modules.h"
+#include "services/modules.h"
 #include "sim/sim_line.h"
 #include "sim/virtual_radio.h"
 #include "ui/ui_state.h"
@@ -36,6 +36,7 @@ class RecordingKeyboard : public platform::Keyboard {
 public:
     explicit RecordingKeyboard(platform::Clock* clock) : queue_(clock) {
         queue_.SetStarvedHook([this] {
+            if (pollsMayFindNone) return;
             if (!starved_) {
                 std::string screen;
                 const auto& video = platform::Pc().video;
@@ -76,11 +77,16 @@ public:
         cells.push_back(video.Cells());
     }
 
+    // Set while the program only polls for a key (a print job looking for
+    // F10): an empty queue is then no mistake of the test.
+    bool pollsMayFindNone = false;
+
     // Called whenever the program looks for a key (after the snapshot).
     std::function<void()> onKeyWait;
 
     void PushFunctionKey(int n) { queue_.PushExtended(static_cast<uint8_t>(0x3B + n - 1)); }
     void PushChar(uint8_t ch) { queue_.PushChar(ch); }
+    bool Empty() const { return queue_.Empty(); }
     void PushExtended(uint8_t scanCode) { queue_.PushExtended(scanCode); }
     bool Starved() const { return starved_; }
 

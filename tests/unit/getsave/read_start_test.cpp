@@ -9,6 +9,7 @@
 #include "codeplug/program_codeplug.h"
 #include "codeplug/read_codeplug.h"
 #include "getsave_fixture.h"
+#include "serial/radio_identity.h"
 #include "ui/status_line.h"
 
 namespace {
@@ -86,7 +87,7 @@ TEST_F(ReadStart, SilentRadioEndsTheReadAtTheStopCommand) {
 }
 
 TEST_F(ReadStart, AnsweringRadioIsStoppedOnceBeforeItsModelRead) {
-    codeplug::globals.currentBandCode = 0;
+    serial::identity.currentBandCode = 0;
     std::vector<uint8_t> image(codeplug::kImageBufferSize, 0xEE);
     uint16_t error = 77;
     codeplug::ReadCodeplug(image.data(), error);
@@ -104,7 +105,7 @@ TEST_F(ReadStart, AnsweringRadioIsStoppedOnceBeforeItsModelRead) {
     EXPECT_EQ(frames[4].address, 0xB600);
     EXPECT_EQ(CountFrames(0x21), 2);
     // Model code 2 is a band 3 radio: the model read sets the band code.
-    EXPECT_EQ(codeplug::globals.currentBandCode, 3);
+    EXPECT_EQ(serial::identity.currentBandCode, 3);
 }
 
 // powerloss@N kills the radio when the counter on the screen reaches N, in
@@ -133,7 +134,7 @@ TEST_F(ReadStart, PowerLossAtTheBlockOnTheCounter) {
         const std::vector<uint8_t> old = RadioImage();
         std::vector<uint8_t> program = old;
         for (uint8_t& b : program) b ^= 0x01;  // every block differs from the radio's
-        codeplug::globals.currentSerial = kSerial;
+        serial::identity.currentSerial = kSerial;
         Inject(Radio(), faultText.c_str());
         error = 0;
         codeplug::ProgramCodeplug(0, error, program.data());

@@ -11,6 +11,7 @@
 #include "codeplug/program_codeplug.h"
 #include "codeplug/read_codeplug.h"
 #include "getsave_fixture.h"
+#include "serial/radio_identity.h"
 #include "ui/status_line.h"
 
 namespace {
@@ -78,7 +79,7 @@ TEST_F(Transfer, ProgramsAllBlocksInOrderAndResetsTheRadio) {
     image[codeplug::ModeSlotOffset(1) + 13] ^= 0x5A;
     image[0x1FF] ^= 0x33;
     image[0x9FF] ^= 0x44;
-    codeplug::globals.currentSerial = kSerial;
+    serial::identity.currentSerial = kSerial;
     uint16_t error = 77;
     codeplug::ProgramCodeplug(0, error, image.data());
     ASSERT_EQ(error, 0);
@@ -111,7 +112,7 @@ TEST_F(Transfer, ProgramRefusesAForeignRadioUnlessTold) {
         NewRadio(kModelCode, "OTHER00042");
         std::vector<uint8_t> image(codeplug::kImageSize);
         ASSERT_EQ(codeplug::BuildFactoryImage(kModelCode, kSerial, image.data()), 0);
-        codeplug::globals.currentSerial = kSerial;
+        serial::identity.currentSerial = kSerial;
         uint16_t error = 77;
         codeplug::ProgramCodeplug(c.mode, error, image.data());
         EXPECT_EQ(error, c.error) << "mode " << c.mode;
@@ -185,7 +186,7 @@ TEST_F(Transfer, ProgramFailureLeavesTheRadioStoppedWithoutReset) {
         NewRadio();
         std::vector<uint8_t> image = RadioImage();
         for (int i = 0x238; i < 0x868; ++i) image[i] ^= 0x01;  // new data, old data differ
-        codeplug::globals.currentSerial = kSerial;
+        serial::identity.currentSerial = kSerial;
         auto spoil = [this, &c] {
             if (c.fault)
                 Inject(Radio(), c.fault);
@@ -225,7 +226,7 @@ TEST_F(Transfer, ProgramFailureLeavesTheRadioStoppedWithoutReset) {
 TEST_F(Transfer, NoProgramAnswerEndsProgrammingWithError9) {
     Radio().LoadFactory(kModelCode, kSerial);
     std::vector<uint8_t> image = RadioImage();
-    codeplug::globals.currentSerial = kSerial;
+    serial::identity.currentSerial = kSerial;
     AfterBlock(199, [this] { Inject(Radio(), "noprogram"); });
     uint16_t error = 0;
     codeplug::ProgramCodeplug(0, error, image.data());
@@ -247,7 +248,7 @@ TEST_F(Transfer, RadioThatNeverAnswersFailsBeforeAnyBlock) {
     // The block counter was never drawn.
     EXPECT_NE(WorkText(23, 8, 7), "Reading");
 
-    codeplug::globals.currentSerial = kSerial;
+    serial::identity.currentSerial = kSerial;
     codeplug::ProgramCodeplug(0, error, image.data());
     EXPECT_EQ(error, serial::BusNoEcho);
     EXPECT_NE(WorkText(21, 8, 11), "Programming");

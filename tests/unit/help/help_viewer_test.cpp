@@ -20,7 +20,8 @@
 #include "platform/memory.h"
 #include "platform/printer.h"
 #include "print/printer_output.h"
-#include "shell/settings.h"
+#include "serial/radio_identity.h"
+#include "settings/settings.h"
 #include "support/screen_probe.h"
 #include "ui/keys.h"
 #include "ui/menu.h"
@@ -216,16 +217,17 @@ TEST_F(HelpViewerTest, SinglePageBeepsOnPagingAndTheScreenComesBack) {
 
 TEST_F(HelpViewerTest, KeyboardHelpProgramInformationAndHome) {
     WriteHelpSource(std::string(kBook) + "@topic 1901\nPROGRAM INFO\n");
-    static int written = 0;
-    written = 0;
-    help::SetProgramInformationWriter([] { ++written; });
+    serial::identity.currentSerial = "426ABC1234";
     Keys({"F2", "Home", "F9", "F10"});
     help::ShowHelp(3300, 3);
-    help::SetProgramInformationWriter(nullptr);
+    serial::identity = serial::RadioIdentity{};
     EXPECT_EQ(At(1, 7, 2, 15), " KEYBOARD PAGE ");
     EXPECT_EQ(At(2, 7, 2, 12), " FIRST PAGE ");
     EXPECT_EQ(At(3, 7, 2, 14), " PROGRAM INFO ");
-    EXPECT_EQ(written, 1);
+    // The program information page alone carries the fields (the serial at
+    // column 60 of the work area's row 4).
+    EXPECT_EQ(At(3, 10, 61, 10), "426ABC1234");
+    EXPECT_EQ(At(2, 10, 61, 10), std::string(10, ' '));
 }
 
 TEST_F(HelpViewerTest, ShiftF1OpensTheChapterIndexDirectly) {

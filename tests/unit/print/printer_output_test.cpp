@@ -11,7 +11,9 @@
 #include "platform/machine.h"
 #include "platform/printer.h"
 #include "print/printer_output.h"
-#include "shell/settings.h"
+#include "serial/radio_identity.h"
+#include "settings/settings.h"
+#include "ui/colours.h"
 #include "ui/menu.h"
 #include "ui/screen.h"
 #include "ui/status_line.h"
@@ -27,6 +29,7 @@ protected:
         capture = printer.get();
         platform::Pc().printer = std::move(printer);
         shell::settings = shell::Settings{};
+        ui::colours = ui::kColourDefaults;
         ui::ResetUi();
         codeplug::ResetCodeplugGlobals();
         print::printState.Reset();
@@ -111,9 +114,9 @@ TEST_F(PrinterTest, PageHeaderWithoutRadio) {
 }
 
 TEST_F(PrinterTest, PageHeaderWithRadio) {
-    codeplug::globals.currentModel = "D74KXA7JA5BK";
-    codeplug::globals.currentSerial = "431ABC1234";
-    print::printState.radioSoftware = "R0123";
+    serial::identity.currentModel = "D74KXA7JA5BK";
+    serial::identity.currentSerial = "431ABC1234";
+    serial::identity.radioSoftware = "R0123";
     print::PrintPageHeader(true, "SUB", "TITLE");
     const auto lines = Lines();
     ASSERT_GE(lines.size(), 11u);

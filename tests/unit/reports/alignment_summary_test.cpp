@@ -10,9 +10,10 @@
 #include "codeplug/records.h"
 #include "reports/print_menu.h"
 #include "reports_fixture.h"
+#include "serial/radio_identity.h"
 #include "serial/radio_services.h"
-#include "shell/module_entries.h"
-#include "shell/modules.h"
+#include "services/module_entries.h"
+#include "services/modules.h"
 
 // Module 1's entry, built into this test instead of loaded from the file.
 #include "modules/service/alignment_data.cpp"
@@ -39,9 +40,9 @@ protected:
         ReportFixture::SetUp();
         shell::modules.loadOverride = [](int) { return 0; };
         shell::modules.entriesOverride = [](int) { return static_cast<const void*>(&kServiceTable); };
-        codeplug::globals.currentModel = "D74KXA7JA5BK";
-        codeplug::globals.currentSerial = "KEPT000001";
-        print::printState.radioSoftware = "R0107";
+        serial::identity.currentModel = "D74KXA7JA5BK";
+        serial::identity.currentSerial = "KEPT000001";
+        serial::identity.radioSoftware = "R0107";
         // Calibration offsets all 0 unless a test sets them.
         for (int i = 36; i < 68; ++i) Tune(i, 0);
     }
@@ -49,9 +50,9 @@ protected:
     void PowerPoint(int p, uint8_t offset) { Tune(36 + 2 * (p - 1), offset); }
     void DeviationPoint(int p, uint8_t offset) { Tune(37 + 2 * (p - 1), offset); }
     void ExpectIdentityPutBack() {
-        EXPECT_EQ(codeplug::globals.currentModel.view(), "D74KXA7JA5BK");
-        EXPECT_EQ(codeplug::globals.currentSerial.view(), "KEPT000001");
-        EXPECT_EQ(print::printState.radioSoftware.view(), "R0107");
+        EXPECT_EQ(serial::identity.currentModel.view(), "D74KXA7JA5BK");
+        EXPECT_EQ(serial::identity.currentSerial.view(), "KEPT000001");
+        EXPECT_EQ(serial::identity.radioSoftware.view(), "R0107");
     }
     // Line `k` of the printout from column 45 (the values' column).
     static std::string ValueAt(int k) {

@@ -8,6 +8,7 @@
 
 #include "codeplug/records.h"
 #include "reports/print_menu.h"
+#include "serial/radio_identity.h"
 #include "reports_fixture.h"
 
 namespace {
@@ -20,9 +21,9 @@ protected:
     void SetUp() override {
         ReportFixture::SetUp();
         codeplug::globals.codeplugState = codeplug::state::kLoaded;
-        codeplug::globals.currentModel = "K71R5WJN1C";
-        codeplug::globals.currentSerial = "RADIO00001";
-        print::printState.radioSoftware = "R0107";
+        serial::identity.currentModel = "K71R5WJN1C";
+        serial::identity.currentSerial = "RADIO00001";
+        serial::identity.radioSoftware = "R0107";
         auto& p = codeplug::personality;
         p.model = "D74KXA7JA5BK";
         p.serial = "431ABC1234";
@@ -45,9 +46,9 @@ protected:
         e.rxCode = rxCode;
     }
     void ExpectIdentityPutBack() {
-        EXPECT_EQ(codeplug::globals.currentModel.view(), "K71R5WJN1C");
-        EXPECT_EQ(codeplug::globals.currentSerial.view(), "RADIO00001");
-        EXPECT_EQ(print::printState.radioSoftware.view(), "R0107");
+        EXPECT_EQ(serial::identity.currentModel.view(), "K71R5WJN1C");
+        EXPECT_EQ(serial::identity.currentSerial.view(), "RADIO00001");
+        EXPECT_EQ(serial::identity.radioSoftware.view(), "R0107");
     }
 };
 

@@ -21,7 +21,7 @@
 #include "serial/bus_driver.h"
 #include "serial/bus_protocol.h"
 #include "serial/radio_services.h"
-#include "shell/modules.h"
+#include "services/modules.h"
 #include "sim/sim_line.h"
 #include "sim/virtual_radio.h"
 #include "ui/menu.h"

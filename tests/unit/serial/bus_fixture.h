@@ -12,9 +12,10 @@
 #include "serial/bus_driver.h"
 #include "serial/bus_protocol.h"
 #include "serial/radio_services.h"
-#include "shell/settings.h"
+#include "settings/settings.h"
 #include "sim/sim_line.h"
 #include "sim/virtual_radio.h"
+#include "ui/colours.h"
 #include "ui/keys.h"
 #include "ui/ui_state.h"
 
@@ -25,6 +26,7 @@ protected:
         platform::machineOptions = platform::MachineOptions{};
         ui::ResetUi();
         shell::settings = shell::Settings{};
+        ui::colours = ui::kColourDefaults;
         codeplug::ResetCodeplugGlobals();
         serial::ResetDriverState();
         serial::ResetBusState();

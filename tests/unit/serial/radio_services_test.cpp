@@ -3,6 +3,7 @@
 
 #include "bus_fixture.h"
 #include "platform/keyboard.h"
+#include "serial/radio_identity.h"
 #include "ui/status_line.h"
 
 using namespace serial;
@@ -169,8 +170,8 @@ TEST_F(BusFixture, TestModeParameters) {
         SCOPED_TRACE(std::string(c.model) + " index " + std::to_string(c.index));
         SetUp();
         Stopped();
-        codeplug::globals.currentModel = c.model;
-        codeplug::globals.currentBandCode = c.band;
+        serial::identity.currentModel = c.model;
+        serial::identity.currentBandCode = c.band;
         SelectTestMode(c.group, c.index);
         EXPECT_EQ(services.busStatus, 0);
         EXPECT_EQ(Commands(*radio), c.commands);
@@ -192,13 +193,13 @@ TEST_F(BusFixture, ReadRadioModelTexts) {
     };
     for (Case c : {Case{0xFF, "          ", 0}, Case{0x00, "INVALID", 0}, Case{0x15, "K84R5WJN1C", 8},
                    Case{0x52, "K71R5WJP4C", 3}}) {
-        codeplug::globals.currentBandCode = 0;
+        serial::identity.currentBandCode = 0;
         radio->Poke(0xB62C, c.code);
         Str17 model;
         ReadRadioModel(model);
         EXPECT_EQ(services.busStatus, 0);
         EXPECT_EQ(model, c.text) << int(c.code);
-        EXPECT_EQ(codeplug::globals.currentBandCode, c.band) << int(c.code);
+        EXPECT_EQ(serial::identity.currentBandCode, c.band) << int(c.code);
         EXPECT_TRUE(radio->Stopped());
     }
 }
@@ -207,19 +208,19 @@ TEST_F(BusFixture, IdentifyRadio) {
     // A radio that answers: the model becomes current, the radio is reset.
     ui::lastKeyCode = ui::key::Neutral;
     EXPECT_FALSE(IdentifyRadio(3, true));
-    EXPECT_EQ(codeplug::globals.currentModel, "K71R5WJN1C");
+    EXPECT_EQ(serial::identity.currentModel, "K71R5WJN1C");
     EXPECT_EQ(Commands(*radio).back(), 0x23);
     EXPECT_NE(ui::lastKeyCode, ui::key::F10);
 }
 
 TEST_F(BusFixture, IdentifyErasedRadio) {
     radio->Erase();
-    codeplug::globals.currentModel = "K83R5WJN1C";
+    serial::identity.currentModel = "K83R5WJN1C";
     ui::lastKeyCode = ui::key::Neutral;
     PressKey(kScanF2);  // answers "Model NOT Supported."
     EXPECT_FALSE(IdentifyRadio(3, true));
     EXPECT_EQ(ui::lastKeyCode, ui::key::F10);
-    EXPECT_EQ(codeplug::globals.currentModel, "K83R5WJN1C");
+    EXPECT_EQ(serial::identity.currentModel, "K83R5WJN1C");
     EXPECT_EQ(Commands(*radio).back(), 0x23);
     EXPECT_FALSE(radio->Stopped());
 }
@@ -239,24 +240,24 @@ TEST_F(BusFixture, ReadSerialAndCheckIt) {
     ReadRadioSerial(serialNumber);
     EXPECT_EQ(serialNumber, "TEST000001");
     EXPECT_TRUE(radio->Stopped());
-    codeplug::globals.currentSerial = "TEST000001";
+    serial::identity.currentSerial = "TEST000001";
     EXPECT_TRUE(CheckRadioSerial());
     EXPECT_TRUE(radio->Stopped());
-    codeplug::globals.currentSerial = "OTHER00001";
+    serial::identity.currentSerial = "OTHER00001";
     EXPECT_FALSE(CheckRadioSerial());
     EXPECT_FALSE(radio->Stopped());  // disconnected
 }
 
 TEST_F(BusFixture, KeyTransmitterTogglesOnlyWhenNeeded) {
     Stopped();
-    KeyTransmitter(1, 15, 0);
+    KeyTransmitter(1, 15, "");
     EXPECT_EQ(Commands(*radio), (std::vector<uint8_t>{0x79, 0x4C}));
     EXPECT_TRUE(radio->Peek(0x0014) & 0x80);
     radio->ClearFrames();
-    KeyTransmitter(1, 15, 0);  // already keyed: only the read
+    KeyTransmitter(1, 15, "");  // already keyed: only the read
     EXPECT_EQ(Commands(*radio), (std::vector<uint8_t>{0x79}));
     radio->ClearFrames();
-    KeyTransmitter(0, 12, 0);
+    KeyTransmitter(0, 12, "");
     EXPECT_EQ(Commands(*radio), (std::vector<uint8_t>{0x79, 0x4C}));
     EXPECT_FALSE(radio->Peek(0x0014) & 0x80);
 }
@@ -305,14 +306,14 @@ TEST_F(BusFixture, IdentityReadsEndAtAFailedStop) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         radio->ClearFrames();
-        codeplug::globals.currentBandCode = 0;
+        serial::identity.currentBandCode = 0;
         Inject("nak:15");
         c.read();
         EXPECT_EQ(services.busStatus, BusNak);
         EXPECT_EQ(ui::statusLines.line1, "Serial Bus Error:");
         EXPECT_EQ(ui::statusLines.line2, " #8 - Negative Acknowledge");
         EXPECT_EQ(Commands(*radio), std::vector<uint8_t>(15, 0x21));
-        EXPECT_EQ(codeplug::globals.currentBandCode, 0);
+        EXPECT_EQ(serial::identity.currentBandCode, 0);
     }
 }
 
@@ -323,7 +324,7 @@ TEST_F(BusFixture, IdentifyRadioAfterAFailedStop) {
     PressKey(kScanF2);
     EXPECT_FALSE(IdentifyRadio(3, true));
     EXPECT_TRUE(static_cast<platform::QueueKeyboard&>(*platform::Pc().keyboard).Empty());  // the box took F2
-    EXPECT_EQ(codeplug::globals.currentModel, "K71R5WJN1C");
+    EXPECT_EQ(serial::identity.currentModel, "K71R5WJN1C");
     std::vector<uint8_t> expected(15, 0x21);
     for (uint8_t c : {0x21, 0x79, 0x21, 0x79, 0x79, 0x23}) expected.push_back(c);
     EXPECT_EQ(Commands(*radio), expected);

@@ -12,6 +12,7 @@
 #include "bus_fixture.h"
 #include "platform/serial_device.h"
 #include "serial/lines.h"
+#include "sim/sim_line_factory.h"
 #include "ui/status_line.h"
 
 using namespace serial;

@@ -16,6 +16,7 @@ using service::ValueKind;
 // all calibration offsets 0.
 TuningBlock Block() {
     TuningBlock b{};
+    b[0] = 2;  // a band byte
     b[1] = 0x88;
     b[3] = 70;
     b[34] = 102;
@@ -133,18 +134,17 @@ TEST(AlignmentValues, SettingAValueWritesOnlyItsOwnBits) {
 }
 
 TEST(AlignmentValues, ChecksumsCoverTheirTwoParts) {
-    TuningBlock b = Block();  // bytes 1, 3, 34, 35: 136 + 70 + 102 + 30 = 338 = 0x152
+    TuningBlock b = Block();  // bytes 0, 1, 3, 34, 35: 2 + 136 + 70 + 102 + 30 = 340 = 0x154
     service::CorrectTuningChecksums(b);
-    EXPECT_EQ(b[68], 0xAE);   // 0x100 - 0x52
+    EXPECT_EQ(b[68], 0xAC);   // 0x100 - 0x54
     EXPECT_EQ(b[81], 0);                          // 69..80 are all 0
     EXPECT_TRUE(service::TuningChecksumsGood(b));
     b[72] = 1;  // in the second part
     EXPECT_FALSE(service::TuningChecksumsGood(b));
     service::CorrectTuningChecksums(b);
     EXPECT_EQ(b[81], 0xFF);
-    EXPECT_EQ(b[68], 0xAE);
-    b[77] = 0;  // a band constant byte would count too; byte 0 (band) counts in the first
-    b[0] = 2;
+    EXPECT_EQ(b[68], 0xAC);
+    b[0] = 3;  // the band byte counts in the first part
     EXPECT_FALSE(service::TuningChecksumsGood(b));
 }
 

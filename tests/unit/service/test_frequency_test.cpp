@@ -5,6 +5,7 @@
 
 #include "codeplug/records.h"
 #include "modules/service/service_entries.h"
+#include "serial/radio_identity.h"
 
 namespace {
 
@@ -37,13 +38,13 @@ TEST(TestFrequency, LowMiddleAndHighOfEachBand) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.band) + "/" + std::to_string(c.context));
-        codeplug::globals.currentBandCode = c.band;
+        serial::identity.currentBandCode = c.band;
         Str17 text = "stale";
         service::TestFrequency(c.context, text);
         EXPECT_EQ(text.view(), c.text);
         EXPECT_LE(text.size(), 12u);
     }
-    codeplug::globals.currentBandCode = 0;
+    serial::identity.currentBandCode = 0;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "setup/config_screens.h"
 #include "setup/setup_screens.h"
 #include "setup_fixture.h"
+#include "ui/colours.h"
 #include "ui/status_line.h"
 
 namespace setuptest {
@@ -54,20 +55,20 @@ TEST_F(ColourConfigTest, DrawsFieldsWithDotFilledNames) {
         EXPECT_EQ(StatusLine(), "");  // the sample is on the second status row
         EXPECT_EQ(ScreenText(42, 5, 12), "Status Lines");
         EXPECT_EQ(ScreenText(42, 2, 31), "Use UP / DOWN Arrows To Enable.");
-        EXPECT_EQ(platform::Pc().video.Border(), shell::settings.backgroundColour);
+        EXPECT_EQ(platform::Pc().video.Border(), ui::colours.backgroundColour);
         F(10);
     }});
 }
 
 TEST_F(ColourConfigTest, StepsWrapAndTheScreenRedrawsAtOnce) {
-    shell::settings.textColour = 0;
-    shell::settings.backgroundColour = 7;
+    ui::colours.textColour = 0;
+    ui::colours.backgroundColour = 7;
     Run({[] {
              Type("\t");  // Text
              Down();
          },
          [this] {
-             EXPECT_EQ(shell::settings.textColour, 15);
+             EXPECT_EQ(ui::colours.textColour, 15);
              // The field being edited shows its plain text in reverse.
              EXPECT_EQ(WorkText(26, 6, 10), "     White");
              EXPECT_EQ(platform::Pc().video.Read(26, 11).attr, 0x70);
@@ -75,67 +76,66 @@ TEST_F(ColourConfigTest, StepsWrapAndTheScreenRedrawsAtOnce) {
              Up();
          },
          [this] {
-             EXPECT_EQ(shell::settings.backgroundColour, 0);
+             EXPECT_EQ(ui::colours.backgroundColour, 0);
              EXPECT_EQ(WorkText(26, 10, 10), "     Black");
              EXPECT_EQ(WorkText(26, 6, 10), ".....White");  // the others dot-filled
              // Frame, status sample and key captions come back in the new colours.
-             EXPECT_EQ(FrameAttr(), ui::ColourAttribute(shell::settings.screenOutlineColour, 0));
+             EXPECT_EQ(FrameAttr(), ui::ColourAttribute(ui::colours.screenOutlineColour, 0));
              EXPECT_EQ(platform::Pc().video.Border(), 0);
              EXPECT_EQ(ScreenText(1, 23, 3), " F1");
              Type("\t");  // Screen Outline
              Up();
          },
          [this] {
-             EXPECT_EQ(shell::settings.screenOutlineColour, 13);
+             EXPECT_EQ(ui::colours.screenOutlineColour, 13);
              EXPECT_EQ(FrameAttr(), ui::ColourAttribute(13, 0));
              F(10);
          }});
     EXPECT_FALSE(ConfigWritten());  // kept for the run only
-    EXPECT_EQ(shell::settings.textColour, 15);
+    EXPECT_EQ(ui::colours.textColour, 15);
 }
 
 TEST_F(ColourConfigTest, MonitorTypeLoadsTheWholeSet) {
-    shell::Settings mono = shell::settings, colour = shell::settings;
     shell::ResetSettings(shell::reset::MonochromeColours);
-    mono = shell::settings;
+    const ui::Colours mono = ui::colours;
     shell::ResetSettings(shell::reset::ColourColours);
-    colour = shell::settings;
-    shell::settings.textColour = 2;
-    shell::settings.popupOutlineColour = 3;
+    const ui::Colours colour = ui::colours;
+    ui::colours.textColour = 2;
+    ui::colours.popupOutlineColour = 3;
     Run({[] { Down(); },
          [&, this] {
              EXPECT_EQ(WorkText(31, 5, 5), " Mono");
-             EXPECT_EQ(shell::settings.textColour, mono.textColour);
-             EXPECT_EQ(shell::settings.popupOutlineColour, mono.popupOutlineColour);
-             EXPECT_EQ(shell::settings.storedColour, mono.storedColour);
+             EXPECT_EQ(ui::colours.textColour, mono.textColour);
+             EXPECT_EQ(ui::colours.popupOutlineColour, mono.popupOutlineColour);
+             EXPECT_EQ(ui::colours.storedColour, mono.storedColour);
              Up();
          },
          [&, this] {
              EXPECT_EQ(WorkText(31, 5, 5), "Color");
-             EXPECT_EQ(shell::settings.messageLineColour, colour.messageLineColour);
-             EXPECT_EQ(shell::settings.storedColour, colour.storedColour);
+             EXPECT_EQ(ui::colours.messageLineColour, colour.messageLineColour);
+             EXPECT_EQ(ui::colours.storedColour, colour.storedColour);
              F(10);
          }});
 }
 
 TEST_F(ColourConfigTest, HomeAndF8LandOnTheTextField) {
-    shell::settings.textColour = 5;
-    shell::settings.statusLineColour = 5;
+    ui::colours.textColour = 5;
+    ui::colours.statusLineColour = 5;
     Run({[] {
              Type("\t\t");  // Status Line
              Ext(platform::scan::Home);
              Up();          // lands on Text, not on MONITOR TYPE
          },
          [this] {
-             EXPECT_EQ(shell::settings.textColour, 6);
-             EXPECT_EQ(shell::settings.statusLineColour, 5);
+             EXPECT_EQ(ui::colours.textColour, 6);
+             EXPECT_EQ(ui::colours.statusLineColour, 5);
              Type("\t\t");
              F(8);
              Up();
          },
          [this] {
              EXPECT_TRUE(ConfigWritten());
-             EXPECT_EQ(shell::settings.textColour, 7);
+             EXPECT_EQ(ui::colours.textColour, 7);
              F(2);
          },
          [this] {
@@ -144,20 +144,21 @@ TEST_F(ColourConfigTest, HomeAndF8LandOnTheTextField) {
              F(10);
          }});
     shell::settings = shell::Settings{};
+    ui::colours = ui::kColourDefaults;
     ASSERT_EQ(shell::ReadConfiguration(), 0);
-    EXPECT_EQ(shell::settings.textColour, 6);  // saved before the last step
+    EXPECT_EQ(ui::colours.textColour, 6);  // saved before the last step
 }
 
 TEST_F(ColourConfigTest, F9ResetsByTheMonitor) {
     platform::Pc().video.SetMonochrome(true);
     shell::ResetSettings(shell::reset::MonochromeColours);
-    const shell::Settings mono = shell::settings;
-    shell::settings = shell::Settings{};
-    shell::settings.highlightColour = 1;
+    const ui::Colours mono = ui::colours;
+    ui::colours = ui::kColourDefaults;
+    ui::colours.highlightColour = 1;
     Run({[] { F(9); },
          [&, this] {
-             EXPECT_EQ(shell::settings.highlightColour, mono.highlightColour);
-             EXPECT_EQ(shell::settings.textColour, mono.textColour);
+             EXPECT_EQ(ui::colours.highlightColour, mono.highlightColour);
+             EXPECT_EQ(ui::colours.textColour, mono.textColour);
              EXPECT_EQ(WorkText(31, 5, 5), " Mono");
              F(10);
          }});

@@ -6,6 +6,7 @@
 #include "setup/config_screens.h"
 #include "setup/setup_screens.h"
 #include "setup_fixture.h"
+#include "ui/colours.h"
 #include "ui/status_line.h"
 
 namespace setuptest {
@@ -174,6 +175,7 @@ TEST_F(ComputerConfigTest, F8WritesTheConfigurationAndGoesToField1) {
          }});
     shell::Settings read = shell::settings;
     shell::settings = shell::Settings{};
+    ui::colours = ui::kColourDefaults;
     ASSERT_EQ(shell::ReadConfiguration(), 0);
     EXPECT_EQ(Trim(shell::settings.backupPath), "C:\\SAVED");
     EXPECT_EQ(Trim(shell::settings.archivePath), "");  // typed after the save
@@ -191,7 +193,7 @@ TEST_F(ComputerConfigTest, F9ResetsPathsAndPorts) {
     shell::settings.backupPath = "C:\\OLD";
     shell::settings.radioPort = 2;
     shell::settings.secondPort = 1;
-    shell::settings.textColour = 3;
+    ui::colours.textColour = 3;
     Run({[] { F(9); },
          [this, &expected] {
              EXPECT_EQ(WorkText(31, 11, 5), expected.radioPort == 2 ? "COM 2" : "COM 1");
@@ -199,7 +201,7 @@ TEST_F(ComputerConfigTest, F9ResetsPathsAndPorts) {
          }});
     EXPECT_EQ(shell::settings.backupPath, expected.backupPath);
     EXPECT_EQ(shell::settings.radioPort, expected.radioPort);
-    EXPECT_EQ(shell::settings.textColour, 3);  // colours are not touched
+    EXPECT_EQ(ui::colours.textColour, 3);  // colours are not touched
     EXPECT_FALSE(ConfigWritten());
 }
 

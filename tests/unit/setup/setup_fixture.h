@@ -14,8 +14,9 @@
 #include "platform/memory.h"
 #include "platform/printer.h"
 #include "print/printer_output.h"
-#include "shell/config_file.h"
-#include "shell/settings.h"
+#include "services/config_file.h"
+#include "settings/settings.h"
+#include "ui/colours.h"
 #include "ui/field_editor.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
@@ -36,6 +37,7 @@ protected:
         pc.memory = std::make_unique<platform::MemoryPool>();
         pc.printer = std::make_unique<platform::CapturePrinter>();
         shell::settings = shell::Settings{};
+        ui::colours = ui::kColourDefaults;
         ui::ResetUi();
         ui::fieldEditor.Reset();
         codeplug::ResetCodeplugGlobals();

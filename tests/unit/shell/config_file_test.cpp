@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "shell_fixture.h"
+#include "ui/colours.h"
 
 namespace {
 
@@ -34,21 +35,22 @@ Str65 PathWithTail(std::string_view shown, std::string_view tail) {
 using ConfigFileTest = ShellTest;
 
 TEST_F(ConfigFileTest, RecordLayoutIsLittleEndianAtFixedOffsets) {
+    ui::Colours c{};
+    c.statusLineColour = 1;
+    c.screenOutlineColour = 2;
+    c.textColour = 3;
+    c.storedColour = 4;
+    c.messageLineColour = 5;
+    c.highlightColour = 6;
+    c.popupOutlineColour = 7;
+    c.backgroundColour = 8;
     shell::Settings s;
-    s.statusLineColour = 1;
-    s.screenOutlineColour = 2;
-    s.textColour = 3;
-    s.storedColour = 4;
-    s.messageLineColour = 5;
-    s.highlightColour = 6;
-    s.popupOutlineColour = 7;
-    s.backgroundColour = 8;
     s.psdbPath = "P";
     s.archivePath = "C:\\ARCH";
     s.backupPath = "A:\\";
     s.radioPort = 0x0102;
     s.secondPort = 0xA0B0;
-    const shell::ConfigRecord r = shell::EncodeConfiguration(s);
+    const shell::ConfigRecord r = shell::EncodeConfiguration(c, s);
 
     EXPECT_EQ(r[0], 0);
     EXPECT_EQ(r[1], 0);
@@ -67,10 +69,11 @@ TEST_F(ConfigFileTest, RecordLayoutIsLittleEndianAtFixedOffsets) {
 
 TEST_F(ConfigFileTest, WriteThenReadReproducesEverySettingByteForByte) {
     auto& s = shell::settings;
+    auto& c = ui::colours;
     shell::ResetSettings(shell::reset::All);  // blank-padded 64-character paths
-    s.statusLineColour = 31;
-    s.textColour = 0;
-    s.backgroundColour = 7;
+    c.statusLineColour = 31;
+    c.textColour = 0;
+    c.backgroundColour = 7;
     s.archivePath = PathWithTail("C:\\QX71\\ARCHIVE", "OLDTAIL");
     s.psdbPath = std::string(65, 'Z');  // full length
     s.radioPort = 2;
@@ -79,15 +82,17 @@ TEST_F(ConfigFileTest, WriteThenReadReproducesEverySettingByteForByte) {
 
     const std::vector<uint8_t> written = FileBytes(shell::kConfigFileName);
     ASSERT_EQ(written.size(), shell::cfg::Size);
-    const shell::ConfigRecord expected = shell::EncodeConfiguration(s);
+    const shell::ConfigRecord expected = shell::EncodeConfiguration(c, s);
     EXPECT_TRUE(std::equal(written.begin(), written.end(), expected.begin()));
 
     const shell::Settings before = s;
+    const ui::Colours coloursBefore = c;
     s = shell::Settings{};
+    c = ui::kColourDefaults;
     ASSERT_EQ(shell::ReadConfiguration(), 0);
-    EXPECT_EQ(s.statusLineColour, 31);
-    EXPECT_EQ(s.textColour, 0);
-    EXPECT_EQ(s.backgroundColour, 7);
+    EXPECT_EQ(c.statusLineColour, 31);
+    EXPECT_EQ(c.textColour, 0);
+    EXPECT_EQ(c.backgroundColour, 7);
     EXPECT_EQ(s.archivePath.view(), "C:\\QX71\\ARCHIVE");
     EXPECT_EQ(s.backupPath.view(), std::string(64, ' '));
     EXPECT_EQ(s.psdbPath.view(), std::string(65, 'Z'));
@@ -96,8 +101,8 @@ TEST_F(ConfigFileTest, WriteThenReadReproducesEverySettingByteForByte) {
     // Positions past a path's length come back too, so writing again gives
     // the same file.
     EXPECT_EQ(std::string(s.archivePath.data() + 15, 7), "OLDTAIL");
-    const shell::ConfigRecord again = shell::EncodeConfiguration(s);
-    EXPECT_EQ(again, shell::EncodeConfiguration(before));
+    const shell::ConfigRecord again = shell::EncodeConfiguration(c, s);
+    EXPECT_EQ(again, shell::EncodeConfiguration(coloursBefore, before));
 }
 
 TEST_F(ConfigFileTest, AnyStoredRecordWithValidLengthsSurvivesReadAndWrite) {
@@ -116,7 +121,7 @@ TEST_F(ConfigFileTest, AnyStoredRecordWithValidLengthsSurvivesReadAndWrite) {
 
 TEST_F(ConfigFileTest, ShortOrMissingFileIsUnreadableAndChangesNothing) {
     auto& s = shell::settings;
-    s.textColour = 9;
+    ui::colours.textColour = 9;
     s.archivePath = "KEEP";
     s.radioPort = 2;
     EXPECT_EQ(shell::ReadConfiguration(), 1) << "no file at all";
@@ -124,7 +129,7 @@ TEST_F(ConfigFileTest, ShortOrMissingFileIsUnreadableAndChangesNothing) {
     for (std::size_t size : {std::size_t{0}, std::size_t{1}, shell::cfg::Size - 1}) {
         PutFile(shell::kConfigFileName, std::vector<uint8_t>(size, 0x41));
         EXPECT_EQ(shell::ReadConfiguration(), 1) << size << " bytes";
-        EXPECT_EQ(s.textColour, 9);
+        EXPECT_EQ(ui::colours.textColour, 9);
         EXPECT_EQ(s.archivePath.view(), "KEEP");
         EXPECT_EQ(s.radioPort, 2);
     }
@@ -144,8 +149,8 @@ TEST_F(ConfigFileTest, OutOfRangeValuesAreTakenAsStoredWithoutOverrunningAPath) 
 
     ASSERT_EQ(shell::ReadConfiguration(), 0);
     const auto& s = shell::settings;
-    EXPECT_EQ(s.textColour, 0xFF);
-    EXPECT_EQ(s.backgroundColour, 0xFF);
+    EXPECT_EQ(ui::colours.textColour, 0xFF);
+    EXPECT_EQ(ui::colours.backgroundColour, 0xFF);
     EXPECT_EQ(s.psdbPath.size(), 65u);
     EXPECT_EQ(s.archivePath.size(), 65u);
     EXPECT_EQ(s.backupPath.view(), "xxx");
@@ -212,19 +217,20 @@ TEST_F(ConfigFileTest, ResetSelectors) {
                      (c.monochromeDisplay ? " on monochrome" : " on colour"));
         platform::Pc().video.SetMonochrome(c.monochromeDisplay);
         auto& s = shell::settings;
-        s.statusLineColour = s.screenOutlineColour = s.textColour = s.storedColour = 30;
-        s.messageLineColour = s.highlightColour = s.popupOutlineColour = 30;
-        s.backgroundColour = 6;
+        auto& k = ui::colours;
+        k.statusLineColour = k.screenOutlineColour = k.textColour = k.storedColour = 30;
+        k.messageLineColour = k.highlightColour = k.popupOutlineColour = 30;
+        k.backgroundColour = 6;
         s.psdbPath = s.archivePath = s.backupPath = s.fourthPath = "X";
         s.radioPort = 2;
         s.secondPort = 1;
 
         shell::ResetSettings(c.selector);
 
-        const std::array<uint8_t, 8> got = {s.statusLineColour, s.screenOutlineColour,
-                                            s.textColour,       s.storedColour,
-                                            s.messageLineColour, s.highlightColour,
-                                            s.popupOutlineColour, s.backgroundColour};
+        const std::array<uint8_t, 8> got = {k.statusLineColour, k.screenOutlineColour,
+                                            k.textColour,       k.storedColour,
+                                            k.messageLineColour, k.highlightColour,
+                                            k.popupOutlineColour, k.backgroundColour};
         const std::array<uint8_t, 8> colour = {15, 12, 14, 11, 11, 15, 15, 1};
         const std::array<uint8_t, 8> mono = {7, 12, 7, 15, 15, 15, 15, 0};
         const std::array<uint8_t, 8> untouched = {30, 30, 30, 30, 30, 30, 30, 6};

@@ -1,8 +1,10 @@
 #include "platform/memory.h"
 #include "platform/uart.h"
 #include "print/printer_output.h"
-#include "shell/identity.h"
+#include "help/identity.h"
 #include "shell_fixture.h"
+#include "serial/radio_identity.h"
+#include "ui/colours.h"
 #include "ui/keys.h"
 #include "ui/menu.h"
 #include "ui/screen.h"
@@ -168,7 +170,7 @@ TEST_F(ProgramTest, FirstStartWithoutConfigurationGoesThroughSetup) {
     EXPECT_EQ(shell::settings.archivePath.view(), std::string(64, ' '));
     EXPECT_EQ(shell::settings.radioPort, 1);
     EXPECT_EQ(shell::settings.secondPort, 2);
-    EXPECT_EQ(shell::settings.textColour, 14);
+    EXPECT_EQ(ui::colours.textColour, 14);
 }
 
 TEST_F(ProgramTest, ShortConfigurationCountsAsMissing) {
@@ -389,11 +391,11 @@ TEST_F(ProgramTest, NoMemoryForTheCodeplugRecordsEndsTheProgramCleanly) {
 
 TEST_F(ProgramTest, OutOfRangeStoredValuesStartWithoutHarm) {
     shell::ResetSettings(shell::reset::All);
-    auto& s = shell::settings;
-    s.textColour = s.statusLineColour = s.messageLineColour = s.highlightColour = 255;
-    s.screenOutlineColour = s.popupOutlineColour = 200;
-    s.backgroundColour = 250;
-    s.radioPort = 7;
+    auto& c = ui::colours;
+    c.textColour = c.statusLineColour = c.messageLineColour = c.highlightColour = 255;
+    c.screenOutlineColour = c.popupOutlineColour = 200;
+    c.backgroundColour = 250;
+    shell::settings.radioPort = 7;
     ASSERT_EQ(shell::WriteConfiguration(), 0);
     PastTitle();
     Then([] {
@@ -406,7 +408,7 @@ TEST_F(ProgramTest, OutOfRangeStoredValuesStartWithoutHarm) {
 }
 
 TEST_F(ProgramTest, ProgramInformationFieldsStandAtTheirPlaces) {
-    shell::SetIdentificationTexts();
+    help::SetIdentificationTexts();
     struct Case {
         const char* model;
         const char* band;
@@ -418,10 +420,10 @@ TEST_F(ProgramTest, ProgramInformationFieldsStandAtTheirPlaces) {
         ui::SelectWindow(ui::win::Full);
         ui::ClearWindow();
         ui::SelectWindow(ui::win::Work);
-        codeplug::globals.currentModel = c.model;
-        codeplug::globals.currentSerial = "426ABC1234";
-        print::printState.radioSoftware = "R03";
-        shell::WriteProgramInformation();
+        serial::identity.currentModel = c.model;
+        serial::identity.currentSerial = "426ABC1234";
+        serial::identity.radioSoftware = "R03";
+        help::WriteProgramInformation();
         // The work area starts at screen column 2, row 7.
         EXPECT_EQ(probe::TextAt(23, 11, 5), " 0000");
         EXPECT_EQ(probe::TextAt(23, 12, 9), "R01.00.00");

@@ -16,8 +16,8 @@
 #include "platform/dosfs.h"
 #include "platform/machine.h"
 #include "serial/bus_driver.h"
-#include "shell/config_file.h"
-#include "shell/modules.h"
+#include "services/config_file.h"
+#include "services/modules.h"
 #include "shell/program.h"
 #include "support/screen_probe.h"
 

@@ -2,8 +2,9 @@
 
 #include <string>
 
-#include "shell/settings.h"
+#include "settings/settings.h"
 #include "support/screen_probe.h"
+#include "ui/colours.h"
 #include "ui/keys.h"
 #include "ui/menu.h"
 #include "ui/screen.h"
@@ -126,8 +127,8 @@ TEST_F(Menus, ScreenPathShowsItsLast39Characters) {
         {std::string(39, 'P'), std::string(39, 'P')},
         {"XY0123456789:0123456789:0123456789:ABCDEF", "0123456789:0123456789:0123456789:ABCDEF"},
     };
-    shell::settings.statusLineColour = 15;
-    shell::settings.backgroundColour = 1;
+    ui::colours.statusLineColour = 15;
+    ui::colours.backgroundColour = 1;
     for (const Case& c : cases) {
         probe::ResetMachine();
         ui::SelectWindow(10);
@@ -143,18 +144,14 @@ TEST_F(Menus, ScreenPathShowsItsLast39Characters) {
     }
 }
 
-std::string_view Name() { return "QX71"; }
-std::string_view Model() { return "M10KVD1KA5AN"; }
-
 TEST_F(Menus, ModelLine) {
-    shell::settings.messageLineColour = 11;
-    shell::settings.backgroundColour = 1;
-    ui::SetModelLineSource(Name, Model);
-    ui::DrawModelLine();
+    ui::colours.messageLineColour = 11;
+    ui::colours.backgroundColour = 1;
+    ui::DrawModelLine("QX71", "M10KVD1KA5AN");
     EXPECT_EQ(TextAt(2, 3, 39), Padded("QX71           Model: M10KVD1KA5AN", 39));
     EXPECT_EQ(AttrAt(2, 3), 0x1B);
     EXPECT_EQ(AttrAt(2, 4), 0x1B) << "both rows of window 3 cleared in its colour";
-    EXPECT_EQ(ui::screen.attribute, ui::ColourAttribute(shell::settings.textColour, 1));
+    EXPECT_EQ(ui::screen.attribute, ui::ColourAttribute(ui::colours.textColour, 1));
 }
 
 // Two nested screens below a top screen, left with F10 and with Esc.

@@ -5,8 +5,9 @@
 #include <vector>
 
 #include "platform/machine.h"
-#include "shell/settings.h"
+#include "settings/settings.h"
 #include "support/screen_probe.h"
+#include "ui/colours.h"
 #include "ui/keys.h"
 #include "ui/menu.h"
 #include "ui/message_box.h"
@@ -24,8 +25,8 @@ class MessageBox : public ::testing::Test {
 protected:
     void SetUp() override {
         probe::ResetMachine();
-        shell::settings.highlightColour = 15;
-        shell::settings.backgroundColour = 1;
+        ui::colours.highlightColour = 15;
+        ui::colours.backgroundColour = 1;
         // A main-menu-like screen under the box.
         ui::NormalColour();
         ui::SelectWindow(10);

@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/machine.h"
-#include "shell/settings.h"
+#include "settings/settings.h"
 #include "support/screen_probe.h"
+#include "ui/colours.h"
 #include "ui/screen.h"
 
 namespace {
@@ -98,9 +99,9 @@ TEST_F(Screen, ColourAttributeFormula) {
     for (const Case& c : cases) {
         EXPECT_EQ(ui::ColourAttribute(c.fg, c.bg), c.attr) << c.fg << "," << c.bg;
     }
-    shell::settings.textColour = 14;
-    shell::settings.backgroundColour = 1;
-    shell::settings.highlightColour = 15;
+    ui::colours.textColour = 14;
+    ui::colours.backgroundColour = 1;
+    ui::colours.highlightColour = 15;
     ui::NormalColour();
     EXPECT_EQ(ui::screen.attribute, 0x1E);
     ui::HighlightColour();
@@ -136,8 +137,8 @@ TEST_F(Screen, PopupFramesItsRectangleAndCloseRestoresEverything) {
     const ui::Window windowBefore = ui::screen.window;
     const int rowBefore = video().CursorRow(), colBefore = video().CursorCol();
 
-    shell::settings.popupOutlineColour = 12;
-    shell::settings.backgroundColour = 1;
+    ui::colours.popupOutlineColour = 12;
+    ui::colours.backgroundColour = 1;
     ui::screen.attribute = 0x07;
     ui::OpenPopup(19, 10, 30, 15);  // covers columns 20-30, rows 11-15
 
@@ -207,9 +208,9 @@ TEST_F(Screen, SavedRectangleComesBackWithTheCursorAndNothingElseMoves) {
 }
 
 TEST_F(Screen, FrameAndTitle) {
-    shell::settings.screenOutlineColour = 12;
-    shell::settings.messageLineColour = 11;
-    shell::settings.backgroundColour = 1;
+    ui::colours.screenOutlineColour = 12;
+    ui::colours.messageLineColour = 11;
+    ui::colours.backgroundColour = 1;
     ui::SelectWindow(10);
     ui::DrawScreenFrame();
 

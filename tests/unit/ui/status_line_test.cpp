@@ -3,8 +3,9 @@
 #include <string>
 
 #include "platform/machine.h"
-#include "shell/settings.h"
+#include "settings/settings.h"
 #include "support/screen_probe.h"
+#include "ui/colours.h"
 #include "ui/menu.h"
 #include "ui/screen.h"
 #include "ui/status_line.h"
@@ -18,9 +19,9 @@ class StatusLine : public ::testing::Test {
 protected:
     void SetUp() override {
         probe::ResetMachine();
-        shell::settings.statusLineColour = 15;
-        shell::settings.messageLineColour = 11;
-        shell::settings.backgroundColour = 1;
+        ui::colours.statusLineColour = 15;
+        ui::colours.messageLineColour = 11;
+        ui::colours.backgroundColour = 1;
     }
     uint64_t now() { return platform::Pc().clock->NowMicros(); }
 };
@@ -84,10 +85,10 @@ TEST_F(StatusLine, ShowsBothLinesInItsColourAndReturnsToTheWorkArea) {
 
     // A stored colour that already blinks (16-31) still blinks: the blink
     // bit is set, not added on top (which would carry out of it).
-    shell::settings.statusLineColour = 20;
+    ui::colours.statusLineColour = 20;
     ui::ShowStatus(true, false, 17);
     EXPECT_EQ(AttrAt(42, 4), 0x94) << "blinking red stays blinking red";
-    shell::settings.statusLineColour = 15;
+    ui::colours.statusLineColour = 15;
 
     ui::ShowStatus(0);
     EXPECT_EQ(TextAt(42, 4, 38), std::string(38, ' '));

@@ -1,9 +1,10 @@
-#include "shell/modules.h"
+#include "services/modules.h"
 
 #include <string>
 
 #include "platform/loader.h"
 #include "platform/machine.h"
+#include "serial/radio_services.h"
 #include "ui/menu.h"
 #include "ui/message_box.h"
 #include "ui/screen.h"
@@ -151,6 +152,12 @@ void CallTestFrequency(int contextValue, Str17& text) {
     // check (and its status line) is only needed when it is not.
     if (!Loaded(kServiceModule) && OverlayCheck(kServiceModule, ui::context.labelSet) != 0) return;
     if (modules.service->testFrequency) modules.service->testFrequency(contextValue, text);
+}
+
+void KeyTransmitter(int state, int row, int contextValue) {
+    Str17 text;
+    CallTestFrequency(contextValue, text);
+    serial::KeyTransmitter(state, row, text.view());
 }
 
 int CallAlignmentData() {

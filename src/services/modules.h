@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "shell/module_entries.h"
+#include "services/module_entries.h"
 #include "ui/pstring.h"
 
 namespace shell {
@@ -69,6 +69,10 @@ int CallClonePreparation(uint16_t* errorCode, uint8_t* stopFlag, int labelSet,
 void CallTestFrequency(int contextValue, Str17& text);
 // Fills modules.alignmentArea (left as the caller set it on failure).
 int CallAlignmentData();
+// The transmitter keyed (state 1) or released (0) with the state text at
+// row: serial::KeyTransmitter with module 1's test-frequency text for the
+// context value (empty when the module cannot be loaded).
+void KeyTransmitter(int state, int row, int contextValue);
 // Band limits in 0.1 MHz; both 0 when the module cannot be loaded.
 int CallBandLimits(uint16_t* lowerLimit, uint16_t* upperLimit, uint8_t rangeIndex);
 

@@ -1,9 +1,10 @@
-#include "shell/config_file.h"
+#include "services/config_file.h"
 
 #include <vector>
 
 #include "platform/dosfs.h"
 #include "platform/machine.h"
+#include "ui/colours.h"
 #include "ui/screen.h"
 
 namespace shell {
@@ -33,24 +34,7 @@ uint16_t GetWord(const ConfigRecord& r, std::size_t offset) {
     return static_cast<uint16_t>(r[offset] | (r[offset + 1] << 8));
 }
 
-struct ColourSet {
-    uint8_t statusLine, screenOutline, text, stored, messageLine, highlight, popupOutline,
-        background;
-};
-constexpr ColourSet kColourSet{15, 12, 14, 11, 11, 15, 15, 1};
-constexpr ColourSet kMonochromeSet{7, 12, 7, 15, 15, 15, 15, 0};
-
-void ApplyColours(const ColourSet& c) {
-    Settings& s = settings;
-    s.statusLineColour = c.statusLine;
-    s.screenOutlineColour = c.screenOutline;
-    s.textColour = c.text;
-    s.storedColour = c.stored;
-    s.messageLineColour = c.messageLine;
-    s.highlightColour = c.highlight;
-    s.popupOutlineColour = c.popupOutline;
-    s.backgroundColour = c.background;
-}
+void ApplyColours(const ui::Colours& c) { ui::colours = c; }
 
 void ApplyPathsAndPorts() {
     Settings& s = settings;
@@ -65,17 +49,17 @@ void ApplyPathsAndPorts() {
 
 }  // namespace
 
-ConfigRecord EncodeConfiguration(const Settings& s) {
+ConfigRecord EncodeConfiguration(const ui::Colours& c, const Settings& s) {
     ConfigRecord r{};
     PutWord(r, cfg::Reserved, 0);
-    r[cfg::StatusLine] = s.statusLineColour;
-    r[cfg::ScreenOutline] = s.screenOutlineColour;
-    r[cfg::Text] = s.textColour;
-    r[cfg::Stored] = s.storedColour;
-    r[cfg::MessageLine] = s.messageLineColour;
-    r[cfg::Highlight] = s.highlightColour;
-    r[cfg::PopupOutline] = s.popupOutlineColour;
-    r[cfg::Background] = s.backgroundColour;
+    r[cfg::StatusLine] = c.statusLineColour;
+    r[cfg::ScreenOutline] = c.screenOutlineColour;
+    r[cfg::Text] = c.textColour;
+    r[cfg::Stored] = c.storedColour;
+    r[cfg::MessageLine] = c.messageLineColour;
+    r[cfg::Highlight] = c.highlightColour;
+    r[cfg::PopupOutline] = c.popupOutlineColour;
+    r[cfg::Background] = c.backgroundColour;
     PutPath(r, cfg::PsdbPath, s.psdbPath);
     PutPath(r, cfg::ArchivePath, s.archivePath);
     PutPath(r, cfg::BackupPath, s.backupPath);
@@ -84,15 +68,15 @@ ConfigRecord EncodeConfiguration(const Settings& s) {
     return r;
 }
 
-void DecodeConfiguration(const ConfigRecord& r, Settings& s) {
-    s.statusLineColour = r[cfg::StatusLine];
-    s.screenOutlineColour = r[cfg::ScreenOutline];
-    s.textColour = r[cfg::Text];
-    s.storedColour = r[cfg::Stored];
-    s.messageLineColour = r[cfg::MessageLine];
-    s.highlightColour = r[cfg::Highlight];
-    s.popupOutlineColour = r[cfg::PopupOutline];
-    s.backgroundColour = r[cfg::Background];
+void DecodeConfiguration(const ConfigRecord& r, ui::Colours& c, Settings& s) {
+    c.statusLineColour = r[cfg::StatusLine];
+    c.screenOutlineColour = r[cfg::ScreenOutline];
+    c.textColour = r[cfg::Text];
+    c.storedColour = r[cfg::Stored];
+    c.messageLineColour = r[cfg::MessageLine];
+    c.highlightColour = r[cfg::Highlight];
+    c.popupOutlineColour = r[cfg::PopupOutline];
+    c.backgroundColour = r[cfg::Background];
     GetPath(r, cfg::PsdbPath, s.psdbPath);
     GetPath(r, cfg::ArchivePath, s.archivePath);
     GetPath(r, cfg::BackupPath, s.backupPath);
@@ -110,14 +94,14 @@ int ReadConfiguration() {
     fs->Close(handle);
     // A short file holds no complete record: unreadable, settings untouched.
     if (got != static_cast<int>(r.size())) return 1;
-    DecodeConfiguration(r, settings);
+    DecodeConfiguration(r, ui::colours, settings);
     return 0;
 }
 
 int WriteConfiguration() {
     auto& fs = platform::Pc().fs;
     if (!fs) return 1;
-    const ConfigRecord r = EncodeConfiguration(settings);
+    const ConfigRecord r = EncodeConfiguration(ui::colours, settings);
     const std::vector<uint8_t> bytes(r.begin(), r.end());
     return fs->WriteFileAtomic(kConfigFileName, bytes) == 0 ? 0 : 1;
 }
@@ -125,15 +109,15 @@ int WriteConfiguration() {
 void ResetSettings(int selector) {
     switch (selector) {
         case reset::All:
-            ApplyColours(ui::IsMonochrome() ? kMonochromeSet : kColourSet);
+            ApplyColours(ui::IsMonochrome() ? ui::kMonochromeDefaults : ui::kColourDefaults);
             ApplyPathsAndPorts();
             break;
         case reset::ColoursByMonitor:
-            ApplyColours(ui::IsMonochrome() ? kMonochromeSet : kColourSet);
+            ApplyColours(ui::IsMonochrome() ? ui::kMonochromeDefaults : ui::kColourDefaults);
             break;
         case reset::PathsAndPorts: ApplyPathsAndPorts(); break;
-        case reset::MonochromeColours: ApplyColours(kMonochromeSet); break;
-        case reset::ColourColours: ApplyColours(kColourSet); break;
+        case reset::MonochromeColours: ApplyColours(ui::kMonochromeDefaults); break;
+        case reset::ColourColours: ApplyColours(ui::kColourDefaults); break;
         default: break;
     }
 }

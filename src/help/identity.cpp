@@ -1,13 +1,12 @@
-#include "shell/identity.h"
+#include "help/identity.h"
 
-#include "codeplug/records.h"
-#include "print/printer_output.h"
+#include "codeplug/model_table.h"
+#include "serial/radio_identity.h"
 #include "ui/screen.h"
 
-namespace shell {
+namespace help {
 
 Identification identification;
-PString<12> radioSecondIdentity;
 
 void SetIdentificationTexts() {
     // The release code's seven characters go into the non-dot positions of
@@ -21,14 +20,7 @@ void SetIdentificationTexts() {
     identification.buildField = kVersionStamp.substr(kVersionStamp.size() - 5);
     identification.releaseDate = kReleaseDate;
     identification.productName = kProductName;
-    identification.radioName = kRadioName;
-}
-
-void ClearCurrentRadio() {
-    codeplug::globals.currentModel.Clear();
-    codeplug::globals.currentSerial.Clear();
-    print::printState.radioSoftware.Clear();
-    radioSecondIdentity.Clear();
+    identification.radioName = codeplug::kRadioName;
 }
 
 std::string_view BandName(std::string_view modelNumber) {
@@ -50,11 +42,11 @@ void WriteProgramInformation() {
     at(22, 5, identification.buildField);
     at(22, 6, identification.versionText);
     at(22, 7, identification.releaseDate);
-    const std::string_view model = codeplug::globals.currentModel.view();
+    const std::string_view model = serial::identity.currentModel.view();
     at(60, 3, model);
-    at(60, 4, codeplug::globals.currentSerial.view());
-    at(60, 5, print::printState.radioSoftware.view());
+    at(60, 4, serial::identity.currentSerial.view());
+    at(60, 5, serial::identity.radioSoftware.view());
     at(60, 7, BandName(model));
 }
 
-}  // namespace shell
+}  // namespace help

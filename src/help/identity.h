@@ -1,19 +1,19 @@
-// The program's identification texts (set once at start-up), the current
-// radio's identification strings, and the program-information fields that
-// help page 1901 shows.
+// The program's identification texts (set once at start-up; the title
+// screen shows them) and the program-information fields that help page 1901
+// shows over its labels.  The radio in hand is the bus layer's
+// (serial/radio_identity.h).
 #pragma once
 #include <string_view>
 
 #include "ui/pstring.h"
 
-namespace shell {
+namespace help {
 
 // 18 filler characters, the release code, a blank and the build number.
 constexpr std::string_view kVersionStamp = "zxzxzxzxzxzxzxzxzxR010000 0000";
 static_assert(kVersionStamp.size() == 30);
 constexpr std::string_view kReleaseDate = "04-Jul-90";
 constexpr std::string_view kProductName = "TALVEN QX71";
-constexpr std::string_view kRadioName = "QX71";
 
 struct Identification {
     PString<9> versionText;  // "R01.00.00"
@@ -27,19 +27,11 @@ extern Identification identification;
 // Fills identification from the version stamp and the constants.
 void SetIdentificationTexts();
 
-// The second further identification field of the current radio (the first
-// is the radio software text the print pages carry).  The flows that learn
-// it fill it; start-up clears it.
-extern PString<12> radioSecondIdentity;
-
-// Empties the current model number, serial number and both further fields.
-void ClearCurrentRadio();
-
 // "LOW BAND", "VHF", "UHF" or "" from the model number's third character.
 std::string_view BandName(std::string_view modelNumber);
 
-// Writes the identification texts into the current window at their places
-// (labels come from the help page under them).
+// Writes the identification texts and the radio in hand into the current
+// window at their places (labels come from the help page under them).
 void WriteProgramInformation();
 
-}  // namespace shell
+}  // namespace help

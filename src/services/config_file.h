@@ -6,7 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "shell/settings.h"
+#include "settings/settings.h"
+#include "ui/colours.h"
 
 namespace shell {
 
@@ -38,15 +39,15 @@ static_assert(cfg::SecondPort + 2 == cfg::Size);
 
 using ConfigRecord = std::array<uint8_t, cfg::Size>;
 
-// The record for a set of settings (reserved word 0; the fourth path is not
-// part of it).
-ConfigRecord EncodeConfiguration(const Settings& s);
-// Copies the record's colours, the three stored paths and both ports into s;
-// nothing is validated.  A path length byte above 65 is taken as 65, the most
+// The record for a set of colours and settings (reserved word 0; the fourth
+// path is not part of it).
+ConfigRecord EncodeConfiguration(const ui::Colours& c, const Settings& s);
+// Copies the record's colours into c, the three stored paths and both ports
+// into s; nothing is validated.  A path length byte above 65 is taken as 65, the most
 // the string holds.
-void DecodeConfiguration(const ConfigRecord& record, Settings& s);
+void DecodeConfiguration(const ConfigRecord& record, ui::Colours& c, Settings& s);
 
-// 0 when a whole record was read into shell::settings; 1 when the file cannot
+// 0 when a whole record was read into ui::colours and shell::settings; 1 when the file cannot
 // be opened or holds fewer than 212 bytes (settings untouched).
 int ReadConfiguration();
 // 0 when the record was written; 1 when it could not be.  The new file is

@@ -1,4 +1,4 @@
-#include "shell/not_in_release.h"
+#include "services/not_in_release.h"
 
 #include "help/help.h"
 #include "ui/keyboard.h"

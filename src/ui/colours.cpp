@@ -1,0 +1,7 @@
+#include "ui/colours.h"
+
+namespace ui {
+
+Colours colours = kColourDefaults;
+
+}  // namespace ui

@@ -1,0 +1,372 @@
+// SERVICE against the in-process virtual radio, driven by keys: what the
+// radio holds afterwards, byte by byte, and what the screens said.  The
+// expected bytes are the factory radio's tuning block (model code 2, band
+// 3: TX power 90 at 0xB63E, warp 102 at 0xB65D, VCO 30 at 0xB65E, KT/DKT
+// 0x88 at 0xB63C, first checksum at 0xB67F, second at 0xB68C) changed by
+// hand.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "codeplug/records.h"
+#include "unit/getsave/getsave_fixture.h"
+#include "getsave/getsave_menu.h"
+#include "modules/service/alignment_data.h"
+#include "modules/service/service_entries.h"
+#include "modules/service/service_session.h"
+#include "platform/printer.h"
+#include "reports/print_menu.h"
+#include "services/module_entries.h"
+#include "services/modules.h"
+#include "sim/service_monitor.h"
+
+namespace {
+
+using namespace getsave_test;
+
+constexpr uint16_t kTuning = 0xB63B;
+constexpr uint16_t kPower = kTuning + 3;
+constexpr uint16_t kKtDkt = kTuning + 1;
+constexpr uint16_t kWarp = kTuning + 34;
+constexpr uint16_t kVco = kTuning + 35;
+constexpr uint16_t kChecksum1 = kTuning + 68;
+constexpr uint16_t kChecksum2 = kTuning + 81;
+constexpr uint16_t kLivePower = 0x0020 + 3;
+
+const shell::ServiceModuleEntries kServiceTable = {
+    {shell::kModuleTableMagic, shell::kModuleTableVersion, 1,
+     static_cast<uint32_t>(sizeof(shell::ServiceModuleEntries))},
+    service::Service,
+    nullptr,
+    service::TestFrequency,
+    service::ReadAlignmentData,
+};
+
+class Service : public RadioFixture {
+protected:
+    void SetUp() override {
+        RadioFixture::SetUp();
+        shell::modules.loadOverride = [](int) { return 0; };
+        shell::modules.entriesOverride = [](int) { return static_cast<const void*>(&kServiceTable); };
+    }
+
+    // Keys by name, "Down*40" for forty presses.
+    void Type(const std::string& script) {
+        size_t i = 0;
+        while (i < script.size()) {
+            size_t j = script.find(' ', i);
+            if (j == std::string::npos) j = script.size();
+            std::string word = script.substr(i, j - i);
+            i = j + 1;
+            if (word.empty()) continue;
+            int times = 1;
+            if (auto star = word.find('*'); star != std::string::npos) {
+                times = std::stoi(word.substr(star + 1));
+                word = word.substr(0, star);
+            }
+            for (int t = 0; t < times; ++t) PushNamed(word);
+        }
+    }
+    void PushNamed(const std::string& name) {
+        if (name == "Up") return Keys().PushExtended(0x48);
+        if (name == "Down") return Keys().PushExtended(0x50);
+        if (name == "PgUp") return Keys().PushExtended(0x49);
+        if (name == "PgDn") return Keys().PushExtended(0x51);
+        if (name == "Esc") return Keys().PushChar(27);
+        ASSERT_EQ(name[0], 'F') << name;
+        Keys().PushFunctionKey(std::stoi(name.substr(1)));
+    }
+    // Runs SERVICE with the keys; `then` (if any) runs once all of them are
+    // taken, and may push more.
+    void RunService(const std::string& keys, std::function<void()> then = nullptr) {
+        Type(keys);
+        auto done = std::make_shared<bool>(false);
+        Keys().onKeyWait = [this, then, done] {
+            if (!*done && then && Keys().Empty()) {
+                *done = true;
+                then();
+            }
+        };
+        service::Service(3);
+        Keys().onKeyWait = nullptr;
+    }
+    uint8_t Peek(uint16_t address) const { return radio_->Peek(address); }
+    std::vector<uint8_t> Tuning() const {
+        std::vector<uint8_t> t;
+        for (int i = 0; i < 82; ++i) t.push_back(Peek(static_cast<uint16_t>(kTuning + i)));
+        return t;
+    }
+    static unsigned Sum(const std::vector<uint8_t>& t, int first, int count) {
+        unsigned s = 0;
+        for (int i = first; i < first + count; ++i) s += t[static_cast<size_t>(i)];
+        return s & 0xFF;
+    }
+    // Changes a tuning byte the way a radio of its own would hold it: the
+    // checksum of its part of the block follows.
+    void PokeTuning(uint16_t address, uint8_t value) {
+        const uint16_t checksum = address < kChecksum1 ? kChecksum1 : kChecksum2;
+        const uint8_t old = Peek(address);
+        radio_->Poke(address, value);
+        radio_->Poke(checksum, static_cast<uint8_t>(Peek(checksum) + old - value));
+    }
+    std::string Monitor() const { return sim::MonitorText(sim::ReadMonitor(*radio_)); }
+};
+
+TEST_F(Service, TxPowerProgrammedWithBothChecksumsRight) {
+    const std::vector<uint8_t> before = Tuning();
+    ASSERT_EQ(before[3], 90);
+    // ALIGNMENT, TX POWER, key, 40 steps down, de-key, program; out through
+    // the list of changes.
+    RunService("F2 F7 F6 Down*40 F6 F8 F10 F10 F10 F10");
+    EXPECT_TRUE(Saw("Operation Successful"));
+    std::vector<uint8_t> after = Tuning();
+    EXPECT_EQ(after[3], 50);
+    // The first checksum rose by what the byte fell; nothing else moved.
+    EXPECT_EQ(after[68], static_cast<uint8_t>(before[68] + 40));
+    EXPECT_EQ(Sum(after, 0, 69), 0u);
+    EXPECT_EQ(Sum(after, 69, 13), 0u);
+    for (int i = 0; i < 82; ++i)
+        if (i != 3 && i != 68) EXPECT_EQ(after[static_cast<size_t>(i)], before[static_cast<size_t>(i)]) << i;
+    // Leaving SERVICE reset the radio: running, out of tuning mode, de-keyed.
+    EXPECT_FALSE(Radio().Stopped());
+    EXPECT_FALSE(Radio().Tuning());
+    EXPECT_EQ(Peek(0x0014) & 0x80, 0);
+    EXPECT_EQ(CountFrames(0x23), 2);  // after identifying it, and at the end
+}
+
+TEST_F(Service, TheMonitorFollowsTheLiveValueUntilItIsProgrammed) {
+    std::vector<std::string> readings;
+    RunService("F2 F7 F6 Down*22", [&] {
+        readings.push_back(Monitor());
+        EXPECT_EQ(Peek(kLivePower), 68);
+        EXPECT_EQ(Peek(kPower), 90);  // the codeplug is untouched
+        // Leaving unprogrammed drops the change: the radio runs with 90 again.
+        Type("F10");
+        Keys().onKeyWait = [&] {
+            if (Keys().Empty() && readings.size() == 1) {
+                readings.push_back(Monitor());
+                EXPECT_EQ(Peek(kLivePower), 90);
+                Type("F10 F10");
+            }
+        };
+    });
+    ASSERT_EQ(readings.size(), 2u);
+    EXPECT_EQ(readings[0], "TX 54.4 W  3.00 kHz  +140 Hz");  // 100 x 68 / 125
+    EXPECT_EQ(readings[1], "TX off");
+    EXPECT_EQ(Peek(kPower), 90);
+    EXPECT_EQ(CountFrames(0x59), 0);  // nothing was programmed
+}
+
+TEST_F(Service, EveryRangeEndRefusesAndWritesNothing) {
+    struct Case {
+        const char* what;
+        uint16_t address;
+        uint8_t value;
+        const char* keys;  // to the value, keyed
+        const char* push;  // the refused press
+        const char* status;
+    };
+    const Case cases[] = {
+        {"TX power 0", kPower, 0, "F2 F7 F6", "Down", "Adjustment At MINIMUM Value."},
+        {"TX power 126", kPower, 126, "F2 F7 F6", "Up", "Adjustment At MAXIMUM Value."},
+        {"power point 2 at its base", kPower, 90, "F2 F7 PgDn PgDn F6", "Down", "Adjustment At MINIMUM Value."},
+        {"power point 16 at 126", static_cast<uint16_t>(kTuning + 36 + 30), 36, "F2 F7 PgUp F6", "Up",
+         "Adjustment At MAXIMUM Value."},
+        {"VCO 0", kVco, 0, "F2 F3 F6", "Down", "Adjustment At MINIMUM Value."},
+        {"deviation point 1 at 63", static_cast<uint16_t>(kTuning + 37), 33, "F2 F3 PgDn PgDn PgDn F6", "Up",
+         "Adjustment At MAXIMUM Value."},
+        {"KT 0", kKtDkt, 0xF8, "F2 F3 PgDn F6", "Down", "Adjustment At MINIMUM Value."},
+        {"DKT 15", kKtDkt, 0x80, "F2 F3 PgDn PgDn F6", "Up", "Adjustment At MAXIMUM Value."},
+        {"warp 189", kWarp, 189, "F2 F5 F6", "Up", "Adjustment At MAXIMUM Value."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NewRadio();
+        PokeTuning(c.address, c.value);
+        Keys().screens.clear();
+        const uint64_t beeps = Beeps();
+        std::string push = c.push;
+        RunService(c.keys, [&] {
+            Radio().ClearFrames();
+            Type(push + " F6 F10 F10 F10");
+        });
+        EXPECT_TRUE(Saw(c.status));
+        EXPECT_EQ(Beeps() - beeps, 1u);
+        EXPECT_EQ(CountFrames(0x58), 0) << "a refused step wrote to the radio";
+        EXPECT_EQ(Peek(c.address), c.value);
+    }
+}
+
+TEST_F(Service, ValuesOutOfRangeAreShownClippedAndNeverWrittenBackUnasked) {
+    PokeTuning(kWarp, 200);
+    PokeTuning(kVco, 70);
+    RunService("F2 F5 F10 F3 F6 F6 PgDn PgUp F10 F10 F10");
+    EXPECT_TRUE(Saw("Present Setting  : 189"));
+    EXPECT_TRUE(Saw("Radio Holds 200, Outside The Range: Shown Clipped."));
+    EXPECT_TRUE(Saw("Present Setting  :  63"));
+    EXPECT_TRUE(Saw("Radio Holds 70, Outside The Range: Shown Clipped."));
+    EXPECT_FALSE(Saw("ALIGNMENT CHANGES"));
+    EXPECT_EQ(CountFrames(0x59), 0);
+    EXPECT_EQ(CountFrames(0x58), 0);
+    EXPECT_EQ(Peek(kWarp), 200);
+    EXPECT_EQ(Peek(kVco), 70);
+}
+
+TEST_F(Service, BadChecksumsOnEntryAreReportedAndCorrectedByTheFirstProgramming) {
+    const uint8_t good1 = Peek(kChecksum1), good2 = Peek(kChecksum2);
+    Radio().Poke(kChecksum1, static_cast<uint8_t>(good1 + 1));
+    Radio().Poke(kChecksum2, static_cast<uint8_t>(good2 + 5));
+    // F2 on the box, then the warp up by one and programmed.
+    RunService("F2 F2 F5 F6 Up F6 F8 F10 F10 F10 F10");
+    EXPECT_TRUE(Saw("Alignment Data Checksum Error"));
+    EXPECT_TRUE(Saw("Operation Successful"));
+    EXPECT_EQ(Peek(kWarp), 103);
+    EXPECT_EQ(Peek(kChecksum1), static_cast<uint8_t>(good1 - 1));
+    EXPECT_EQ(Peek(kChecksum2), good2);
+}
+
+// The radio stops answering while keyed.  Either it loses power (and comes
+// back de-keyed, out of tuning mode) or the bus fails and it stays keyed;
+// both ways the next key brings it back de-keyed with the value shown in
+// its live copy, and nothing is programmed.
+TEST_F(Service, ARadioThatStopsAnsweringComesBackDeKeyedWithNothingProgrammed) {
+    struct Case {
+        const char* what;
+        const char* fault;
+    };
+    const Case cases[] = {{"a dropout with a restart", "noecho:12"}, {"a dead bus", "noanswer:always"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NewRadio();
+        Keys().screens.clear();
+        int phase = 0;
+        RunService("F2 F7 F6 Down*10", [&] {
+            ASSERT_EQ(Peek(0x0014) & 0x80, 0x80);
+            Inject(Radio(), c.fault);
+            phase = 1;
+            Type("Down");
+            Keys().onKeyWait = [&] {
+                if (!Keys().Empty()) return;
+                if (phase == 1) {
+                    EXPECT_TRUE(Saw("Serial Bus Error:"));
+                    Radio().ClearFaults();  // the bus is back
+                    phase = 2;
+                    Type("Up");  // any key: the radio is fetched back
+                } else if (phase == 2) {
+                    EXPECT_TRUE(Saw("Radio Answering Again."));
+                    EXPECT_EQ(Peek(0x0014) & 0x80, 0) << "still keyed";
+                    EXPECT_TRUE(Radio().Tuning());
+                    EXPECT_EQ(Peek(kLivePower), 80);  // as the screen shows
+                    phase = 3;
+                    Type("F10 F10 F10");
+                }
+            };
+        });
+        EXPECT_EQ(phase, 3);
+        EXPECT_EQ(Peek(kPower), 90);
+        EXPECT_EQ(CountFrames(0x59), 0);
+        EXPECT_FALSE(Saw("Operation Successful"));
+    }
+}
+
+TEST_F(Service, ProgrammingThatTheRadioDoesNotConfirmIsNotReportedDone) {
+    RunService("F2 F7 F6 Down*5 F6", [&] {
+        Inject(Radio(), "noanswer:always");
+        Type("F8");
+        Keys().onKeyWait = [&] {
+            if (!Keys().Empty()) return;
+            Keys().onKeyWait = nullptr;
+            Radio().ClearFaults();
+            Type("F10 F10 F10 F10");
+        };
+    });
+    EXPECT_TRUE(Saw("Serial Bus Error:"));
+    EXPECT_FALSE(Saw("Operation Successful"));
+    EXPECT_EQ(Peek(kPower), 90);
+}
+
+TEST_F(Service, CancelChangesPutsBackTheValuesReadOnEntry) {
+    const std::vector<uint8_t> before = Tuning();
+    // Warp 102 -> 99 and TX power 90 -> 92, each programmed; then CANCEL.
+    RunService("F2 F5 F6 Down*3 F6 F8 F10 F7 F6 Up*2 F6 F8 F10 F10 F3 F10 F10");
+    EXPECT_TRUE(Saw("REFERENCE OSC WARP       102          99"));
+    EXPECT_TRUE(Saw("TX POWER SET              90          92"));
+    EXPECT_EQ(Tuning(), before);
+}
+
+TEST_F(Service, ControlHeadChangeEndsTheWarningOnRead) {
+    // Class 1 in a radio of model code 2 (class 0), with a right checksum:
+    // READ warns about the control head only.
+    Radio().Poke(0xB620, static_cast<uint8_t>(Peek(0xB620) | 0x01));
+    Radio().Poke(0xB62E, static_cast<uint8_t>(Peek(0xB62E) - 1));
+    Press({F2, F2, F10});  // READ, F2 on its warning box
+    getsave::GetSaveMenu(3);
+    ASSERT_TRUE(Saw("Control head does not"));
+    ASSERT_FALSE(Saw("Bad MOB checksum"));
+
+    Keys().screens.clear();
+    RunService("F7 F8 F10 F10");
+    EXPECT_TRUE(Saw("Control Head Class In The Radio  : 1"));
+    EXPECT_TRUE(Saw("Control Head Class Of The Model  : 0"));
+    EXPECT_TRUE(Saw("Operation Successful"));
+    EXPECT_EQ(Peek(0xB620) & 0x03, 0);
+    unsigned sum = 0;
+    for (uint16_t a = 0xB600; a <= 0xB62E; ++a) sum += Peek(a);
+    EXPECT_EQ(sum & 0xFF, 0u);
+
+    Keys().screens.clear();
+    Press({F2, F10});
+    getsave::GetSaveMenu(3);
+    EXPECT_TRUE(Saw("Reading Codeplug Block"));
+    EXPECT_FALSE(Saw("Control head does not"));
+    EXPECT_FALSE(Saw("Bad MOB checksum"));
+}
+
+TEST_F(Service, BoardReplacementSetsTheBoardsValuesToTheDefaults) {
+    // A PA board whose alignment was off; the deviation values (another
+    // board's) are off too and must stay.
+    PokeTuning(kPower, 33);
+    PokeTuning(static_cast<uint16_t>(kTuning + 36 + 8), 7);  // power point 5
+    PokeTuning(kVco, 41);
+    RunService("F6 F4 F8 F10 F10 F10 F10");
+    EXPECT_EQ(Peek(kPower), 90);                                 // low band default
+    EXPECT_EQ(Peek(static_cast<uint16_t>(kTuning + 36 + 8)), 0);  // offsets 0
+    EXPECT_EQ(Peek(kVco), 41);
+    const std::vector<uint8_t> t = Tuning();
+    EXPECT_EQ(Sum(t, 0, 69), 0u);
+    EXPECT_EQ(Sum(t, 69, 13), 0u);
+}
+
+TEST_F(Service, ACodeplugReadFromThisRadioFollowsItsNewAlignment) {
+    Press({F2, F10});
+    getsave::GetSaveMenu(3);
+    ASSERT_EQ(codeplug::radioWide.tuningBlock[3], 90);
+    RunService("F2 F7 F6 Down*5 F6 F8 F10 F10 F10 F10");
+    // A later PROGRAM from memory keeps the new value instead of the old one.
+    EXPECT_EQ(codeplug::radioWide.tuningBlock[3], 85);
+    EXPECT_EQ(Peek(kPower), 85);
+}
+
+TEST_F(Service, TheAlignmentSummaryPrintsTheNewlyProgrammedValues) {
+    RunService("F2 F7 F6 Down*40 F6 F8 F10 F5 F6 Down*2 F6 F8 F10 F10 F10 F10");
+    ASSERT_EQ(Peek(kPower), 50);
+    ASSERT_EQ(Peek(kWarp), 100);
+    auto* printer = dynamic_cast<platform::CapturePrinter*>(platform::Pc().printer.get());
+    ASSERT_NE(printer, nullptr);
+    printer->bytes.clear();
+    Keys().screens.clear();
+    Keys().pollsMayFindNone = true;  // the print job polls for F10
+    reports::PrintAlignmentSummary(3);
+    Keys().pollsMayFindNone = false;
+    const std::string out(printer->bytes.begin(), printer->bytes.end());
+    const auto power = out.find("TX POWER SET:");
+    ASSERT_NE(power, std::string::npos) << out;
+    EXPECT_NE(out.find("050   (0 - 126)", power), std::string::npos) << out.substr(power, 80);
+    const auto warp = out.find("REFERENCE FREQUENCY WARP:");
+    ASSERT_NE(warp, std::string::npos);
+    EXPECT_NE(out.find("100   (0 - 189)", warp), std::string::npos) << out.substr(warp, 80);
+}
+
+}  // namespace
