@@ -273,6 +273,8 @@ std::string Value(const Json& v) { return v.is_string() ? Printable(v.get<std::s
 
 }  // namespace
 
+std::string PrintableText(std::string_view s) { return Printable(std::string(s)); }
+
 std::string DocumentText(const Json& d) {
     std::ostringstream o;
     char line[160];
