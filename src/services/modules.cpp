@@ -30,12 +30,13 @@ int Load(int module, const std::string& hostPath) {
     return loader->Load(module, hostPath);
 }
 
-// The host file behind the module's name on the current drive, when it
-// opens there (names match without regard to case); empty otherwise.
+// The host file that opened for the module's name: the current drive's copy
+// (names match without regard to case), or the installed program folder's
+// when the drive has none; empty when the name does not open.
 std::string FoundModuleFile(const char* fileName) {
     if (!ui::FileExists(fileName)) return {};
     auto& fs = platform::Pc().fs;
-    const std::optional<std::string> host = fs ? fs->HostPath(fileName) : std::nullopt;
+    const std::optional<std::string> host = fs ? fs->FindProgramFile(fileName) : std::nullopt;
     return host.value_or(std::string());
 }
 
