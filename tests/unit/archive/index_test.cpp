@@ -275,7 +275,9 @@ TEST_F(Index, FolderRulesOfOpenArchive) {
         {"", 9, "QX71M.DBF", ""},
         {"C:/ARCH", 2, "", ""},  // no message
         {"C:\\NOWHERE", 2, "", "Path Does Not Exist."},
+        {"A:", 2, "", "Path Does Not Exist."},  // a diskette drive with no diskette in it
     };
+    platform::Pc().fs->MapDrive('A', root_ + "/no-medium", true);
     for (const auto& c : cases) {
         ui::ShowStatus(0);
         int32_t last = 0;
