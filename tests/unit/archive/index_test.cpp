@@ -163,6 +163,10 @@ TEST_F(Index, DamagedOrForeignFilesAreRefusedWithTheirTexts) {
         f[0].length = serialLength;
         return f;
     };
+    auto shuffled = OtherNames();  // 10, 16, 0, 32, 3: still 61 in all
+    shuffled[2].length = 0;
+    shuffled[3].length = 32;
+    shuffled[4].length = 3;
     Bytes headerBeyondFile = DbfTable(OtherNames(), {}, 0, false);
     headerBeyondFile[8] = 0x00;
     headerBeyondFile[9] = 0x10;  // 4096
@@ -175,6 +179,7 @@ TEST_F(Index, DamagedOrForeignFilesAreRefusedWithTheirTexts) {
     recordTooShort[10] = 20;
     const Case cases[] = {
         {"other field lengths", DbfTable(fiveWith(12), {}, 0, false), 3, "Invalid Archive File"},
+        {"lengths that add up but lie elsewhere", DbfTable(shuffled, {}, 0, false), 3, "Invalid Archive File"},
         {"header length beyond the file", headerBeyondFile, 3, "Invalid Archive File"},
         {"header length inside the descriptors", headerTooShort, 3, "Invalid Archive File"},
         {"record length below the fields", recordTooShort, 3, "Invalid Archive File"},
@@ -270,7 +275,9 @@ TEST_F(Index, FolderRulesOfOpenArchive) {
         {"", 9, "QX71M.DBF", ""},
         {"C:/ARCH", 2, "", ""},  // no message
         {"C:\\NOWHERE", 2, "", "Path Does Not Exist."},
+        {"A:", 2, "", "Path Does Not Exist."},  // a diskette drive with no diskette in it
     };
+    platform::Pc().fs->MapDrive('A', root_ + "/no-medium", true);
     for (const auto& c : cases) {
         ui::ShowStatus(0);
         int32_t last = 0;
