@@ -223,16 +223,7 @@ bool BeginPrint() {
     return true;
 }
 
-void EndPrint(int labelSet) {
-    // The printer ends its job first (a command printer hands it over, a
-    // file is closed): a job that fails only there has not been printed.
-    std::string why;
-    if (auto& printer = platform::Pc().printer) {
-        const uint8_t end = printer->EndJob() & kPrinterStatusMask;
-        if (printState.printResult == kPrintOk && end != kPrintOk) printState.printResult = end;
-        if (printState.printResult != kPrintOk && printState.printResult != kPrintUserAbort)
-            why = printer->Problem();
-    }
+void ShowPrintOutcome() {
     const uint8_t r = printState.printResult;
     int message = 44;
     if (r == kPrintOk)
@@ -242,11 +233,27 @@ void EndPrint(int labelSet) {
     else if (r >= platform::prn::OutOfPaper)
         message = 42;
     ui::ShowStatus(false, false, message);
-    if (!why.empty()) {
-        // The host's reason under the message ("QX71.PRN: Permission denied").
-        ui::statusLines.line2 = std::string_view(why).substr(0, 40);
-        ui::ShowStatus(false, false, -1);
+    // The printer's own reason under the message ("QX71.PRN: No space left
+    // on device", "lp failed with exit status 1").
+    if (r != kPrintOk && r != kPrintUserAbort) {
+        if (auto& printer = platform::Pc().printer) {
+            const std::string why = printer->Problem();
+            if (!why.empty()) {
+                ui::statusLines.line2 = std::string_view(why).substr(0, 40);
+                ui::ShowStatus(false, false, -1);
+            }
+        }
     }
+}
+
+void EndPrint(int labelSet) {
+    // The printer ends its job first (a command printer hands it over, a
+    // file is closed): a job that fails only there has not been printed.
+    if (auto& printer = platform::Pc().printer) {
+        const uint8_t end = printer->EndJob() & kPrinterStatusMask;
+        if (printState.printResult == kPrintOk) printState.printResult = end;
+    }
+    ShowPrintOutcome();
     ui::messageLines = printState.savedMessage;
     ui::ShowPrompt(-1);
     ui::DrawKeyLabels(labelSet);
