@@ -48,8 +48,8 @@ int ModeCountMaximum() {
 int SetModeCount(int count) {
     if (count > ModeCountMaximum()) return editstatus::kTooManyModes;
     if (count < ModeCountMinimum()) return editstatus::kOutOfRange;
-    const int old = Count();
-    if (old < 1) return editstatus::kNotValidMode;
+    // A codeplug that came with no modes grows from its first entry.
+    const int old = std::max(Count(), 1);
     for (int m = old + 1; m <= count; ++m) CopyEntry(old, m);
     for (ScanList& list : radioWide.scanLists)
         for (uint16_t& v : list)

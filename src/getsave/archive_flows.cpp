@@ -1,25 +1,165 @@
-// GET and SAVE move codeplugs between memory and the archive on disk.  The
-// archive (data files, index table, selection, backup) is not in this
-// release, so both say so honestly and change nothing.
+// GET and SAVE: codeplugs between memory and the archive on disk.  The
+// archive screens choose the radio or make its index record ready; the
+// flows read or write the data file and decode or encode the codeplug.
+#include <string>
+
+#include "archive/archive_screens.h"
+#include "archive/data_file.h"
+#include "codeplug/encoder.h"
+#include "codeplug/image.h"
+#include "codeplug/radio_error.h"
+#include "codeplug/records.h"
 #include "getsave/flows.h"
-#include "services/not_in_release.h"
+#include "getsave/getsave_state.h"
+#include "serial/radio_identity.h"
+#include "settings/settings.h"
+#include "ui/keys.h"
 #include "ui/menu.h"
+#include "ui/message_box.h"
+#include "ui/screen.h"
+#include "ui/status_line.h"
 
 namespace getsave {
 
 namespace {
 
-void NotInThisRelease(std::string_view suffix, int ownLabelSet, std::string_view what, int labelSet) {
-    Str41 saved;
-    ui::EnterScreenContext(saved, suffix, ownLabelSet);
-    shell::NotInReleaseBox(what, ownLabelSet);
-    ui::LeaveScreenContext(saved, labelSet);
+constexpr int kGetLabelSet = 4;
+constexpr int kSaveLabelSet = 7;
+constexpr int kDecodingMessage = 4;
+
+std::string_view TrimRight(std::string_view s) {
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    return s;
+}
+
+// The data file path from the archive (or backup) path and the file-name
+// variable, and "Current File: " with the name on the status line.
+void ShowFile(bool backup) {
+    GetSaveState& st = getSaveState;
+    const Str65& folder = backup ? shell::settings.backupPath : shell::settings.archivePath;
+    st.dataFilePath = archive::DataFilePath(folder.view(), st.fileName.view());
+    std::string text = "Current File: ";
+    text += st.fileName.view();
+    ui::statusLines.line1 = text;
+    ui::ShowStatus(-1);
+}
+
+bool StillPlaceholder() { return getSaveState.fileName == kPlaceholderFileName; }
+
+bool HasCodeplug() {
+    return codeplug::globals.codeplugState == codeplug::state::kLoaded ||
+           codeplug::globals.codeplugState == codeplug::state::kModified;
+}
+
+bool ConfirmUnsavedChanges(int labelSet) {
+    if (codeplug::globals.codeplugState != codeplug::state::kModified) return true;
+    ui::ShowMessageBox("!!!   WARNING   !!!", "Codeplug Modifications Have NOT Been",
+                       "PROGRAMMED or SAVED and Will Be Lost", "", 1, labelSet);
+    return ui::lastKeyCode != ui::key::F10;
+}
+
+Str41 FileLine(std::string_view what) {
+    std::string line = "File ";
+    line += TrimRight(getSaveState.fileName.view());
+    line += what;
+    return Str41(line);
+}
+
+// A data file of another size than the image: a shorter one is no
+// codeplug and is refused before anything in memory changes; a longer one
+// was read as far as the image goes, which the box says.
+bool AcceptFileSize(long size) {
+    if (size < codeplug::kImageSize) {
+        ui::ShowMessageBox(FileLine(" is too short"), Str41("To Be A Codeplug (" + std::to_string(size) + " Bytes)."),
+                           "Operation Was Aborted", "", ui::boxtype::Continue, kGetLabelSet);
+        return false;
+    }
+    if (size > codeplug::kImageSize) {
+        ui::ShowMessageBox(FileLine(" is longer"), "Than A Codeplug: Only Its First",
+                           "2560 Bytes Were Read.", "", ui::boxtype::Continue, kGetLabelSet);
+    }
+    return true;
 }
 
 }  // namespace
 
-void GetFlow(int labelSet) { NotInThisRelease(":GET FILE", 4, "GET FILE", labelSet); }
+void GetFlow(int labelSet) {
+    GetSaveState& st = getSaveState;
+    Str41 saved;
+    ui::EnterScreenContext(saved, ":GET FILE", kGetLabelSet);
+    st.errorWord = 0;
+    if (ConfirmUnsavedChanges(kGetLabelSet)) {
+        st.fileName = kPlaceholderFileName;
+        archive::SelectRadioFromArchive(st.fileName, st.indexFileName.view());
+        if (!StillPlaceholder()) {
+            ShowFile(false);
+            if (!archive::IsPlainDosName(st.fileName.view())) {
+                archive::ShowBadFileName(st.fileName, kGetLabelSet);
+            } else {
+                // Nothing of an earlier image may stand in for bytes the
+                // file does not have.
+                FillImage(st.image);
+                long size = 0;
+                if (archive::ReadDataFile(st.dataFilePath, st.image, size) != archive::readresult::kRead) {
+                    ui::ShowMessageBox(FileLine(" was not found."), "Operation Was Aborted",
+                                       "Consult Manual.", "", ui::boxtype::Continue, kGetLabelSet);
+                } else if (AcceptFileSize(size)) {
+                    ui::ShowStatus(true, false, kDecodingMessage);
+                    serial::identity.radioSoftware.Clear();
+                    AcceptCodeplug(st.image, st.errorWord);
+                    if (st.errorWord != 0) codeplug::ReportRadioError(st.errorWord, kGetLabelSet);
+                }
+            }
+        }
+    }
+    ui::LeaveScreenContext(saved, labelSet);
+}
 
-void SaveFlow(uint8_t*, int labelSet) { NotInThisRelease(":SAVE FILE", 7, "SAVE FILE", labelSet); }
+void SaveFlow(uint8_t* image, int labelSet) {
+    GetSaveState& st = getSaveState;
+    st.errorWord = 0;
+    FillImage(image);
+    Str41 saved;
+    ui::EnterScreenContext(saved, ":SAVE FILE", kSaveLabelSet);
+    if (!HasCodeplug()) {
+        ui::ShowMessageBox("No Codeplug Data To Save", "Operation Was Aborted", "", "", 0, kSaveLabelSet);
+    } else {
+        ui::ShowStatus(true, false, kDecodingMessage);
+        codeplug::EncodeCodeplug(image, st.errorWord, 0);
+        ui::ShowStatus(true, false, 0);
+        if (st.errorWord != 0) {
+            codeplug::ReportRadioError(st.errorWord, kSaveLabelSet);
+        } else {
+            bool backup = false;
+            for (int pass = 0; pass < 2; ++pass) {
+                st.fileName = kPlaceholderFileName;
+                archive::SaveToArchive(pass, st.imageSize, st.fileName, st.indexFileName.view());
+                if (StillPlaceholder()) {
+                    pass = 2;
+                } else {
+                    ShowFile(backup);
+                    if (!archive::IsPlainDosName(st.fileName.view())) {
+                        archive::ShowBadFileName(st.fileName, kSaveLabelSet);
+                    } else {
+                        // The archive pass keeps the previous generation;
+                        // it moves only once the new file is complete.
+                        const int result = archive::WriteDataFile(image, st.dataFilePath, st.imageSize, pass == 0);
+                        if (result == archive::writeresult::kWritten) {
+                            ui::ShowStatus(0);
+                            codeplug::globals.codeplugState = codeplug::state::kLoaded;
+                        } else {
+                            archive::ShowNotWritten(st.fileName, result, kSaveLabelSet);
+                        }
+                    }
+                    ui::DrawKeyLabels(kSaveLabelSet);
+                    if (pass == 0 && !archive::IsFixedDisk(archive::DriveOfPath(shell::settings.archivePath.view())))
+                        pass = 2;
+                }
+                backup = true;
+            }
+        }
+    }
+    ui::LeaveScreenContext(saved, labelSet);
+}
 
 }  // namespace getsave

@@ -4,13 +4,15 @@
 #pragma once
 #include <cstdint>
 
+#include "archive/data_file.h"
 #include "codeplug/image.h"
 #include "ui/pstring.h"
 
 namespace getsave {
 
-constexpr const char* kPlaceholderFileName = "EA1xxxxx.DTA";
-constexpr const char* kIndexFileName = "QX71M.DBF";
+// The archive's names, as the flows hand them to its screens.
+constexpr const char* kPlaceholderFileName = archive::kPlaceholderFileName;
+constexpr const char* kIndexFileName = archive::kIndexFileName;
 
 struct GetSaveState {
     // Taken from DOS memory when the menu starts and given back when it

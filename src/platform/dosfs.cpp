@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <map>
 
@@ -293,6 +294,67 @@ int DosFs::Rename(std::string_view from, std::string_view to) {
     if (lstat(b->c_str(), &st) == 0) return -doserr::AccessDenied;
     if (!IsDirectory(ParentOf(*b))) return -doserr::PathNotFound;
     if (rename(a->c_str(), b->c_str()) != 0) return -DosErrorOf(errno, true);
+    return 0;
+}
+
+int DosFs::Replace(std::string_view from, std::string_view to) {
+    auto a = HostPath(from);
+    auto b = HostPath(to);
+    if (!a || !b) return -doserr::PathNotFound;
+    struct stat st {};
+    if (lstat(a->c_str(), &st) != 0) return -DosErrorOf(errno, IsDirectory(ParentOf(*a)));
+    if (IsDirectory(*b)) return -doserr::AccessDenied;
+    if (rename(a->c_str(), b->c_str()) != 0) return -DosErrorOf(errno, IsDirectory(ParentOf(*b)));
+    return 0;
+}
+
+int DosFs::Commit(int handle) {
+    int* fd = impl_->Slot(handle);
+    if (!fd) return -doserr::InvalidHandle;
+    if (fsync(*fd) != 0 && errno != EINVAL) return -doserr::WriteFault;
+    return 0;
+}
+
+namespace {
+
+// Open-file-description locks: they belong to the handle, so two handles of
+// one process exclude each other as two programs do, and closing the handle
+// lets go.  A network file system forwards them to the server.
+int SetRangeLock(int fd, short type, long offset, long length) {
+    struct flock fl {};
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = static_cast<off_t>(offset);
+    fl.l_len = static_cast<off_t>(length);
+    fl.l_pid = 0;
+    return fcntl(fd, F_OFD_SETLK, &fl);
+}
+
+}  // namespace
+
+int DosFs::Lock(int handle, long offset, long length, int waitMilliseconds) {
+    int* fd = impl_->Slot(handle);
+    if (!fd) return -doserr::InvalidHandle;
+    if (offset < 0 || length <= 0) return -doserr::AccessDenied;
+    struct timespec start {};
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    for (;;) {
+        if (SetRangeLock(*fd, F_WRLCK, offset, length) == 0) return 0;
+        if (errno != EAGAIN && errno != EACCES && errno != EINTR) return -doserr::LockViolation;
+        struct timespec now {};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        const long waited = (now.tv_sec - start.tv_sec) * 1000L + (now.tv_nsec - start.tv_nsec) / 1000000L;
+        if (waited >= waitMilliseconds) return -doserr::LockViolation;
+        struct timespec pause {0, 5 * 1000000L};
+        nanosleep(&pause, nullptr);
+    }
+}
+
+int DosFs::Unlock(int handle, long offset, long length) {
+    int* fd = impl_->Slot(handle);
+    if (!fd) return -doserr::InvalidHandle;
+    if (offset < 0 || length <= 0) return -doserr::AccessDenied;
+    if (SetRangeLock(*fd, F_UNLCK, offset, length) != 0) return -doserr::LockViolation;
     return 0;
 }
 

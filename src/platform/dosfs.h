@@ -15,6 +15,7 @@ namespace platform {
 namespace doserr {
 constexpr int FileNotFound = 2, PathNotFound = 3, TooManyOpen = 4, AccessDenied = 5;
 constexpr int InvalidHandle = 6, InvalidDrive = 15, WriteFault = 29, ReadFault = 30;
+constexpr int LockViolation = 33;
 constexpr int DiskFull = 39;  // not a DOS 2 code; used for a full disk on write
 }  // namespace doserr
 
@@ -46,6 +47,18 @@ public:
     long Size(int handle);
     int Close(int handle);
     int Rename(std::string_view from, std::string_view to);
+    // Rename that takes the place of an existing `to` in one step (the host
+    // rename): a reader sees the old file or the new one, never neither.
+    int Replace(std::string_view from, std::string_view to);
+    // DOS commit file: what was written reaches the disk.  0 or -error.
+    int Commit(int handle);
+    // DOS lock and unlock of a byte range of an open file, an advisory lock
+    // that every program sharing the folder sees (a network drive passes it
+    // on to the file server).  A range another program holds is waited for
+    // up to waitMilliseconds of real time, then -LockViolation.  The handle
+    // must be open for writing.  Closing the handle releases its locks.
+    int Lock(int handle, long offset, long length, int waitMilliseconds);
+    int Unlock(int handle, long offset, long length);
     int Delete(std::string_view dosPath);
     bool FileExists(std::string_view dosPath) const;
     bool DirectoryExists(std::string_view dosPath) const;

@@ -62,6 +62,30 @@ void Video::ScrollUp(int lines, int left, int top, int right, int bottom, uint8_
     ++generation_;
 }
 
+void Video::ConsoleWrite(std::string_view text) {
+    for (char c : text) {
+        const auto ch = static_cast<uint8_t>(c);
+        if (ch == '\r') {
+            cursorCol_ = 0;
+        } else if (ch == '\n') {
+            ++cursorRow_;
+        } else {
+            Cell cell = Read(cursorCol_, cursorRow_);
+            cell.ch = ch;
+            Write(cursorCol_, cursorRow_, cell);
+            if (++cursorCol_ >= kScreenCols) {
+                cursorCol_ = 0;
+                ++cursorRow_;
+            }
+        }
+        if (cursorRow_ >= kScreenRows) {
+            ScrollUp(1, 0, 0, kScreenCols - 1, kScreenRows - 1, 0x07);
+            cursorRow_ = kScreenRows - 1;
+        }
+    }
+    ++generation_;
+}
+
 void Video::Present() {
     if (renderer_) renderer_->Present(*this);
 }

@@ -5,6 +5,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 namespace platform {
 
@@ -68,6 +69,14 @@ public:
     VideoRenderer* Renderer() const { return renderer_; }
     // Show the screen now (before a wait for input, and during long work).
     void Present();
+
+    // DOS console output (standard output and standard error of a DOS
+    // program): each character at the cursor in the attribute already in
+    // that cell, the cursor moving on; CR to the line start, LF down a row,
+    // the whole screen scrolling up a row below the last.  A program's
+    // console lines land on the screen as they did under DOS, never on the
+    // host terminal.
+    void ConsoleWrite(std::string_view text);
 
 private:
     std::array<Cell, kScreenCols * kScreenRows> cells_{};

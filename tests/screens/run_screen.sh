@@ -6,7 +6,9 @@
 # "# cfg: NAME" comment (cfg/NAME.CFG beside this file; "none" or no line:
 # no configuration file), and the files a "# files: NAME..." comment names
 # (files/NAME beside this file).  A leading "# options: ..." comment replaces the
-# default machine options "--virtual-time --com1 sim".
+# default machine options "--virtual-time --com1 sim".  A leading
+# "# folders: NAME..." comment makes those folders in it first (archive
+# and backup folders for the sessions that save).
 set -eu
 qx71=$1 build=$2 screens=$3 script=$4
 
@@ -18,6 +20,7 @@ for f in QX71OVL1.OVL QX71OVL2.OVL QX71.HLP; do
 done
 
 cfg=none
+folders=
 files=
 options="--virtual-time --com1 sim"
 # Only the comment block at the top of the script counts.
@@ -26,6 +29,7 @@ while IFS= read -r line; do
     "# cfg:"*) cfg=$(printf '%s' "${line#\# cfg:}" | tr -d ' \r') ;;
     "# files:"*) files=$(printf '%s' "${line#\# files:}" | tr -d '\r') ;;
     "# options:"*) options=$(printf '%s' "${line#\# options:}" | tr -d '\r') ;;
+    "# folders:"*) folders=$(printf '%s' "${line#\# folders:}" | tr -d '\r') ;;
     "#"*|"") ;;
     *) break ;;
   esac
@@ -50,5 +54,6 @@ for f in $files; do
 done
 
 cd "$work"
+for d in $folders; do mkdir -p "$d"; done
 # shellcheck disable=SC2086  # the options are words on purpose
 exec "$qx71" --script "$script" $options

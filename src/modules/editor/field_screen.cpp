@@ -192,7 +192,7 @@ void RunFieldScreen(FieldScreen& screen, int callerLabelSet) {
     ui::LeaveScreenContext(savedPath, callerLabelSet);
 }
 
-bool AskNumber(std::string_view label, int column, int row, int prompt, int width, int& value) {
+Asked AskNumber(std::string_view label, int column, int row, int prompt, int width, int& value) {
     ui::NormalColour();
     ui::GoTo(column, row);
     ui::Write(label);
@@ -202,16 +202,27 @@ bool AskNumber(std::string_view label, int column, int row, int prompt, int widt
     ui::EditLine(text, true, true, true, width, column + static_cast<int>(label.size()), row, key);
     // The field prompt shown before is gone from the message line.
     ui::context.lastShownFieldPrompt = ui::kNothingShown;
-    if (key != ui::key::Enter && key != ui::key::Tab) return false;
+    if (key != ui::key::Enter && key != ui::key::Tab) return Asked::kCancelled;
     const std::string_view t = Trim(text.view());
-    if (t.empty() || t.size() > 4) return false;
+    if (t.empty() || t.size() > 4) return Asked::kNotANumber;
     int v = 0;
     for (char c : t) {
-        if (c < '0' || c > '9') return false;
+        if (c < '0' || c > '9') return Asked::kNotANumber;
         v = v * 10 + (c - '0');
     }
     value = v;
-    return true;
+    return Asked::kAsked;
+}
+
+void GoToNumber(std::string_view label, int prompt, int count, int refusal, int& current) {
+    int v = 0;
+    const Asked a = AskNumber(label, 2, 15, prompt, 2, v);
+    if (a == Asked::kCancelled) return;
+    if (a == Asked::kAsked && v >= 1 && v <= count) {
+        current = v;
+        return;
+    }
+    Refuse(refusal);
 }
 
 }  // namespace editor

@@ -63,9 +63,16 @@ void RunFieldScreen(FieldScreen& screen, int callerLabelSet);
 void MarkModified();
 
 // Reads a number typed in a small field on the work area (GOTO MODE): the
-// field is drawn at column, row with prompt shown; false when left with
-// anything but Enter or Tab, or when the text is not a number.
-bool AskNumber(std::string_view label, int column, int row, int prompt, int width, int& value);
+// field is drawn at column, row with prompt shown.  kAsked with the value;
+// kNotANumber when the text is none; kCancelled when the field was left
+// with another key than Enter or Tab (nothing to refuse).
+enum class Asked { kAsked, kNotANumber, kCancelled };
+Asked AskNumber(std::string_view label, int column, int row, int prompt, int width, int& value);
+
+// GOTO on a screen of numbered records (modes, MKT pairs): asks for the
+// number and makes it current when it is 1..count; anything else typed is
+// refused with status `refusal` and a beep.
+void GoToNumber(std::string_view label, int prompt, int count, int refusal, int& current);
 
 // Draws a title centred on work-area row 2 and underlined on row 3.
 void DrawTitle(std::string_view title);

@@ -28,17 +28,10 @@ void MktScreen(int labelSet) {
     };
     s.onKey = [&e](uint8_t key) {
         switch (key) {
-            case ui::key::F2: {
-                int v = 0;
-                if (AskNumber("Go To MKT > ", 2, 15, msg::kEnterValue, 1, v) && v >= 1 &&
-                    v <= codeplug::kSquelchPairs) {
-                    e = v;
-                } else {
-                    ui::ShowStatus(msg::kValueOutOfRange);
-                    ui::Beep();
-                }
+            case ui::key::F2:
+                GoToNumber("Go To MKT > ", msg::kEnterValue, codeplug::kSquelchPairs,
+                           msg::kValueOutOfRange, e);
                 return true;
-            }
             case ui::key::F3: e = e > 1 ? e - 1 : codeplug::kSquelchPairs; return true;
             case ui::key::F4: e = e < codeplug::kSquelchPairs ? e + 1 : 1; return true;
             default: return false;

@@ -3,8 +3,10 @@
 // Every value goes through the mode rules, so the mode always stays one the
 // radio can hold.
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
+#include "codeplug/band_limits.h"
 #include "codeplug/conversions.h"
 #include "codeplug/mode_edits.h"
 #include "codeplug/mode_rules.h"
@@ -54,6 +56,13 @@ void BuildFields(std::vector<Field>& f, int m) {
     codeplug::ModeExtra& x = radioWide.modeExtras[static_cast<std::size_t>(m - 1)];
     f.push_back(FrequencyField("Receive Frequency (MHz)  > ", 5, e.rxFrequency, true));
     f.push_back(FrequencyField("Transmit Frequency (MHz) > ", 6, e.txFrequency, false));
+    f.push_back(ViewField("Band (MHz) > ", 44, 5, 13, [] {
+        const codeplug::BandLimit l = codeplug::BandLimitsOf(radioWide.bandCode);
+        char buf[24];
+        std::snprintf(buf, sizeof buf, "%d.%d - %d.%d", l.lower / 10, l.lower % 10, l.upper / 10,
+                      l.upper % 10);
+        return std::string(buf);
+    }));
     SquelchFields(f, "Receive ", 8, e.rxSquelchType, e.rxCode, true);
     SquelchFields(f, "Transmit", 9, e.txSquelchType, e.txCode, false);
     f.push_back(NumberField("Scan List Number > ", 2, 11, 2, x.scanListRef, 32,
@@ -89,17 +98,9 @@ void ModeScreen(int labelSet, int mode) {
     };
     s.onKey = [&m](uint8_t key) {
         switch (key) {
-            case ui::key::F2: {
-                int v = 0;
-                if (AskNumber("Go To Mode > ", 2, 15, msg::kEnterMode, 2, v) && v >= 1 &&
-                    v <= ModeCount()) {
-                    m = v;
-                } else {
-                    ui::ShowStatus(msg::kNotValidMode);
-                    ui::Beep();
-                }
+            case ui::key::F2:
+                GoToNumber("Go To Mode > ", msg::kEnterMode, ModeCount(), msg::kNotValidMode, m);
                 return true;
-            }
             case ui::key::F3: m = m > 1 ? m - 1 : ModeCount(); return true;
             case ui::key::F4: m = m < ModeCount() ? m + 1 : 1; return true;
             case ui::key::F6: ScanListScreen(labels::kMode, m); return true;

@@ -105,18 +105,10 @@ void ScanListScreen(int labelSet, int mode) {
     };
     s.onKey = [&list, &m](uint8_t key) {
         switch (key) {
-            case ui::key::F2: {
-                int v = 0;
-                if (AskNumber("Go To Mode > ", 2, 15, msg::kEnterMode, 2, v) && v >= 1 &&
-                    v <= ModeCount()) {
-                    m = v;
-                    list = ListOfMode(m, list);
-                } else {
-                    ui::ShowStatus(msg::kNotValidMode);
-                    ui::Beep();
-                }
+            case ui::key::F2:
+                GoToNumber("Go To Mode > ", msg::kEnterMode, ModeCount(), msg::kNotValidMode, m);
+                list = ListOfMode(m, list);
                 return true;
-            }
             case ui::key::F3:
                 m = m > 1 ? m - 1 : ModeCount();
                 list = ListOfMode(m, list);

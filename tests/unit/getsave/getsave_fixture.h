@@ -21,6 +21,7 @@
 #include "serial/bus_protocol.h"
 #include "serial/radio_services.h"
 #include "services/modules.h"
+#include "settings/settings.h"
 #include "sim/sim_line.h"
 #include "sim/virtual_radio.h"
 #include "ui/ui_state.h"
@@ -88,6 +89,9 @@ public:
     void PushChar(uint8_t ch) { queue_.PushChar(ch); }
     bool Empty() const { return queue_.Empty(); }
     void PushExtended(uint8_t scanCode) { queue_.PushExtended(scanCode); }
+    void Type(const std::string& text) {
+        for (char c : text) queue_.PushChar(static_cast<uint8_t>(c));
+    }
     bool Starved() const { return starved_; }
 
     // Every screen kept, as 25 rows of raw CP437 text each, and the cells
@@ -117,6 +121,7 @@ protected:
         RecordingKeyboard* k = keys_;
         platform::Pc().clock->AddTimeListener([k] { k->Snapshot(); });
         ui::ResetUi();
+        shell::settings = shell::Settings{};
         codeplug::ResetCodeplugGlobals();
         ui::SelectWindow(ui::win::Work);
         ui::NormalColour();

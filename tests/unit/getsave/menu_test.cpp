@@ -146,14 +146,17 @@ TEST_F(GetSaveMenuTest, NoMemoryForTheImageMeansNoMenu) {
     EXPECT_FALSE(Keys().Starved());
 }
 
-TEST_F(GetSaveMenuTest, ArchiveTransfersSayTheyAreNotInThisRelease) {
-    codeplug::globals.codeplugState = codeplug::state::kLoaded;
-    Press({F3, F2, F7, F2, F10});
+TEST_F(GetSaveMenuTest, ArchiveTransfersWithoutAnArchiveOrACodeplugChangeNothing) {
+    // SAVE with nothing loaded: the no-data box.  GET with no index in the
+    // archive path: the reason, then the path asked for; F10 goes back.
+    Press({F7, F2, F3, F10, F10});
     getsave::GetSaveMenu(3);
-    EXPECT_TRUE(Saw("GET FILE"));
-    EXPECT_TRUE(Saw("SAVE FILE"));
-    EXPECT_TRUE(Saw("In This Release."));
-    EXPECT_EQ(codeplug::globals.codeplugState, codeplug::state::kLoaded);
+    EXPECT_TRUE(Saw("No Codeplug Data To Save"));
+    EXPECT_TRUE(Saw("Archive File Not Found"));
+    EXPECT_TRUE(Saw("File not found"));
+    EXPECT_TRUE(Saw("Enter Path Name."));
+    EXPECT_FALSE(Saw("In This Release."));
+    EXPECT_EQ(codeplug::globals.codeplugState, codeplug::state::kNoCodeplug);
     EXPECT_FALSE(Keys().Starved());
 }
 

@@ -1,0 +1,49 @@
+// The archive's screens: choosing a radio from the archive (GET) and saving
+// to the archive and its backup (SAVE), with the disk checks they use.
+// Positions are columns and rows of the work area, from 1.
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+#include "ui/pstring.h"
+
+namespace archive {
+
+// Lists the archive index of the archive path and lets the technician pick
+// a radio (paging, serial number typed with F6, read from the radio with
+// F7).  fileName receives the chosen radio's data file name, or keeps the
+// placeholder it held on entry when the user left without choosing.
+void SelectRadioFromArchive(PString<12>& fileName, std::string_view indexName);
+
+// "You Do Not Have Enough Memory" / "To Run This Application".
+void ShowNoMemory(int labelSet);
+
+// Passes of SaveToArchive.
+constexpr int kSavePass = 0;
+constexpr int kBackupPass = 1;
+
+// Makes sure the index of the archive (pass 0) or backup (pass 1) folder
+// exists and holds an up-to-date record of the radio in memory, with an
+// optional customer ID.  fileName receives the radio's data file name, or
+// keeps the placeholder when nothing is to be written.
+void SaveToArchive(int pass, uint16_t imageSize, PString<12>& fileName, std::string_view indexName);
+
+// The customer ID of the last save (kept for the program's run).
+extern PString<15> customerId;
+
+// Free bytes on a drive (0 = current, 1 = A, ...): 0 and the bytes, at most
+// 0xFFFFFFFF (a larger disk saturates), or 1 for a drive that is not valid.
+int FreeDiskSpace(int drive, uint32_t& freeBytes);
+// True when the drive's media descriptor says fixed disk (0xF8).
+bool IsFixedDisk(int drive);
+// The drive of a path: its letter before a ":" (A = 1, either case), else
+// 0, the current drive.
+int DriveOfPath(std::string_view path);
+
+// The box for a data file name from an index that is not a plain name in
+// the archive folder (a drive, a path, ".."): it is never used.
+void ShowBadFileName(const PString<12>& fileName, int labelSet);
+// The box for a data file that could not be written (writeresult codes).
+void ShowNotWritten(const PString<12>& fileName, int result, int labelSet);
+
+}  // namespace archive

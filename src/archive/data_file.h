@@ -1,0 +1,76 @@
+// Archive data files: one per radio, the plain codeplug image (no header),
+// named from the radio's serial number, in the archive folder and again in
+// the backup folder.  The archive folder also keeps the previous generation
+// under the same name with "B" for its first character.
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+#include "ui/pstring.h"
+
+namespace archive {
+
+constexpr const char* kPlaceholderFileName = "EA1xxxxx.DTA";
+constexpr const char* kIndexFileName = "QX71M.DBF";
+constexpr int kDataBlockSize = 256;
+
+using FileName = PString<12>;
+using PathText = PString<64>;
+
+// "A", serial characters 1-7, ".", serial characters 8-10 (the serial padded
+// with blanks to 10).  A character that cannot stand in a DOS file name
+// (a control character, "." or one of "\"*+,/:;<=>?[\]|") becomes "_", so
+// the name always stays a plain name inside the archive folder.
+FileName DataFileName(std::string_view serial);
+
+// True for a plain DOS 8.3 name (trailing blanks ignored): 1-8 name
+// characters, optionally "." and 0-3 more, none of them a drive colon, a
+// path separator, a wildcard or a control character, and not "." or "..".
+// Names read from an index are used only when this holds.
+bool IsPlainDosName(std::string_view name);
+
+// The folder part of a path setting: trailing blanks removed, "\" added
+// unless it is empty or already ends in "\".
+PathText FolderPart(std::string_view folder);
+// Folder part + the name (trailing blanks of the result removed), at most
+// 64 characters.
+PathText DataFilePath(std::string_view folder, std::string_view fileName);
+
+// Result of ReadDataFile.
+namespace readresult {
+constexpr int kRead = 0;
+constexpr int kNotOpened = 1;
+}  // namespace readresult
+
+// Reads the data file into the image buffer (room for 2562 bytes), showing
+// the GET screen's title, block counter and progress bar.  A file longer
+// than the 2560-byte image fills the image and the rest is left unread;
+// a shorter one leaves the remaining bytes as the buffer held them.  The
+// file's size goes to fileSize.
+int ReadDataFile(const PathText& path, uint8_t* image, long& fileSize);
+
+// Result of WriteDataFile.
+namespace writeresult {
+constexpr int kWritten = 0;
+constexpr int kNotCreated = 1;   // nothing was written; the old files stand
+constexpr int kWriteFailed = 2;  // a write, flush, close or rename failed; the old files stand
+constexpr int kBusy = 3;         // another program held the archive for too long
+}  // namespace writeresult
+
+// Writes the first `count` bytes of the image as the data file at `path`,
+// showing the SAVE screen's block counter and progress bar.  The bytes go
+// to a temporary file in the same folder, which is flushed and closed;
+// only then, with retirePrevious, does the present file become the "B"
+// generation, and the new one takes the name.  Any failure removes the
+// temporary file and leaves the folder's files as they were.  While the
+// files are replaced the folder's index is locked against other benches.
+int WriteDataFile(const uint8_t* image, const PathText& path, uint16_t count,
+                  bool retirePrevious);
+
+// The name's previous generation in the archive folder: deletes the "B"
+// file and renames the "A" file to it.  Failures (no such file) are
+// ignored.
+void RetirePreviousGeneration(const FileName& fileName);
+void RetirePreviousGenerationIn(std::string_view folder, const FileName& fileName);
+
+}  // namespace archive

@@ -1,0 +1,416 @@
+// The archive index: the dBASE III table read and written directly through
+// the virtual PC's files.
+#include "archive/dbf_index.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "archive/data_file.h"
+#include "platform/dosfs.h"
+#include "platform/machine.h"
+#include "ui/status_line.h"
+
+namespace archive {
+
+IndexState indexState;
+
+namespace {
+
+constexpr int kPathDoesNotExist = 27;
+constexpr int kLockWaitMilliseconds = 10000;
+
+// Reads go through one buffer of whole records, so a scan of any index
+// costs a few large reads and the same memory for 10 records or 100,000.
+constexpr int kScanBufferSize = 64 * 1024;
+uint8_t scanBuffer[kScanBufferSize];
+
+platform::DosFs* Fs() { return platform::Pc().fs.get(); }
+
+uint32_t Get32(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+void Put32(uint8_t* p, uint32_t v) {
+    for (int k = 0; k < 4; ++k) p[k] = static_cast<uint8_t>(v >> (8 * k));
+}
+void Put16(uint8_t* p, uint16_t v) {
+    p[0] = static_cast<uint8_t>(v);
+    p[1] = static_cast<uint8_t>(v >> 8);
+}
+
+// DOS wrote console lines of the index operations at the cursor, over
+// whatever the screen showed; the virtual PC's console does the same.
+void ConsoleLine(std::string_view text) {
+    std::string line(text);
+    line += "\r\n";
+    platform::Pc().video.ConsoleWrite(line);
+}
+
+uint8_t Upper(uint8_t c) { return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 32) : c; }
+
+bool SameSerial(const uint8_t* field, const char* key) {
+    for (int k = 0; k < 10; ++k)
+        if (Upper(field[k]) != Upper(static_cast<uint8_t>(key[k]))) return false;
+    return true;
+}
+
+long RecordPosition(int32_t record) {
+    return static_cast<long>(indexState.headerLength) +
+           static_cast<long>(record) * static_cast<long>(indexState.recordLength);
+}
+
+// Whole records between the header and the end of the file.
+uint32_t RecordsInFile(long fileSize) {
+    const long room = fileSize - indexState.headerLength;
+    if (room <= 0 || indexState.recordLength <= 0) return 0;
+    return static_cast<uint32_t>(room / indexState.recordLength);
+}
+
+template <std::size_t N>
+void CopyField(const uint8_t* record, int field, PString<N>& out) {
+    const int length = dbf::kFields[static_cast<std::size_t>(field)].length;
+    out.Assign(std::string_view(reinterpret_cast<const char*>(record) + indexState.fieldOffset[field],
+                                static_cast<std::size_t>(length)));
+}
+
+void FillEntry(const uint8_t* record, IndexEntry& entry) {
+    CopyField(record, dbf::kSerial, entry.serial);
+    CopyField(record, dbf::kModel, entry.model);
+    CopyField(record, dbf::kFileName, entry.fileName);
+    CopyField(record, dbf::kCustomer, entry.customer);
+    const char* d = reinterpret_cast<const char*>(record) + indexState.fieldOffset[dbf::kDatePgm];
+    std::string date;
+    date.append(d + 4, 2);
+    date += '-';
+    date.append(d + 6, 2);
+    date += '-';
+    date.append(d, 4);
+    entry.date = date;
+}
+
+// Blank-padded (or cut) to the width.
+std::string Padded(std::string_view text, int width) {
+    std::string s(text.substr(0, static_cast<std::size_t>(width)));
+    s.resize(static_cast<std::size_t>(width), ' ');
+    return s;
+}
+
+int ReadField(int32_t record, int field, char* out) {
+    platform::DosFs* fs = Fs();
+    if (!fs || indexState.handle < 0 || record < 0) return 1;
+    const long at = RecordPosition(record) + indexState.fieldOffset[field];
+    if (fs->Seek(indexState.handle, at, SEEK_SET) != at) return 1;
+    const int length = dbf::kFields[static_cast<std::size_t>(field)].length;
+    if (fs->Read(indexState.handle, out, length) != length) return 2;
+    return 0;
+}
+
+}  // namespace
+
+std::string_view DosErrorText(int dosError) {
+    switch (dosError) {
+        case platform::doserr::FileNotFound: return "File not found";
+        case platform::doserr::PathNotFound: return "Path not found";
+        case platform::doserr::TooManyOpen: return "Too many open files";
+        case platform::doserr::AccessDenied: return "File access denied";
+        case platform::doserr::InvalidHandle: return "Invalid file handle";
+        case platform::doserr::InvalidDrive: return "Invalid drive number";
+        case platform::doserr::WriteFault: return "Disk write error";
+        case platform::doserr::ReadFault: return "Disk read error";
+        case platform::doserr::LockViolation: return "File locked by another program";
+        case platform::doserr::DiskFull: return "Disk full";
+        default: return "File error";
+    }
+}
+
+int OpenIndex(std::string_view indexPath, uint32_t& recordCount) {
+    CloseIndex();
+    indexState.Reset();
+    recordCount = 0;
+    platform::DosFs* fs = Fs();
+    if (!fs) return indexstatus::kNotOpened;
+    int handle = fs->Open(indexPath, platform::DosFs::Mode::ReadWrite);
+    // An index on a read-only share can still be browsed; saving to it
+    // fails later with its own message.
+    if (handle == -platform::doserr::AccessDenied)
+        handle = fs->Open(indexPath, platform::DosFs::Mode::Read);
+    if (handle < 0) {
+        indexState.reason = DosErrorText(-handle);
+        return indexstatus::kNotOpened;
+    }
+    // Other dBASE software writes a five-field header of 193 bytes, without
+    // the filler byte: an empty table of theirs is 193 bytes long.
+    uint8_t header[dbf::kHeaderLength] = {};
+    if (fs->Read(handle, header, dbf::kHeaderLength) < dbf::kMinimumHeaderLength) {
+        fs->Close(handle);
+        indexState.reason = "Archive file is too short";
+        return indexstatus::kNotOpened;
+    }
+    indexState.handle = handle;
+    indexState.headerLength = Get16(header + dbf::kHeaderLengthOffset);
+    indexState.recordLength = Get16(header + dbf::kRecordLengthOffset);
+    int offset = 1;
+    int sum = 1;
+    for (int k = 0; k < dbf::kFieldCount; ++k) {
+        indexState.fieldOffset[static_cast<std::size_t>(k)] = offset;
+        const int length =
+            header[dbf::kDescriptorStart + k * dbf::kDescriptorLength + dbf::kDescriptorLengthOffset];
+        offset += length;
+        sum += length;
+    }
+    const long fileSize = fs->Size(handle);
+    // Besides the five field lengths: a record shorter than the five fields,
+    // or a header that cannot hold their descriptors or lies beyond the
+    // file, would make records overlap the header or each other.
+    const bool valid = sum == dbf::kRecordLength && indexState.recordLength >= dbf::kRecordLength &&
+                       indexState.headerLength >= dbf::kMinimumHeaderLength &&
+                       indexState.headerLength <= fileSize;
+    if (!valid) {
+        CloseIndex();
+        return indexstatus::kInvalid;
+    }
+    indexState.recordCount = std::min(Get32(header + dbf::kCountOffset), RecordsInFile(fileSize));
+    recordCount = indexState.recordCount;
+    return indexstatus::kOpen;
+}
+
+int CreateIndex(std::string_view indexPath) {
+    platform::DosFs* fs = Fs();
+    if (!fs) return 1;
+    const int handle = fs->Create(indexPath);
+    if (handle < 0) {
+        std::string line = "File not created ";
+        line += DosErrorText(-handle);
+        ConsoleLine(line);
+        return 1;
+    }
+    uint8_t header[dbf::kHeaderLength] = {};
+    header[0] = 0x03;
+    std::memcpy(header + 1, dbf::kDate, 3);
+    Put32(header + dbf::kCountOffset, 0);
+    Put16(header + dbf::kHeaderLengthOffset, dbf::kHeaderLength);
+    Put16(header + dbf::kRecordLengthOffset, dbf::kRecordLength);
+    for (int k = 0; k < dbf::kFieldCount; ++k) {
+        uint8_t* d = header + dbf::kDescriptorStart + k * dbf::kDescriptorLength;
+        const dbf::Field& f = dbf::kFields[static_cast<std::size_t>(k)];
+        std::memcpy(d, f.name, std::strlen(f.name));
+        d[dbf::kDescriptorTypeOffset] = static_cast<uint8_t>(f.type);
+        d[dbf::kDescriptorLengthOffset] = static_cast<uint8_t>(f.length);
+    }
+    header[dbf::kDescriptorEnd] = 0x0D;
+    header[dbf::kDescriptorEnd + 1] = 0x00;
+    const bool written = fs->Write(handle, header, dbf::kHeaderLength) == dbf::kHeaderLength &&
+                         fs->Commit(handle) == 0;
+    const bool closed = fs->Close(handle) == 0;
+    return written && closed ? 0 : 1;
+}
+
+int ReadIndexPage(int32_t firstRecord, IndexEntry* entries) {
+    platform::DosFs* fs = Fs();
+    if (!fs || indexState.handle < 0 || firstRecord < 0) return 0;
+    const int wanted = static_cast<int>(std::min<uint32_t>(kPageEntries, indexState.recordCount));
+    const long at = RecordPosition(firstRecord);
+    if (fs->Seek(indexState.handle, at, SEEK_SET) != at) return 0;
+    const int perRead = std::max(1, kScanBufferSize / indexState.recordLength);
+    int filled = 0;
+    while (filled < wanted) {
+        const int records = std::min(perRead, wanted - filled);
+        const int got = fs->Read(indexState.handle, scanBuffer, records * indexState.recordLength);
+        if (got <= 0) break;
+        const int whole = got / indexState.recordLength;
+        for (int k = 0; k < whole; ++k) FillEntry(scanBuffer + k * indexState.recordLength, entries[filled++]);
+        if (whole < records) break;  // the end of the file (or a 0x1A after the last record)
+    }
+    return filled;
+}
+
+int FindSerial(std::string_view serial, int32_t& recordNumber, PString<12>& fileName) {
+    platform::DosFs* fs = Fs();
+    if (!fs || indexState.handle < 0) return 1;
+    const std::string key = Padded(serial, 10);
+    const long start = indexState.headerLength;
+    if (fs->Seek(indexState.handle, start, SEEK_SET) != start) return 1;
+    const int length = indexState.recordLength;
+    const int perRead = std::max(1, kScanBufferSize / length);
+    const int serialAt = indexState.fieldOffset[dbf::kSerial];
+    const int nameAt = indexState.fieldOffset[dbf::kFileName];
+    int32_t record = 0;
+    for (;;) {
+        const int got = fs->Read(indexState.handle, scanBuffer, perRead * length);
+        if (got <= 0) return 1;
+        const int whole = got / length;
+        for (int k = 0; k < whole; ++k, ++record) {
+            const uint8_t* r = scanBuffer + k * length;
+            if (SameSerial(r + serialAt, key.data())) {
+                recordNumber = record;
+                fileName.Assign(std::string_view(reinterpret_cast<const char*>(r) + nameAt, 12));
+                return 0;
+            }
+        }
+        if (whole < perRead) return 1;
+    }
+}
+
+int ReadRecordFileName(int32_t record, PString<12>& fileName) {
+    char field[12];
+    const int rc = ReadField(record, dbf::kFileName, field);
+    if (rc == 0) fileName.Assign(std::string_view(field, sizeof field));
+    return rc;
+}
+
+int ReadRecordCustomer(int32_t record, PString<15>& customer) {
+    char field[15];
+    const int rc = ReadField(record, dbf::kCustomer, field);
+    if (rc == 0) customer.Assign(std::string_view(field, sizeof field));
+    return rc;
+}
+
+int LockIndex() {
+    platform::DosFs* fs = Fs();
+    if (!fs || indexState.handle < 0) return 1;
+    if (indexState.lockDepth == 0 &&
+        fs->Lock(indexState.handle, 0, kIndexLockLength, kLockWaitMilliseconds) != 0)
+        return 1;
+    ++indexState.lockDepth;
+    return 0;
+}
+
+void UnlockIndex() {
+    if (indexState.lockDepth <= 0) return;
+    if (--indexState.lockDepth == 0 && Fs() && indexState.handle >= 0)
+        Fs()->Unlock(indexState.handle, 0, kIndexLockLength);
+}
+
+int AppendRecord(IndexEntry& entry) {
+    platform::DosFs* fs = Fs();
+    if (!fs || indexState.handle < 0) return 1;
+    if (LockIndex() != 0) {
+        ConsoleLine("Record was not added!!!!!");
+        return 3;
+    }
+    struct Unlock {
+        ~Unlock() { UnlockIndex(); }
+    } unlock;
+    const int h = indexState.handle;
+    uint8_t header[dbf::kHeaderLength] = {};
+    if (fs->Seek(h, 0, SEEK_SET) != 0 || fs->Read(h, header, dbf::kHeaderLength) < dbf::kMinimumHeaderLength)
+        return 1;
+    // Another program may have rewritten the table since it was opened.
+    if (Get16(header + dbf::kHeaderLengthOffset) != indexState.headerLength ||
+        Get16(header + dbf::kRecordLengthOffset) != indexState.recordLength)
+        return 1;
+    // Records go right after the last whole one, even when the header's
+    // count claims more records than the file holds.
+    const uint32_t oldCount = std::min(Get32(header + dbf::kCountOffset), RecordsInFile(fs->Size(h)));
+    const long at = RecordPosition(static_cast<int32_t>(oldCount));
+    if (fs->Seek(h, at, SEEK_SET) != at) return 1;
+
+    entry.fileName = DataFileName(entry.serial.view());
+    std::string record(static_cast<std::size_t>(indexState.recordLength), ' ');
+    auto put = [&](int field, std::string_view text) {
+        const int width = dbf::kFields[static_cast<std::size_t>(field)].length;
+        record.replace(static_cast<std::size_t>(indexState.fieldOffset[field]),
+                       static_cast<std::size_t>(width), Padded(text, width));
+    };
+    const std::string date = Padded(entry.date.view(), 10);
+    put(dbf::kSerial, entry.serial.view());
+    put(dbf::kModel, entry.model.view());
+    put(dbf::kFileName, entry.fileName.view());
+    put(dbf::kDatePgm, date.substr(6, 4) + date.substr(0, 2) + date.substr(3, 2));
+    put(dbf::kCustomer, entry.customer.view());
+    if (fs->Write(h, record.data(), indexState.recordLength) != indexState.recordLength ||
+        fs->Commit(h) != 0) {
+        ConsoleLine("Record was not added!!!!!");
+        return 1;
+    }
+    // Only a record that is on the disk is counted.
+    uint8_t count[4];
+    Put32(count, oldCount + 1);
+    if (fs->Seek(h, dbf::kCountOffset, SEEK_SET) != dbf::kCountOffset || fs->Write(h, count, 4) != 4) {
+        ConsoleLine("Header Not Updated!!!!!");
+        return 2;
+    }
+    if (fs->Commit(h) != 0) return 2;
+    indexState.recordCount = oldCount + 1;
+    return 0;
+}
+
+int UpdateRecord(int32_t record, std::string_view model, std::string_view date,
+                 std::string_view customer) {
+    platform::DosFs* fs = Fs();
+    if (!fs || indexState.handle < 0 || record < 0) return 1;
+    if (LockIndex() != 0) {
+        ConsoleLine("Model Number field not updated!!!!!");
+        return 1;
+    }
+    struct Unlock {
+        ~Unlock() { UnlockIndex(); }
+    } unlock;
+    const int h = indexState.handle;
+    // A record past the end would make the write grow the file with a hole.
+    if (static_cast<uint32_t>(record) >= RecordsInFile(fs->Size(h))) return 1;
+    struct Part {
+        int field;
+        std::string_view text;
+        const char* failure;
+    };
+    const Part parts[] = {
+        {dbf::kModel, model, "Model Number field not updated!!!!!"},
+        {dbf::kDatePgm, date, "Date Field not updated!!!!!"},
+        {dbf::kCustomer, customer, "Customer field not updated!!!!!"},
+    };
+    for (const Part& p : parts) {
+        const long at = RecordPosition(record) + indexState.fieldOffset[p.field];
+        if (fs->Seek(h, at, SEEK_SET) != at) return 1;
+        const int width = dbf::kFields[static_cast<std::size_t>(p.field)].length;
+        const std::string text = Padded(p.text, width);
+        if (fs->Write(h, text.data(), width) != width) {
+            ConsoleLine(p.failure);
+            return 1;
+        }
+    }
+    return fs->Commit(h) == 0 ? 0 : 1;
+}
+
+void CloseIndex() {
+    if (indexState.handle >= 0 && Fs()) Fs()->Close(indexState.handle);
+    indexState.handle = -1;
+    indexState.lockDepth = 0;
+}
+
+int OpenArchive(const PString<64>& folder, std::string_view indexName, int32_t& lastRecord,
+                PString<80>& indexPath) {
+    lastRecord = -1;
+    std::string dir(folder.view());
+    while (!dir.empty() && dir.back() == ' ') dir.pop_back();
+    indexPath.Clear();
+    if (dir.find('/') != std::string::npos) return indexstatus::kBadPath;
+    if (dir.size() == 2 && dir[1] == ':') dir += '\\';
+    if (dir.size() >= 2 && dir.back() == '\\' && dir[dir.size() - 2] != ':') dir.pop_back();
+    if (!dir.empty() && dir != "\\") {
+        platform::DosFs* fs = Fs();
+        if (!fs || !fs->DirectoryExists(dir)) {
+            ui::ShowStatus(kPathDoesNotExist);
+            return indexstatus::kBadPath;
+        }
+    }
+    if (!dir.empty() && dir.back() != '\\') dir += '\\';
+    dir += indexName;
+    indexPath = dir;
+    uint32_t count = 0;
+    const int status = OpenIndex(indexPath.view(), count);
+    lastRecord = static_cast<int32_t>(count) - 1;
+    if (status == indexstatus::kNotOpened) {
+        ui::ShowStatusText("Archive File Not Found", indexState.reason);
+        return status;
+    }
+    if (status == indexstatus::kInvalid) {
+        ui::ShowStatusText("Invalid Archive File", "Consult User's Manual");
+        return status;
+    }
+    return count == 0 ? indexstatus::kEmpty : indexstatus::kOpen;
+}
+
+}  // namespace archive

@@ -1,0 +1,134 @@
+// The archive index QX71M.DBF: a dBASE III table (version byte 3, no memo
+// file) with one 62-byte record per radio.  The layout is declared once
+// here; CreateIndex writes it and OpenIndex checks what it relies on.
+//
+// One index is open at a time (archive::indexState).  Positions in the file
+// are 32-bit offsets; record numbers count from 0.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "ui/pstring.h"
+
+namespace archive {
+
+namespace dbf {
+constexpr int kHeaderLength = 194;
+constexpr int kRecordLength = 62;
+constexpr int kFieldCount = 5;
+constexpr int kDescriptorStart = 32;
+constexpr int kDescriptorLength = 32;
+constexpr int kDescriptorEnd = kDescriptorStart + kFieldCount * kDescriptorLength;  // 192: 0x0D
+// The header date bytes: year - 1900, month, day (1987-03-10), never changed.
+constexpr uint8_t kDate[3] = {0x57, 0x03, 0x0A};
+// Header byte offsets.
+constexpr int kCountOffset = 4;
+constexpr int kHeaderLengthOffset = 8;
+constexpr int kRecordLengthOffset = 10;
+// In a field descriptor.
+constexpr int kDescriptorTypeOffset = 11;
+constexpr int kDescriptorLengthOffset = 16;
+
+struct Field {
+    const char* name;
+    char type;
+    int length;
+};
+constexpr std::array<Field, kFieldCount> kFields{{
+    {"SERIAL", 'C', 10},
+    {"MODEL", 'C', 16},
+    {"FILENAME", 'C', 12},
+    {"DATEPGM", 'D', 8},
+    {"CUSTOMER", 'C', 15},
+}};
+enum FieldIndex { kSerial = 0, kModel, kFileName, kDatePgm, kCustomer };
+
+constexpr int SumOfFieldLengths() {
+    int n = 1;  // the deletion flag
+    for (const Field& f : kFields) n += f.length;
+    return n;
+}
+static_assert(SumOfFieldLengths() == kRecordLength);
+// The smallest header that holds five descriptors and the end byte.
+constexpr int kMinimumHeaderLength = kDescriptorEnd + 1;
+}  // namespace dbf
+
+// A lock over the whole index (DOS locks need a length; this covers any
+// index a DOS file can hold).
+constexpr long kIndexLockLength = 0x7FFFFFFFL;
+
+// A record in memory: the full field widths, trailing blanks included; the
+// date as "MM-DD-YYYY".
+struct IndexEntry {
+    PString<10> serial;
+    PString<16> model;
+    PString<12> fileName;
+    PString<10> date;
+    PString<15> customer;
+};
+
+constexpr int kPageEntries = 40;
+
+// OpenIndex / OpenArchive statuses.
+namespace indexstatus {
+constexpr int kOpen = 0;
+constexpr int kNotOpened = 1;   // missing, unreadable or shorter than its header
+constexpr int kBadPath = 2;     // OpenArchive: "/" in the path, or no such folder
+constexpr int kInvalid = 3;     // not an archive index (field lengths, header)
+constexpr int kEmpty = 9;       // OpenArchive: open, no records
+}  // namespace indexstatus
+
+struct IndexState {
+    int handle = -1;
+    int headerLength = 0;
+    int recordLength = 0;
+    std::array<int, dbf::kFieldCount> fieldOffset{};
+    // The records the file holds: the header's count, but never more than
+    // whole records fit between the header and the end of the file.
+    uint32_t recordCount = 0;
+    int lockDepth = 0;
+    PString<40> reason;  // why the last OpenIndex gave status 1
+    void Reset() { *this = IndexState{}; }
+};
+extern IndexState indexState;
+
+// Opens the file (a DOS path) for reading and updating.
+int OpenIndex(std::string_view indexPath, uint32_t& recordCount);
+// Creates (or truncates) the file with the header and no records: 0 or 1.
+int CreateIndex(std::string_view indexPath);
+// Up to 40 entries from record `firstRecord` on; how many were filled.
+int ReadIndexPage(int32_t firstRecord, IndexEntry* entries);
+// 0 and the record number and its FILENAME when found, 1 when not.  The
+// comparison ignores the case of A-Z; the scan runs to the end of the file.
+int FindSerial(std::string_view serial, int32_t& recordNumber, PString<12>& fileName);
+// 0, 1 (positioning failed) or 2 (read failed).
+int ReadRecordFileName(int32_t record, PString<12>& fileName);
+int ReadRecordCustomer(int32_t record, PString<15>& customer);
+// Adds a record for a new radio; its data file name is formed and returned
+// in the entry.  0 on success.  The record is written and flushed before the
+// header's count is raised.
+int AppendRecord(IndexEntry& entry);
+// Rewrites MODEL, DATEPGM (8 characters "YYYYMMDD") and CUSTOMER.  0 or 1.
+int UpdateRecord(int32_t record, std::string_view model, std::string_view date,
+                 std::string_view customer);
+void CloseIndex();
+
+// The advisory lock of the open index, held by a save while it looks the
+// radio up and changes its record, so that two benches saving into one
+// folder never add the same radio twice or write over each other's count.
+// Nested calls count; 0 when held, non-zero when another program kept it
+// for too long.
+int LockIndex();
+void UnlockIndex();
+
+// Checks a folder typed by the user and opens the index in it, showing the
+// status texts.  lastRecord = record count - 1; indexPath is the path it
+// built (CreateIndex takes it when the index is missing).
+int OpenArchive(const PString<64>& folder, std::string_view indexName, int32_t& lastRecord,
+                PString<80>& indexPath);
+
+// The DOS error's text as the run-time library gave it ("Path not found").
+std::string_view DosErrorText(int dosError);
+
+}  // namespace archive

@@ -1,0 +1,357 @@
+// The archive index: the bytes it writes, the tables of other writers it
+// reads, its refusals of damaged files and its console lines.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstring>
+#include <string>
+
+#include "archive/data_file.h"
+#include "archive/dbf_index.h"
+#include "archive_fixture.h"
+#include "platform/machine.h"
+#include "ui/pstring.h"
+#include "ui/status_line.h"
+
+namespace {
+
+using namespace archive_test;
+
+class Index : public ArchiveFixture {
+protected:
+    int Open(const std::string& folder, int32_t& last) {
+        PString<80> path;
+        return archive::OpenArchive(PString<64>(folder), archive::kIndexFileName, last, path);
+    }
+    static archive::IndexEntry Entry(const std::string& serial, const std::string& customer = "") {
+        archive::IndexEntry e;
+        e.serial = serial;
+        e.serial.Resize(10, ' ');
+        e.model = "K71R5WJN1C";
+        e.model.Resize(16, ' ');
+        e.fileName = archive::kPlaceholderFileName;
+        e.date = "07-04-1990";
+        e.customer = customer;
+        e.customer.Resize(15, ' ');
+        return e;
+    }
+    // An index of n radios SER0000000, SER0000001, ... made here.
+    void MakeIndex(int n) {
+        ASSERT_EQ(archive::CreateIndex("C:\\QX71M.DBF"), 0);
+        int32_t last = 0;
+        Open("", last);
+        for (int k = 0; k < n; ++k) {
+            char serial[11];
+            std::snprintf(serial, sizeof serial, "SER%07d", k);
+            archive::IndexEntry e = Entry(serial);
+            ASSERT_EQ(archive::AppendRecord(e), 0);
+        }
+        archive::CloseIndex();
+    }
+    static std::string ScreenRow(int row) {
+        std::string s;
+        for (int c = 0; c < 80; ++c) s.push_back(static_cast<char>(platform::Pc().video.Read(c, row - 1).ch));
+        return s;
+    }
+};
+
+TEST_F(Index, AFreshIndexIsTheHeaderAloneAndOpensAsEmpty) {
+    ASSERT_EQ(archive::CreateIndex("C:\\QX71M.DBF"), 0);
+    const Bytes b = Get("QX71M.DBF");
+    ASSERT_EQ(b.size(), 194u);
+    // Worked out from the table layout: version, date 1987-03-10, count 0,
+    // header length 194 (0xC2), record length 62 (0x3E).
+    const Bytes head = {0x03, 0x57, 0x03, 0x0A, 0, 0, 0, 0, 0xC2, 0x00, 0x3E, 0x00};
+    EXPECT_EQ(Bytes(b.begin(), b.begin() + 12), head);
+    for (int k = 12; k < 32; ++k) EXPECT_EQ(b[k], 0) << k;
+    struct Descriptor {
+        const char* name;
+        char type;
+        int length;
+    } descriptors[] = {{"SERIAL", 'C', 10}, {"MODEL", 'C', 16}, {"FILENAME", 'C', 12},
+                       {"DATEPGM", 'D', 8}, {"CUSTOMER", 'C', 15}};
+    for (int i = 0; i < 5; ++i) {
+        const uint8_t* d = b.data() + 32 + 32 * i;
+        char name[12] = {};
+        std::memcpy(name, d, 11);
+        EXPECT_STREQ(name, descriptors[i].name);
+        EXPECT_EQ(std::strlen(name) < 11 ? d[std::strlen(name)] : 0, 0);  // padded with 0x00
+        EXPECT_EQ(d[11], descriptors[i].type) << descriptors[i].name;
+        EXPECT_EQ(d[16], descriptors[i].length) << descriptors[i].name;
+        for (int k : {12, 13, 14, 15, 17}) EXPECT_EQ(d[k], 0) << descriptors[i].name << " byte " << k;
+    }
+    EXPECT_EQ(b[192], 0x0D);
+    EXPECT_EQ(b[193], 0x00);
+
+    int32_t last = 0;
+    EXPECT_EQ(Open("", last), archive::indexstatus::kEmpty);
+    EXPECT_EQ(last, -1);
+}
+
+TEST_F(Index, OneAppendAddsOneRecordAndCountsIt) {
+    ASSERT_EQ(archive::CreateIndex("C:\\QX71M.DBF"), 0);
+    int32_t last = 0;
+    ASSERT_EQ(Open("", last), archive::indexstatus::kEmpty);
+    archive::IndexEntry e = Entry("SIM0000001", "ACME RADIO");
+    ASSERT_EQ(archive::AppendRecord(e), 0);
+    EXPECT_EQ(e.fileName.view(), "ASIM0000.001");
+    archive::CloseIndex();
+
+    const Bytes b = Get("QX71M.DBF");
+    ASSERT_EQ(b.size(), 256u);
+    EXPECT_EQ(Count(b), 1u);
+    EXPECT_EQ(b[1], 0x57);
+    EXPECT_EQ(b[2], 0x03);
+    EXPECT_EQ(b[3], 0x0A);
+    const std::string record(b.begin() + 194, b.end());
+    EXPECT_EQ(record, std::string(" SIM0000001K71R5WJN1C      ASIM0000.00119900704ACME RADIO     "));
+    EXPECT_EQ(Open("", last), archive::indexstatus::kOpen);
+    EXPECT_EQ(last, 0);
+}
+
+TEST_F(Index, AnotherWritersTableWithTheSameFieldLengthsIsReadAndExtended) {
+    // Other names, a sixth field, its own date, a 0x1A after the records.
+    auto fields = OtherNames();
+    fields.push_back({"NOTE", 'C', 5});
+    Put("QX71M.DBF", DbfTable(fields,
+                              {RecordBody("AB100", "M1", "AAB100  .   ", "20240517", "SHOP") + "xyz",
+                               RecordBody("ab200", "M2", "AAB200  .   ", "20231101", "FLEET") + "q"},
+                              2, true));
+    int32_t last = 0;
+    ASSERT_EQ(Open("C:\\", last), archive::indexstatus::kOpen);
+    EXPECT_EQ(last, 1);
+    archive::IndexEntry page[40];
+    ASSERT_EQ(archive::ReadIndexPage(0, page), 2);
+    EXPECT_EQ(page[1].serial.view(), "ab200     ");
+    EXPECT_EQ(page[1].model.view(), "M2              ");
+    EXPECT_EQ(page[1].fileName.view(), "AAB200  .   ");
+    EXPECT_EQ(page[1].date.view(), "11-01-2023");
+    EXPECT_EQ(page[1].customer.view(), "FLEET          ");
+
+    int32_t record = -1;
+    PString<12> name;
+    ASSERT_EQ(archive::FindSerial("AB200     ", record, name), 0);  // case ignored
+    EXPECT_EQ(record, 1);
+    EXPECT_EQ(name.view(), "AAB200  .   ");
+    ASSERT_EQ(archive::FindSerial("ab100     ", record, name), 0);
+    EXPECT_EQ(record, 0);
+    EXPECT_EQ(archive::FindSerial("AB300     ", record, name), 1);
+
+    // The new record takes the place of the 0x1A, with the sixth field blank.
+    archive::IndexEntry e = Entry("CD300");
+    ASSERT_EQ(archive::AppendRecord(e), 0);
+    archive::CloseIndex();
+    const Bytes b = Get("QX71M.DBF");
+    const std::size_t header = 32 + 6 * 32 + 1;
+    ASSERT_EQ(b.size(), header + 3 * 67);
+    EXPECT_EQ(Count(b), 3u);
+    EXPECT_EQ(b[1], 124);  // its date bytes stay
+    EXPECT_EQ(std::string(b.begin() + header + 2 * 67, b.end()),
+              " CD300     K71R5WJN1C      ACD300  .   19900704" + std::string(15, ' ') + "     ");
+}
+
+TEST_F(Index, DamagedOrForeignFilesAreRefusedWithTheirTexts) {
+    struct Case {
+        const char* name;
+        Bytes file;
+        int status;
+        const char* line1;
+    };
+    auto fiveWith = [](int serialLength) {
+        auto f = OtherNames();
+        f[0].length = serialLength;
+        return f;
+    };
+    Bytes headerBeyondFile = DbfTable(OtherNames(), {}, 0, false);
+    headerBeyondFile[8] = 0x00;
+    headerBeyondFile[9] = 0x10;  // 4096
+    Bytes headerTooShort = DbfTable(OtherNames(), {RecordBody("X1", "", "", "", "")}, 1, false);
+    headerTooShort[8] = 32;  // records would lie over the descriptors
+    headerTooShort[9] = 0;
+    Bytes cutHeader = DbfTable(OtherNames(), {}, 0, false);
+    cutHeader.resize(180);
+    Bytes recordTooShort = DbfTable(OtherNames(), {}, 0, false);
+    recordTooShort[10] = 20;
+    const Case cases[] = {
+        {"other field lengths", DbfTable(fiveWith(12), {}, 0, false), 3, "Invalid Archive File"},
+        {"header length beyond the file", headerBeyondFile, 3, "Invalid Archive File"},
+        {"header length inside the descriptors", headerTooShort, 3, "Invalid Archive File"},
+        {"record length below the fields", recordTooShort, 3, "Invalid Archive File"},
+        {"truncated header", Bytes(100, 0x03), 1, "Archive File Not Found"},
+        {"header cut inside the descriptors", cutHeader, 1, "Archive File Not Found"},
+        {"empty file", Bytes{}, 1, "Archive File Not Found"},
+    };
+    for (const Case& c : cases) {
+        Put("QX71M.DBF", c.file);
+        int32_t last = 0;
+        EXPECT_EQ(Open("", last), c.status) << c.name;
+        EXPECT_EQ(ScreenRow(4).substr(41, std::strlen(c.line1)), c.line1) << c.name;
+        EXPECT_LT(archive::indexState.handle, 0) << c.name << ": left open";
+    }
+}
+
+TEST_F(Index, ACountBeyondTheRecordsIsTakenAsTheRecordsThereAre) {
+    // A header that claims millions of records over a file of three.
+    Put("QX71M.DBF", DbfTable(OtherNames(),
+                              {RecordBody("R0", "", "AR0     .   ", "", ""), RecordBody("R1", "", "", "", ""),
+                               RecordBody("R2", "", "", "", "")},
+                              5000000, false));
+    int32_t last = 0;
+    ASSERT_EQ(Open("", last), archive::indexstatus::kOpen);
+    EXPECT_EQ(last, 2);
+    archive::IndexEntry page[40];
+    EXPECT_EQ(archive::ReadIndexPage(0, page), 3);
+    // An append goes right after the last record, not megabytes beyond it.
+    archive::IndexEntry e = Entry("R3");
+    ASSERT_EQ(archive::AppendRecord(e), 0);
+    archive::CloseIndex();
+    const Bytes b = Get("QX71M.DBF");
+    EXPECT_EQ(b.size(), 193u + 4 * 62);  // its header has no filler byte
+    EXPECT_EQ(Count(b), 4u);
+}
+
+TEST_F(Index, PagesAndRecordsFarIntoTheFile) {
+    MakeIndex(45);
+    int32_t last = 0;
+    ASSERT_EQ(Open("", last), archive::indexstatus::kOpen);
+    archive::IndexEntry page[40];
+    EXPECT_EQ(archive::ReadIndexPage(0, page), 40);
+    EXPECT_EQ(page[39].serial.view(), "SER0000039");
+    ASSERT_EQ(archive::ReadIndexPage(40, page), 5);
+    EXPECT_EQ(page[0].serial.view(), "SER0000040");
+    EXPECT_EQ(page[4].serial.view(), "SER0000044");
+    EXPECT_EQ(page[4].date.view(), "07-04-1990");
+    archive::CloseIndex();
+}
+
+TEST_F(Index, RecordsBeyondByte32767AreReadUpdatedAndListed) {
+    MakeIndex(600);
+    int32_t last = 0;
+    ASSERT_EQ(Open("", last), archive::indexstatus::kOpen);
+    EXPECT_EQ(last, 599);
+    int32_t record = 0;
+    PString<12> name;
+    ASSERT_EQ(archive::FindSerial("ser0000550", record, name), 0);
+    EXPECT_EQ(record, 550);
+    EXPECT_EQ(name.view(), "ASER0000.550");
+    ASSERT_EQ(archive::UpdateRecord(550, "NEW MODEL", "20011231", "LATE CUSTOMER"), 0);
+    PString<15> customer;
+    ASSERT_EQ(archive::ReadRecordCustomer(550, customer), 0);
+    EXPECT_EQ(customer.view(), "LATE CUSTOMER  ");
+    archive::IndexEntry page[40];
+    ASSERT_EQ(archive::ReadIndexPage(550, page), 40);
+    EXPECT_EQ(page[0].model.view(), "NEW MODEL       ");
+    EXPECT_EQ(page[0].date.view(), "12-31-2001");
+    EXPECT_EQ(archive::ReadIndexPage(580, page), 20);
+    // A record past the end is not written (it would grow the file).
+    EXPECT_EQ(archive::UpdateRecord(600, "X", "20011231", "Y"), 1);
+    archive::CloseIndex();
+    const Bytes b = Get("QX71M.DBF");
+    ASSERT_EQ(b.size(), 194u + 600 * 62);
+    const std::size_t at = 194 + 550 * 62;  // byte 34294
+    EXPECT_EQ(std::string(b.begin() + at, b.begin() + at + 62),
+              " SER0000550NEW MODEL       ASER0000.55020011231LATE CUSTOMER  ");
+}
+
+TEST_F(Index, FolderRulesOfOpenArchive) {
+    MakeFolder("ARCH");
+    ASSERT_EQ(archive::CreateIndex("C:\\ARCH\\QX71M.DBF"), 0);
+    ASSERT_EQ(archive::CreateIndex("C:\\QX71M.DBF"), 0);
+    struct Case {
+        const char* folder;
+        int status;
+        const char* indexPath;
+        const char* line1;
+    } cases[] = {
+        {"C:", 9, "C:\\QX71M.DBF", ""},
+        {"C:\\ARCH\\", 9, "C:\\ARCH\\QX71M.DBF", ""},
+        {"C:\\ARCH   ", 9, "C:\\ARCH\\QX71M.DBF", ""},
+        {"", 9, "QX71M.DBF", ""},
+        {"C:/ARCH", 2, "", ""},  // no message
+        {"C:\\NOWHERE", 2, "", "Path Does Not Exist."},
+    };
+    for (const auto& c : cases) {
+        ui::ShowStatus(0);
+        int32_t last = 0;
+        PString<80> path;
+        EXPECT_EQ(archive::OpenArchive(PString<64>(c.folder), archive::kIndexFileName, last, path), c.status)
+            << c.folder;
+        EXPECT_EQ(path.view(), c.indexPath) << c.folder;
+        EXPECT_EQ(ScreenRow(4).substr(41, 20), (std::string(c.line1) + std::string(20, ' ')).substr(0, 20))
+            << c.folder;
+        archive::CloseIndex();
+    }
+}
+
+// Writes beyond this file size fail (as on a full disk).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit r = old_;
+        r.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &r);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
+
+private:
+    rlimit old_{};
+};
+
+TEST_F(Index, AFailedAppendLeavesTheCountAndSaysSoAtTheCursor) {
+    MakeIndex(2);
+    int32_t last = 0;
+    ASSERT_EQ(Open("", last), archive::indexstatus::kOpen);
+    platform::Pc().video.SetCursor(20, 5);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    {
+        FileSizeLimit limit(194 + 2 * 62);  // no room for a third record
+        archive::IndexEntry e = Entry("SIM0000009");
+        EXPECT_NE(archive::AppendRecord(e), 0);
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    archive::CloseIndex();
+    const Bytes b = Get("QX71M.DBF");
+    EXPECT_EQ(b.size(), 194u + 2 * 62);
+    EXPECT_EQ(Count(b), 2u);  // never a count that points past the records
+    EXPECT_EQ(ScreenRow(21).substr(5, 25), "Record was not added!!!!!");
+    ASSERT_EQ(Open("", last), archive::indexstatus::kOpen);
+    EXPECT_EQ(last, 1);
+}
+
+TEST_F(Index, ACreationThatFailsSaysWhyOnTheConsole) {
+    platform::Pc().video.SetCursor(10, 0);
+    EXPECT_EQ(archive::CreateIndex("C:\\NOWHERE\\QX71M.DBF"), 1);
+    EXPECT_EQ(ScreenRow(11).substr(0, 31), "File not created Path not found");
+}
+
+}  // namespace
+
+namespace {
+
+using namespace archive_test;
+
+class OtherWriters : public ArchiveFixture {};
+
+TEST_F(OtherWriters, AnEmptyFiveFieldTableWithoutFillerOpensAndTakesRecords) {
+    Put("QX71M.DBF", DbfTable(OtherNames(), {}, 0, false));  // 193 bytes
+    int32_t last = 0;
+    PString<80> path;
+    ASSERT_EQ(archive::OpenArchive(PString<64>(""), archive::kIndexFileName, last, path),
+              archive::indexstatus::kEmpty);
+    archive::IndexEntry e;
+    e.serial = "SIM0000002";
+    e.date = "07-04-1990";
+    ASSERT_EQ(archive::AppendRecord(e), 0);
+    archive::CloseIndex();
+    const Bytes b = Get("QX71M.DBF");
+    ASSERT_EQ(b.size(), 193u + 62);
+    EXPECT_EQ(Count(b), 1u);
+    EXPECT_EQ(std::string(b.begin() + 193, b.begin() + 193 + 11), " SIM0000002");
+}
+
+}  // namespace

@@ -1,0 +1,278 @@
+// GET and SAVE through the archive screens, against an archive folder on
+// the test machine's drive C: and the virtual radio: choosing a radio by
+// paging, by its typed serial number and by asking the radio, and the
+// refusals of bad names, short files and failed writes.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "archive/data_file.h"
+#include "archive/dbf_index.h"
+#include "codeplug/records.h"
+#include "getsave/getsave_menu.h"
+#include "getsave_fixture.h"
+#include "platform/dosfs.h"
+#include "serial/radio_identity.h"
+#include "settings/settings.h"
+
+namespace {
+
+using namespace getsave_test;
+
+class ArchiveFlows : public RadioFixture {
+protected:
+    void SetUp() override {
+        RadioFixture::SetUp();
+        shell::settings = shell::Settings{};
+        archive::indexState.Reset();
+        ASSERT_EQ(platform::Pc().fs->MakeDirectory("C:\\ARCH"), 0);
+        shell::settings.archivePath = "C:\\ARCH";
+        ASSERT_EQ(archive::CreateIndex("C:\\ARCH\\QX71M.DBF"), 0);
+    }
+    void TearDown() override {
+        archive::CloseIndex();
+        RadioFixture::TearDown();
+    }
+    // Records for the serial numbers, each with its customer.
+    void AddRadios(const std::vector<std::string>& serials) {
+        int32_t last = 0;
+        PString<80> path;
+        archive::OpenArchive(PString<64>("C:\\ARCH"), archive::kIndexFileName, last, path);
+        for (const std::string& s : serials) {
+            archive::IndexEntry e;
+            e.serial = s;
+            e.serial.Resize(10, ' ');
+            e.model = "K71R5WJN1C";
+            e.date = "07-04-1990";
+            e.customer = "C-" + s;
+            ASSERT_EQ(archive::AppendRecord(e), 0) << s;
+        }
+        archive::CloseIndex();
+    }
+    static std::vector<std::string> Numbered(int n) {
+        std::vector<std::string> out;
+        for (int k = 0; k < n; ++k) {
+            char s[11];
+            std::snprintf(s, sizeof s, "SER%07d", k);
+            out.push_back(s);
+        }
+        return out;
+    }
+    void PutFile(const std::string& dosPath, const std::vector<uint8_t>& bytes) {
+        std::ofstream out(*platform::Pc().fs->HostPath(dosPath), std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    // The GET/SAVE menu with F3 and then the keys, then F10 out of the menu.
+    void Get(const std::function<void()>& keysInside) {
+        Keys().PushFunctionKey(3);
+        keysInside();
+        Keys().PushFunctionKey(10);
+        getsave::GetSaveMenu(3);
+    }
+    void Ext(uint8_t scan) { Keys().PushExtended(scan); }
+    // Whether a kept screen had the text at screen column, row (from 1).
+    bool SawAt(int col, int row, const std::string& text) {
+        for (const auto& screen : Keys().screens)
+            if (screen[static_cast<std::size_t>(row - 1)].compare(static_cast<std::size_t>(col - 1), text.size(), text) == 0)
+                return true;
+        return false;
+    }
+};
+
+constexpr uint8_t kPgUp = 0x49, kPgDn = 0x51;
+
+TEST_F(ArchiveFlows, PagingAcross41RadiosAndGettingTheLastOne) {
+    AddRadios(Numbered(41));
+    PutFile("C:\\ARCH\\ASER0000.040", RadioImage());
+    Get([&] {
+        Ext(kPgUp);  // forward, to the page with radio 40
+        Ext(kPgDn);  // back to the first page
+        Ext(kPgDn);  // nothing before it: a beep
+        Ext(kPgUp);
+        Ext(kPgUp);  // nothing after it: a beep
+        Keys().PushFunctionKey(8);
+    });
+    EXPECT_TRUE(SawAt(2, 4, "Page = 01 of 02"));
+    EXPECT_TRUE(SawAt(2, 4, "Page = 02 of 02"));
+    EXPECT_TRUE(SawAt(2, 7, "Archive Path: C:\\ARCH"));
+    // Page 1: slot 1 at column 4, row 7; slot 9 at column 19; slot 40 at
+    // column 64, row 14 (work area; screen +1 column, +6 rows).
+    EXPECT_TRUE(SawAt(5, 13, "SER0000000"));
+    EXPECT_TRUE(SawAt(20, 13, "SER0000008"));
+    EXPECT_TRUE(SawAt(65, 20, "SER0000039"));
+    EXPECT_TRUE(SawAt(5, 13, "SER0000040"));
+    EXPECT_TRUE(SawAt(3, 11, "Model #:  K71R5WJN1C"));
+    EXPECT_TRUE(SawAt(31, 11, "Customer:  C-SER0000040"));
+    EXPECT_TRUE(SawAt(61, 11, "Date:  07-04-1990"));
+    EXPECT_EQ(Beeps(), 2u);
+    EXPECT_EQ(codeplug::globals.codeplugState, codeplug::state::kLoaded);
+    EXPECT_EQ(serial::identity.currentSerial.view(), kSerial);
+    EXPECT_FALSE(Saw("Error Number"));
+    EXPECT_FALSE(Keys().Starved());
+}
+
+TEST_F(ArchiveFlows, ExactlyFortyRadiosShowNoPageIndicator) {
+    AddRadios(Numbered(40));
+    Get([&] {
+        Ext(kPgUp);
+        Keys().PushFunctionKey(10);
+    });
+    EXPECT_FALSE(Saw("Page = "));
+    EXPECT_EQ(Beeps(), 1u);
+    EXPECT_EQ(codeplug::globals.codeplugState, codeplug::state::kNoCodeplug);
+}
+
+TEST_F(ArchiveFlows, TypedSerialNumberStartsThePageAtThatRadio) {
+    AddRadios(Numbered(100));
+    PutFile("C:\\ARCH\\ASER0000.045", RadioImage());
+    Get([&] {
+        Keys().PushFunctionKey(6);
+        Keys().Type("sernone");
+        Keys().PushChar(13);  // not there: the page stays
+        Keys().PushFunctionKey(6);
+        Keys().Type("ser0000045");
+        Keys().PushChar(13);
+        Ext(kPgDn);  // radios 5 to 44
+        Ext(kPgDn);  // radios 0 to 39
+        Keys().PushFunctionKey(6);
+        Keys().Type("SER0000045");
+        Keys().PushChar(13);
+        Keys().PushFunctionKey(8);
+    });
+    EXPECT_TRUE(Saw("Archive File Not Found."));
+    EXPECT_TRUE(SawAt(2, 4, "Page = 02 of 03"));
+    EXPECT_TRUE(SawAt(2, 4, "Page = 02 of 04"));
+    EXPECT_TRUE(SawAt(5, 13, "SER0000005"));
+    EXPECT_TRUE(SawAt(5, 13, "SER0000045"));
+    EXPECT_EQ(codeplug::globals.codeplugState, codeplug::state::kLoaded);
+    EXPECT_FALSE(Saw("Error Number"));
+}
+
+TEST_F(ArchiveFlows, F10AfterAFoundSerialChoosesNothing) {
+    AddRadios(Numbered(3));
+    PutFile("C:\\ARCH\\ASER0000.002", RadioImage());
+    Get([&] {
+        Keys().PushFunctionKey(6);
+        Keys().Type("SER0000002");
+        Keys().PushChar(13);
+        Keys().PushFunctionKey(10);
+    });
+    EXPECT_EQ(codeplug::globals.codeplugState, codeplug::state::kNoCodeplug);
+    EXPECT_FALSE(Saw("was not found."));
+}
+
+TEST_F(ArchiveFlows, F7AsksTheRadioForItsSerialNumber) {
+    auto serials = Numbered(41);
+    serials.push_back(kSerial);
+    AddRadios(serials);
+    PutFile("C:\\ARCH\\ASIM0000.001", RadioImage());
+    Get([&] {
+        Keys().PushFunctionKey(7);
+        Keys().PushFunctionKey(8);
+    });
+    EXPECT_TRUE(SawAt(5, 13, kSerial));
+    EXPECT_TRUE(SawAt(2, 4, "Page = 02 of 02"));
+    EXPECT_EQ(codeplug::globals.codeplugState, codeplug::state::kLoaded);
+    EXPECT_FALSE(Radio().Stopped());  // the look-up leaves the radio working
+}
+
+TEST_F(ArchiveFlows, F7WithoutARadioSaysNotFound) {
+    AddRadios(Numbered(2));
+    Radio().PowerOff();
+    Get([&] {
+        Keys().PushFunctionKey(7);
+        Keys().PushFunctionKey(10);
+    });
+    EXPECT_TRUE(Saw("Archive File Not Found."));
+    EXPECT_EQ(codeplug::globals.codeplugState, codeplug::state::kNoCodeplug);
+}
+
+TEST_F(ArchiveFlows, AnEmptyIndexIsReportedAndAnotherPathAsked) {
+    Get([&] { Keys().PushFunctionKey(10); });
+    EXPECT_TRUE(Saw("Empty Archive File"));
+    EXPECT_TRUE(Saw("Enter Path Name."));
+}
+
+TEST_F(ArchiveFlows, BadNamesAndBadFilesLoadNothing) {
+    struct Case {
+        const char* name;
+        const char* fileName;  // FILENAME of the record
+        std::size_t fileSize;  // of the data file (0: none)
+        const char* box;
+    } cases[] = {
+        {"a path up", "..\\QX71.CFG ", 0, "Archive Record Names A Bad File:"},
+        {"a drive", "C:QX71M.DBF ", 0, "Archive Record Names A Bad File:"},
+        {"a short file", "ASHORT  .   ", 2400, "File ASHORT  . is too short"},
+        {"no file", "AMISSING.   ", 0, "File AMISSING. was not found."},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(archive::CreateIndex("C:\\ARCH\\QX71M.DBF"), 0);
+        // The record as another program might have left it.
+        std::string record = " ";
+        record += "SER0000001" + std::string("K71R5WJN1C      ") + c.fileName + "19900704" + std::string(15, ' ');
+        std::vector<uint8_t> index;
+        {
+            std::ifstream in(*platform::Pc().fs->HostPath("C:\\ARCH\\QX71M.DBF"), std::ios::binary);
+            index.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        index[4] = 1;
+        index.insert(index.end(), record.begin(), record.end());
+        PutFile("C:\\ARCH\\QX71M.DBF", index);
+        if (c.fileSize) {
+            auto image = RadioImage();
+            image.resize(c.fileSize);
+            PutFile(std::string("C:\\ARCH\\") + "ASHORT  .", image);
+        }
+        Keys().screens.clear();
+        Get([&] {
+            Keys().PushFunctionKey(8);
+            Keys().PushFunctionKey(2);  // the box
+        });
+        EXPECT_TRUE(Saw(c.box)) << c.name;
+        EXPECT_EQ(codeplug::globals.codeplugState, codeplug::state::kNoCodeplug) << c.name;
+        EXPECT_FALSE(Saw("Error Number")) << c.name;
+    }
+    // Nothing outside the archive folder was touched or created.
+    EXPECT_FALSE(platform::Pc().fs->FileExists("C:\\QX71.CFG"));
+}
+
+TEST_F(ArchiveFlows, AFailedDataFileWriteIsReportedAndKeepsTheOldCopy) {
+    // READ, then SAVE twice; the second one runs out of disk in its data file.
+    Press({F2});
+    Keys().PushFunctionKey(7);
+    Keys().PushFunctionKey(8);   // save screen: F8 saves (the index exists, the radio is new)
+    Keys().PushFunctionKey(10);  // backup pass: abort
+    Press({F10});
+    getsave::GetSaveMenu(3);
+    ASSERT_TRUE(platform::Pc().fs->FileExists("C:\\ARCH\\ASIM0000.001"));
+    codeplug::globals.codeplugState = codeplug::state::kModified;
+
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 1000;
+    setrlimit(RLIMIT_FSIZE, &small);
+    Keys().screens.clear();
+    Keys().PushFunctionKey(7);
+    Keys().PushFunctionKey(8);
+    Keys().PushFunctionKey(2);   // the box
+    Keys().PushFunctionKey(10);  // backup pass: abort
+    Press({F10});
+    getsave::GetSaveMenu(3);
+    setrlimit(RLIMIT_FSIZE, &old);
+
+    EXPECT_TRUE(Saw("File ASIM0000.001 was not saved."));
+    EXPECT_TRUE(Saw("Disk Write Failed."));
+    EXPECT_EQ(codeplug::globals.codeplugState, codeplug::state::kModified);
+    std::vector<uint8_t> kept;
+    ASSERT_EQ(platform::Pc().fs->ReadWholeFile("C:\\ARCH\\ASIM0000.001", kept), 0);
+    EXPECT_EQ(kept.size(), 2560u);
+    EXPECT_FALSE(platform::Pc().fs->FileExists("C:\\ARCH\\BSIM0000.001"));
+}
+
+}  // namespace
