@@ -16,6 +16,7 @@
 #include "codeplug/model_table.h"
 #include "codeplug/radio_error.h"
 #include "codeplug/records.h"
+#include "tools/codeplug_tool/archive_listing.h"
 #include "tools/codeplug_tool/document.h"
 
 #ifndef QX71_VERSION
@@ -53,11 +54,8 @@ const char* kHelp =
     "Exit status: 0 done (diff: the images are equal); 1 the images differ, or\n"
     "the archive check found a problem; 2 a bad command line; 3 a file that\n"
     "cannot be read or written, that is not a codeplug image or that the\n"
-    "program's checks refuse, or a bad CSV row.\n";
-
-struct Failure {
-    std::string message;
-};
+    "program's checks refuse, a bad CSV row, or a folder without a valid\n"
+    "archive index.\n";
 
 // The file as an image buffer, or the reason it is not one.
 std::optional<Image> ReadImage(const std::string& path, std::string& why) {
@@ -172,7 +170,9 @@ int Show(const std::vector<std::string>& a, std::ostream& out, std::ostream& err
         j["file"] = file;
         j["warnings"] = d->warnings;
         j["codeplug"] = d->document;
-        out << j.dump(2) << "\n";
+        // Bytes of the image that are not UTF-8 (an erased serial) come out
+        // as U+FFFD rather than stopping the output.
+        out << j.dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
         return kExitOk;
     }
     out << "File             " << file << "\n";
@@ -197,7 +197,7 @@ int Diff(const std::vector<std::string>& a, std::ostream& out, std::ostream& err
     const Json fb = FlattenForDiff(second->document);
     // Values as JSON: texts quoted (an empty code shows as ""), a blank
     // frequency as null.
-    auto text = [](const Json& v) { return v.dump(); };
+    auto text = [](const Json& v) { return v.dump(-1, ' ', true, Json::error_handler_t::replace); };
     int differences = 0;
     for (auto it = fa.begin(); it != fa.end(); ++it) {
         const auto other = fb.find(it.key());
@@ -325,10 +325,6 @@ int Import(const std::vector<std::string>& a, std::ostream& err) {
     return kExitOk;
 }
 
-int NotInThisRelease(const std::string& command, std::ostream& err) {
-    err << kName << ": " << command << " is not in this release\n";
-    return kExitUsage;
-}
 
 }  // namespace
 
@@ -347,7 +343,18 @@ int RunCodeplugTool(const std::vector<std::string>& args, std::ostream& out, std
     if (command == "diff") return Diff(args, out, err);
     if (command == "export") return Export(args, out, err);
     if (command == "import") return Import(args, err);
-    if (command == "archive") return NotInThisRelease(command, err);
+    if (command == "archive") {
+        std::string folder;
+        bool check = false;
+        for (size_t i = 1; i < args.size(); ++i) {
+            if (args[i] == "--check") check = true;
+            else if (!args[i].empty() && args[i][0] == '-') return Usage(err, "archive: unknown option " + args[i]);
+            else if (folder.empty()) folder = args[i];
+            else return Usage(err, "archive: one DIR");
+        }
+        if (folder.empty()) return Usage(err, "archive: which DIR?");
+        return ListArchive(folder, check, out, err);
+    }
     return Usage(err, "unknown command " + command);
 }
 

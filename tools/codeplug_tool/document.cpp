@@ -239,10 +239,26 @@ Json FlattenForDiff(const Json& document) {
 
 namespace {
 
+// Text from the image for a terminal: a byte outside printable ASCII (an
+// erased serial, a control character that would steer the terminal) as \xNN.
+std::string Printable(const std::string& s) {
+    std::string out;
+    for (unsigned char c : s) {
+        if (c >= 0x20 && c < 0x7F && c != '\\') {
+            out += static_cast<char>(c);
+        } else {
+            char t[8];
+            std::snprintf(t, sizeof t, "\\x%02X", c);
+            out += t;
+        }
+    }
+    return out;
+}
+
 std::string Code(const Json& dir) {
     const std::string type = dir["squelch"].get<std::string>();
     if (type == "none") return "-";
-    const std::string code = dir["code"].get<std::string>();
+    const std::string code = Printable(dir["code"].get<std::string>());
     return code.empty() ? type : type + " " + code;
 }
 
@@ -253,9 +269,11 @@ std::string Mhz(const Json& f) {
     return t;
 }
 
-std::string Value(const Json& v) { return v.is_string() ? v.get<std::string>() : v.dump(); }
+std::string Value(const Json& v) { return v.is_string() ? Printable(v.get<std::string>()) : v.dump(); }
 
 }  // namespace
+
+std::string PrintableText(std::string_view s) { return Printable(std::string(s)); }
 
 std::string DocumentText(const Json& d) {
     std::ostringstream o;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -33,6 +34,10 @@ Json FlattenForDiff(const Json& document);
 
 // The document as readable text.
 std::string DocumentText(const Json& document);
+
+// Text from a file for the terminal: bytes outside printable ASCII (and the
+// backslash) as \xNN.
+std::string PrintableText(std::string_view s);
 
 // A frequency in kHz as MHz with five decimals ("450.00000"), or "blank".
 std::string MegahertzText(float kHz);

@@ -161,7 +161,10 @@ void Walk(const Board& board) {
             help::ShowHelp(kBoardHelp, labels::FullList);
         } else if (key == ui::key::F10 || key == ui::key::Esc) {
             ui::LeaveScreen();
-        } else if (key >= ui::key::F2 && key <= ui::key::F9) {
+        } else if (key == ui::key::F2 || key == ui::key::F9) {
+            // REF XTAL DATA and DRIVE LIMIT are no step of any board here.
+            shell::NotInReleaseBox(key == ui::key::F2 ? "REF XTAL DATA" : "DRIVE LIMIT", labels::FullList);
+        } else if (key >= ui::key::F3 && key <= ui::key::F8) {
             if (key != board.steps[done]->key) {
                 ui::ShowStatus(kOutOfSequence);
                 ui::Beep();

@@ -150,6 +150,18 @@ TEST_F(CodeplugToolTest, ShowJsonHoldsTheSameFields) {
     const ToolRun q = Tool({"show", Write("odd.img", odd), "--json"});
     ASSERT_EQ(q.status, 0) << q.err;
     EXPECT_EQ(nlohmann::json::parse(q.out)["codeplug"]["serial"], std::string(serial, 10));
+    // An erased serial and a control character: valid JSON, and the text
+    // shows the bytes without handing them to the terminal.
+    const uint8_t raw[10] = {0xFF, 0xFF, 0x1B, '[', '2', 'J', 'A', 'B', 'C', 'D'};
+    for (int i = 0; i < 10; ++i) odd[static_cast<size_t>(0x13 + i)] = raw[i];
+    const std::string f = Write("raw.img", odd);
+    const ToolRun rj = Tool({"show", f, "--json"});
+    ASSERT_EQ(rj.status, 0) << rj.err;
+    EXPECT_EQ(nlohmann::json::parse(rj.out)["codeplug"]["serial"], "\xEF\xBF\xBD\xEF\xBF\xBD\x1B[2JABCD");
+    const ToolRun rt = Tool({"show", f});
+    EXPECT_NE(rt.out.find("Serial           \\xFF\\xFF\\x1B[2JABCD\n"), std::string::npos) << rt.out;
+    EXPECT_EQ(rt.out.find('\x1B'), std::string::npos);
+    EXPECT_EQ(Tool({"diff", file, f}).status, 1);
 }
 
 // Every warning the program would show is listed, and the image is still

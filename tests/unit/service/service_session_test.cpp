@@ -21,6 +21,7 @@
 #include "services/module_entries.h"
 #include "services/modules.h"
 #include "sim/service_monitor.h"
+#include "ui/keys.h"
 
 namespace {
 
@@ -134,6 +135,18 @@ TEST_F(Service, TxPowerProgrammedWithBothChecksumsRight) {
     EXPECT_FALSE(Radio().Tuning());
     EXPECT_EQ(Peek(0x0014) & 0x80, 0);
     EXPECT_EQ(CountFrames(0x23), 2);  // after identifying it, and at the end
+}
+
+TEST_F(Service, EscWhileKeyedDeKeysAndResetsTheRadio) {
+    RunService("F2 F7 F6 Down*3", [&] {
+        EXPECT_EQ(Peek(0x0014) & 0x80, 0x80);
+        Type("Esc");
+    });
+    EXPECT_EQ(ui::lastKeyCode, ui::key::Leave);  // on to the main menu
+    EXPECT_EQ(Peek(0x0014) & 0x80, 0);
+    EXPECT_FALSE(Radio().Tuning());
+    EXPECT_FALSE(Radio().Stopped());
+    EXPECT_EQ(Peek(kPower), 90);
 }
 
 TEST_F(Service, TheMonitorFollowsTheLiveValueUntilItIsProgrammed) {
