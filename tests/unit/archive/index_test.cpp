@@ -355,3 +355,44 @@ TEST_F(OtherWriters, AnEmptyFiveFieldTableWithoutFillerOpensAndTakesRecords) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace archive_test;
+
+class PageFreshness : public ArchiveFixture {};
+
+TEST_F(PageFreshness, OwnChangesShowAtOnceAndAnotherBenchsWithinASecond) {
+    ASSERT_EQ(archive::CreateIndex("C:\\QX71M.DBF"), 0);
+    int32_t last = 0;
+    PString<80> path;
+    archive::OpenArchive(PString<64>(""), archive::kIndexFileName, last, path);
+    for (const char* s : {"R1", "R2", "R3"}) {
+        archive::IndexEntry e;
+        e.serial = s;
+        e.date = "07-04-1990";
+        e.customer = "OLD";
+        ASSERT_EQ(archive::AppendRecord(e), 0);
+    }
+    archive::IndexEntry page[40];
+    ASSERT_EQ(archive::ReadIndexPage(0, page), 3);
+    ASSERT_EQ(archive::UpdateRecord(1, "M", "20010101", "MINE"), 0);
+    ASSERT_EQ(archive::ReadIndexPage(0, page), 3);
+    EXPECT_EQ(page[1].customer.view(), "MINE           ");
+
+    // Another bench rewrites record 2's customer behind our back.
+    auto& fs = *platform::Pc().fs;
+    const int other = fs.Open("C:\\QX71M.DBF", platform::DosFs::Mode::ReadWrite);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(fs.Seek(other, 194 + 2 * 62 + 47, SEEK_SET), 194 + 2 * 62 + 47);
+    ASSERT_EQ(fs.Write(other, "THEIRS         ", 15), 15);
+    fs.Close(other);
+    platform::Pc().clock->SleepMicros(1100000);
+    ASSERT_EQ(archive::ReadIndexPage(0, page), 3);
+    EXPECT_EQ(page[2].customer.view(), "THEIRS         ");
+    // And a page read again at once after opening shows the file as it is.
+    ASSERT_EQ(archive::ReadIndexPage(1, page), 2);
+    EXPECT_EQ(page[0].customer.view(), "MINE           ");
+}
+
+}  // namespace
