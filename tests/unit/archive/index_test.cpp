@@ -163,6 +163,14 @@ TEST_F(Index, DamagedOrForeignFilesAreRefusedWithTheirTexts) {
         f[0].length = serialLength;
         return f;
     };
+    // Widths that still add up to a 62-byte record: a field would be read
+    // from its neighbour's bytes, or past the end of the record.
+    auto movedWidths = [](std::initializer_list<int> lengths) {
+        auto f = OtherNames();
+        std::size_t k = 0;
+        for (int l : lengths) f[k++].length = l;
+        return DbfTable(f, {RecordBody("X1", "", "AX1     .   ", "", "")}, 1, false);
+    };
     Bytes headerBeyondFile = DbfTable(OtherNames(), {}, 0, false);
     headerBeyondFile[8] = 0x00;
     headerBeyondFile[9] = 0x10;  // 4096
@@ -175,6 +183,8 @@ TEST_F(Index, DamagedOrForeignFilesAreRefusedWithTheirTexts) {
     recordTooShort[10] = 20;
     const Case cases[] = {
         {"other field lengths", DbfTable(fiveWith(12), {}, 0, false), 3, "Invalid Archive File"},
+        {"serial 12 and model 14 wide", movedWidths({12, 14}), 3, "Invalid Archive File"},
+        {"all 61 bytes in the serial", movedWidths({61, 0, 0, 0, 0}), 3, "Invalid Archive File"},
         {"header length beyond the file", headerBeyondFile, 3, "Invalid Archive File"},
         {"header length inside the descriptors", headerTooShort, 3, "Invalid Archive File"},
         {"record length below the fields", recordTooShort, 3, "Invalid Archive File"},
