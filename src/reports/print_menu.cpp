@@ -3,9 +3,9 @@
 // the radio on the bus.
 #include "reports/print_menu.h"
 
+#include "archive/archive_list.h"
 #include "codeplug/records.h"
 #include "help/help.h"
-#include "services/not_in_release.h"
 #include "ui/keyboard.h"
 #include "ui/keys.h"
 #include "ui/menu.h"
@@ -69,8 +69,8 @@ void PrintMenu(int labelSet) {
                 }
                 break;
             case ui::key::F6:
-                // The archive list comes with the archive's own screens.
-                shell::NotInReleaseBox("ARCHIVE FILES", kLabelSet);
+                // The folder is chosen on the list's own screen first.
+                archive::PrintArchiveList(kLabelSet, -1);
                 ClearWorkArea();
                 break;
             case ui::key::F7:

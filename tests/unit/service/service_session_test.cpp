@@ -339,6 +339,41 @@ TEST_F(Service, ARadioThatStopsAnsweringComesBackDeKeyedWithNothingProgrammed) {
     }
 }
 
+TEST_F(Service, AKeyedRadioIsDeKeyedAsSoonAsItAnswersAgainWithoutAKey) {
+    int phase = 0;
+    uint64_t lostAt = 0;
+    RunService("F2 F7 F6 Down", [&] {
+        Inject(Radio(), "noanswer:always");
+        Type("Down");
+        Keys().onKeyWait = [&] {
+            if (!Keys().Empty()) return;
+            if (phase == 0) {
+                // The error stands; nobody presses a key for a minute.
+                EXPECT_TRUE(Saw("Serial Bus Error:"));
+                EXPECT_EQ(Peek(0x0014) & 0x80, 0x80);
+                Keys().pollsMayFindNone = true;
+                lostAt = platform::Pc().clock->NowMicros();
+                phase = 1;
+            } else if (phase == 1 && platform::Pc().clock->NowMicros() - lostAt > 60000000u) {
+                Radio().ClearFaults();  // the radio answers again
+                phase = 2;
+            } else if (phase == 2 && Saw("Radio Answering Again.")) {
+                EXPECT_EQ(Peek(0x0014) & 0x80, 0) << "still keyed";
+                Keys().pollsMayFindNone = false;
+                phase = 3;
+                Type("F10 F10 F10");
+            } else if (phase == 2 && platform::Pc().clock->NowMicros() - lostAt > 200000000u) {
+                ADD_FAILURE() << "the radio was not fetched back without a key";
+                Keys().pollsMayFindNone = false;
+                phase = 4;
+                Type("F10 F10 F10");
+            }
+        };
+    });
+    EXPECT_EQ(phase, 3);
+    EXPECT_EQ(Peek(kPower), 90);
+}
+
 TEST_F(Service, ProgrammingThatTheRadioDoesNotConfirmIsNotReportedDone) {
     RunService("F2 F7 F6 Down*5 F6", [&] {
         Inject(Radio(), "noanswer:always");
