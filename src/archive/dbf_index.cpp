@@ -166,24 +166,25 @@ int OpenIndex(std::string_view indexPath, uint32_t& recordCount) {
     indexState.handle = handle;
     indexState.headerLength = Get16(header + dbf::kHeaderLengthOffset);
     indexState.recordLength = Get16(header + dbf::kRecordLengthOffset);
-    // Each of the five fields must have its own width: the fields are read
-    // and written at their full widths, so lengths that only add up to a
-    // record (10+16+12+8+15 moved about) would take a field from its
-    // neighbour's bytes, or from past the end of the record.
     int offset = 1;
-    bool widths = true;
+    int sum = 1;
+    bool eachAsLaidOut = true;
     for (int k = 0; k < dbf::kFieldCount; ++k) {
         indexState.fieldOffset[static_cast<std::size_t>(k)] = offset;
         const int length =
             header[dbf::kDescriptorStart + k * dbf::kDescriptorLength + dbf::kDescriptorLengthOffset];
         offset += length;
-        if (length != dbf::kFields[static_cast<std::size_t>(k)].length) widths = false;
+        sum += length;
+        eachAsLaidOut = eachAsLaidOut && length == dbf::kFields[static_cast<std::size_t>(k)].length;
     }
     const long fileSize = fs->Size(handle);
-    // Besides the five field lengths: a record shorter than the five fields,
+    // Each field must have its own length, not only the five together: the
+    // fields are read and written at their widths, so lengths that add up
+    // to 61 in another order would put a CUSTOMER written here over the
+    // next record.  Besides: a record shorter than the five fields,
     // or a header that cannot hold their descriptors or lies beyond the
     // file, would make records overlap the header or each other.
-    const bool valid = widths && indexState.recordLength >= dbf::kRecordLength &&
+    const bool valid = sum == dbf::kRecordLength && eachAsLaidOut && indexState.recordLength >= dbf::kRecordLength &&
                        indexState.headerLength >= dbf::kMinimumHeaderLength &&
                        indexState.headerLength <= fileSize;
     if (!valid) {

@@ -163,14 +163,15 @@ TEST_F(Index, DamagedOrForeignFilesAreRefusedWithTheirTexts) {
         f[0].length = serialLength;
         return f;
     };
-    // Widths that still add up to a 62-byte record: a field would be read
-    // from its neighbour's bytes, or past the end of the record.
-    auto movedWidths = [](std::initializer_list<int> lengths) {
-        auto f = OtherNames();
-        std::size_t k = 0;
-        for (int l : lengths) f[k++].length = l;
-        return DbfTable(f, {RecordBody("X1", "", "AX1     .   ", "", "")}, 1, false);
-    };
+    auto shuffled = OtherNames();  // 10, 16, 0, 32, 3: still 61 in all
+    shuffled[2].length = 0;
+    shuffled[3].length = 32;
+    shuffled[4].length = 3;
+    // 61, 0, 0, 0, 0 over a record: FindSerial took the FILENAME from past
+    // the record's end.
+    auto allInSerial = OtherNames();
+    allInSerial[0].length = 61;
+    for (std::size_t k = 1; k < 5; ++k) allInSerial[k].length = 0;
     Bytes headerBeyondFile = DbfTable(OtherNames(), {}, 0, false);
     headerBeyondFile[8] = 0x00;
     headerBeyondFile[9] = 0x10;  // 4096
@@ -183,8 +184,10 @@ TEST_F(Index, DamagedOrForeignFilesAreRefusedWithTheirTexts) {
     recordTooShort[10] = 20;
     const Case cases[] = {
         {"other field lengths", DbfTable(fiveWith(12), {}, 0, false), 3, "Invalid Archive File"},
-        {"serial 12 and model 14 wide", movedWidths({12, 14}), 3, "Invalid Archive File"},
-        {"all 61 bytes in the serial", movedWidths({61, 0, 0, 0, 0}), 3, "Invalid Archive File"},
+        {"lengths that add up but lie elsewhere", DbfTable(shuffled, {}, 0, false), 3, "Invalid Archive File"},
+        {"all 61 bytes in the serial",
+         DbfTable(allInSerial, {RecordBody("X1", "", "AX1     .   ", "", "")}, 1, false), 3,
+         "Invalid Archive File"},
         {"header length beyond the file", headerBeyondFile, 3, "Invalid Archive File"},
         {"header length inside the descriptors", headerTooShort, 3, "Invalid Archive File"},
         {"record length below the fields", recordTooShort, 3, "Invalid Archive File"},
@@ -280,7 +283,9 @@ TEST_F(Index, FolderRulesOfOpenArchive) {
         {"", 9, "QX71M.DBF", ""},
         {"C:/ARCH", 2, "", ""},  // no message
         {"C:\\NOWHERE", 2, "", "Path Does Not Exist."},
+        {"A:", 2, "", "Path Does Not Exist."},  // a diskette drive with no diskette in it
     };
+    platform::Pc().fs->MapDrive('A', root_ + "/no-medium", true);
     for (const auto& c : cases) {
         ui::ShowStatus(0);
         int32_t last = 0;
