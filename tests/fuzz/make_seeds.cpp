@@ -109,6 +109,12 @@ void BusSeeds() {
          BusInput(0x07, {Ack(), Ack(), ReadAnswer("TEST0000"), ReadAnswer("01")}));
     Save("bus", "op7_check_serial_other_radio",
          BusInput(0x87, {Ack(), Ack(), ReadAnswer("OTHER000"), ReadAnswer("02"), Ack()}));
+    // A radio that never answers the stop: the identity reads end there
+    // (they once went on to a second failing command), and a serial read
+    // whose second chunk never comes still gives ten characters.
+    Save("bus", "op4_stop_fails", BusInput(0x04, {}));
+    Save("bus", "op5_stop_fails", BusInput(0x05, {}));
+    Save("bus", "op5_second_chunk_fails", BusInput(0x05, {Ack(), ReadAnswer("TEST0000")}));
     // Five silent attempts, then the recovery of all four modes (each of
     // its exchanges answered), then the caller's request once more.
     Save("bus", "op0_recovery_all_modes",
