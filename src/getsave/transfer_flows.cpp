@@ -90,18 +90,36 @@ void ReadFlow(uint8_t* image, int labelSet) {
     ui::LeaveScreenContext(saved, labelSet);
 }
 
-// An encoding that failed.  Validation accepts a codeplug without modes,
-// and the encoder then fails on the empty mode slots (error 94): the box
-// gives the number, and the status line says why once the flow's screen is
-// left (leaving it clears the status line).  True for that case.
-bool ReportEncodeError(uint16_t error, int labelSet) {
-    codeplug::ReportRadioError(error, labelSet);
-    return codeplug::personality.modeCount < 1;
+namespace {
+
+// PROGRAM's and CLONE's last steps: the records encoded into the image and
+// programmed into the radio in hand.  A failure is reported (box with
+// labelSet) and false returned; success makes the codeplug state 2.
+// Validation accepts a codeplug without modes, and the encoder then fails
+// on the empty mode slots (error 94): `noModes` says so, for the status
+// line to say why once the flow's screen is left (leaving it clears the
+// status line).
+bool EncodeAndProgram(uint8_t* image, uint16_t& error, int labelSet, bool& noModes) {
+    codeplug::EncodeCodeplug(image, error, 0);
+    ui::ShowStatus(true, false, 0);
+    noModes = error != 0 && codeplug::personality.modeCount < 1;
+    if (error == 0) {
+        ui::ShowPrompt(kPleaseWait);
+        codeplug::ProgramCodeplug(0, error, image);
+    }
+    if (error != 0) {
+        codeplug::ReportRadioError(error, labelSet);
+        return false;
+    }
+    codeplug::globals.codeplugState = codeplug::state::kLoaded;
+    return true;
 }
 
 void SayNoModes(bool noModes) {
     if (noModes) ui::ShowStatusText("Codeplug Has No Modes.", "");
 }
+
+}  // namespace
 
 void ProgramFlow(uint8_t* image, int labelSet) {
     uint16_t& error = getSaveState.errorWord;
@@ -115,18 +133,7 @@ void ProgramFlow(uint8_t* image, int labelSet) {
         ShowNoDataBox("No Codeplug Data To Save", 9);
     } else {
         ui::ShowStatus(true, false, kDecodingMessage);
-        codeplug::EncodeCodeplug(image, error, 0);
-        ui::ShowStatus(true, false, 0);
-        if (error != 0) {
-            noModes = ReportEncodeError(error, 9);
-        } else {
-            ui::ShowPrompt(kPleaseWait);
-            codeplug::ProgramCodeplug(0, error, image);
-            if (error != 0)
-                codeplug::ReportRadioError(error, 9);
-            else
-                codeplug::globals.codeplugState = codeplug::state::kLoaded;
-        }
+        EncodeAndProgram(image, error, 9, noModes);
     }
     ui::LeaveScreenContext(saved, labelSet);
     SayNoModes(noModes);
@@ -165,21 +172,7 @@ void CloneFlow(uint8_t* image, int labelSet) {
         putBack();
         if (!reportedFlag) codeplug::ReportRadioError(error, 5);
     } else if (!stopFlag) {
-        codeplug::EncodeCodeplug(image, error, 0);
-        ui::ShowStatus(true, false, 0);
-        if (error != 0) {
-            putBack();
-            noModes = ReportEncodeError(error, 5);
-        } else {
-            ui::ShowPrompt(kPleaseWait);
-            codeplug::ProgramCodeplug(0, error, image);
-            if (error != 0) {
-                putBack();
-                codeplug::ReportRadioError(error, 5);
-            } else {
-                codeplug::globals.codeplugState = codeplug::state::kLoaded;
-            }
-        }
+        if (!EncodeAndProgram(image, error, 5, noModes)) putBack();
     } else {
         putBack();
     }
