@@ -70,7 +70,8 @@ TEST_F(BusFixture, LineNames) {
     platform::machineOptions.radioFaults.clear();
 
     // sim:IMAGE keeps the codeplug in the file: a reset writes it.
-    const auto image = std::filesystem::temp_directory_path() / "qx71_line_test.img";
+    const auto image = std::filesystem::temp_directory_path() /
+                       ("qx71_line_test_" + std::to_string(getpid()) + ".img");
     std::filesystem::remove(image);
     auto kept = OpenLine("sim:" + image.string(), error);
     ASSERT_NE(kept, nullptr) << error;
@@ -83,7 +84,8 @@ TEST_F(BusFixture, LineNames) {
 }
 
 TEST_F(BusFixture, MissingDeviceIsAnAbsentUart) {
-    const std::string path = "/tmp/qx71-no-such-adapter";
+    // Of this process alone: the suites of other work trees run beside it.
+    const std::string path = "/tmp/qx71-no-such-adapter-" + std::to_string(getpid());
     std::filesystem::remove(path);
     std::string error;
     auto line = OpenLine(path, error);
@@ -228,7 +230,7 @@ TEST_F(BusFixture, ChosenVirtualRadio) {
 // looks quiet and the radio test fails with the line-busy code, whose text
 // is " #7 - Invalid Opcode".
 TEST_F(BusFixture, PortWithoutUartIsALineThatNeverGoesQuiet) {
-    const std::string missing = "/tmp/qx71-no-adapter-here";
+    const std::string missing = "/tmp/qx71-no-adapter-here-" + std::to_string(getpid());
     std::filesystem::remove(missing);
     for (const char* dev : {"none", missing.c_str()}) {
         SCOPED_TRACE(dev);
