@@ -210,14 +210,14 @@ bool BeginPrint() {
     charsSincePoll = kPollEvery;
     printState.printResult = ReadStatus();
     if (printState.printResult != kPrintOk) {
-        ui::ShowStatus(true, false, 43);
+        ui::ShowStatus(true, false, ui::status::kPrinterNotReady);
         ui::Beep();
         ui::Delay(5000);
         printState.printResult = ReadStatus();
         if (printState.printResult != kPrintOk) return false;
     }
-    ui::ShowStatus(true, false, 40);
-    ui::ShowPrompt(4);
+    ui::ShowStatus(true, false, ui::status::kPrinting);
+    ui::ShowPrompt(ui::prompt::kF10ToAbort);
     ui::DrawKeyLabels(ui::labelset::MessageBox);
     return true;
 }

@@ -19,7 +19,6 @@ namespace {
 
 constexpr int kLabelSet = 3;  // HELP, RADIO CONFIG, ARCHIVE FILES, ALIGN SUMMARY, EXIT
 constexpr int kPrintHelp = 5000;
-constexpr int kKeyNotDefined = 7;
 
 void FillMenu() {
     ui::MenuRecord& m = ui::context.menu;
@@ -77,14 +76,7 @@ void PrintMenu(int labelSet) {
                 PrintAlignmentSummary(kLabelSet);
                 ClearWorkArea();
                 break;
-            case ui::key::F10:
-            case ui::key::Esc:
-                ui::LeaveScreen();
-                break;
-            default:
-                ui::ShowStatus(kKeyNotDefined);
-                ui::Beep();
-                break;
+            default: ui::MenuOtherKey(); break;
         }
     }
     ui::SetActivity(ui::activity::MainMenu);

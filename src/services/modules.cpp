@@ -19,7 +19,7 @@ ModuleState modules;
 
 namespace {
 
-constexpr int kLoadingOverlay = 62;
+constexpr int kLoadingOverlay = ui::status::kLoadingOverlay;
 
 // hostPath: the file the check found on the program's drive, or empty.
 int Load(int module, const std::string& hostPath) {

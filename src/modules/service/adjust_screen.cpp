@@ -26,7 +26,7 @@ constexpr int32_t kRetryHundredths = 300;
 constexpr int kLabelColumn = 18;
 
 // Status and prompt numbers.
-constexpr int kKeyNotDefined = 7;
+using ui::status::kKeyNotDefined;
 constexpr int kMustBeKeyed = 10;
 constexpr int kMustBeDeKeyed = 11;
 constexpr int kAtMinimum = 12;
