@@ -222,13 +222,7 @@ bool BeginPrint() {
     return true;
 }
 
-void EndPrint(int labelSet) {
-    // A command printer hands its job over here, one job per print; a job
-    // that fails only then (its program failed) has not printed either.
-    if (auto& printer = platform::Pc().printer) {
-        const uint8_t handedOver = printer->EndJob() & kPrinterStatusMask;
-        if (printState.printResult == kPrintOk) printState.printResult = handedOver;
-    }
+void ShowPrintOutcome() {
     const uint8_t r = printState.printResult;
     int message = 44;
     if (r == kPrintOk)
@@ -238,6 +232,16 @@ void EndPrint(int labelSet) {
     else if (r >= platform::prn::OutOfPaper)
         message = 42;
     ui::ShowStatus(false, false, message);
+}
+
+void EndPrint(int labelSet) {
+    // A command printer hands its job over here, one job per print; a job
+    // that fails only then (its program failed) has not printed either.
+    if (auto& printer = platform::Pc().printer) {
+        const uint8_t handedOver = printer->EndJob() & kPrinterStatusMask;
+        if (printState.printResult == kPrintOk) printState.printResult = handedOver;
+    }
+    ShowPrintOutcome();
     ui::messageLines = printState.savedMessage;
     ui::ShowPrompt(-1);
     ui::DrawKeyLabels(labelSet);

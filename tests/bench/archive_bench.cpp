@@ -25,6 +25,7 @@
 #include "archive/dbf_index.h"
 #include "platform/dosfs.h"
 #include "platform/machine.h"
+#include "support/test_machine.h"
 #include "ui/ui_state.h"
 
 namespace {

@@ -35,6 +35,7 @@
 #include "platform/machine.h"
 #include "platform/memory.h"
 #include "settings/settings.h"
+#include "support/test_machine.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
 #include "ui/ui_state.h"

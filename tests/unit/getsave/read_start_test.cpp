@@ -154,7 +154,9 @@ TEST_F(ReadStart, PowerLossAtTheBlockOnTheCounter) {
         EXPECT_EQ(std::memcmp(now.data() + done, old.data() + done, 8), 0);
         EXPECT_EQ(WorkText(49, 8, static_cast<int>(counter.size())), counter);
         EXPECT_EQ(WorkText(9, 14, bar.lastShaded - 8), std::string(static_cast<size_t>(bar.lastShaded - 8), '\xB1'));
-        if (bar.lastShaded < 69) EXPECT_NE(WorkText(bar.lastShaded + 1, 14, 1), "\xB1");
+        if (bar.lastShaded < 69) {
+            EXPECT_NE(WorkText(bar.lastShaded + 1, 14, 1), "\xB1");
+        }
     }
 }
 

@@ -17,7 +17,19 @@ using namespace reports_test;
 
 class PrintMenuArchive : public ReportFixture {
 protected:
+    // F10 for the menu once the job is over (during it, F10 aborts it),
+    // noting the status line the menu shows then.
+    void LeaveAfterTheJob() {
+        Keys().onKeyWait = [this] {
+            if (Printer().jobs == 1 && !leave_ && ScreenHas("PRINT MENU")) {
+                leave_ = true;
+                statusAfterJob_ = StatusLine();
+                Keys().PushFunctionKey(F10);
+            }
+        };
+    }
     bool leave_ = false;
+    std::string statusAfterJob_;
     void SetUp() override {
         ReportFixture::SetUp();
         shell::settings = shell::Settings{};  // the archive in the current folder
@@ -43,14 +55,9 @@ protected:
 
 TEST_F(PrintMenuArchive, F6ThenF5PrintsTheListOfTheFolder) {
     Press({F6, F5});
-    // F10 for the menu once the job is over (during it, F10 aborts it).
-    Keys().onKeyWait = [this] {
-        if (Printer().jobs == 1 && !leave_) {
-            leave_ = true;
-            Keys().PushFunctionKey(F10);
-        }
-    };
+    LeaveAfterTheJob();
     reports::PrintMenu(3);
+    EXPECT_EQ(statusAfterJob_, "Print Complete.");  // on the print menu
     const std::string bytes = Bytes();
     EXPECT_NE(bytes.find("ARCHIVE FILE LIST"), std::string::npos);
     for (const char* serial : {"SER0000000", "SER0000001", "SER0000002"})
@@ -67,6 +74,15 @@ TEST_F(PrintMenuArchive, LeavingTheListScreenPrintsNothing) {
     EXPECT_TRUE(Saw("PRINT:ARCHIVE FILE"));
     EXPECT_TRUE(Printer().bytes.empty());
     EXPECT_EQ(Printer().jobs, 0);
+}
+
+TEST_F(PrintMenuArchive, APrinterOutOfPaperIsToldOnThePrintMenu) {
+    Printer().failAfter = 300;  // in the first page's headings
+    Press({F6, F5});
+    LeaveAfterTheJob();
+    reports::PrintMenu(3);
+    EXPECT_EQ(Printer().bytes.size(), 300u);
+    EXPECT_EQ(statusAfterJob_, "Printer Out of Paper. Print Aborted.");
 }
 
 }  // namespace

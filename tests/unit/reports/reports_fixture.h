@@ -24,6 +24,7 @@
 #include "services/modules.h"
 #include "sim/sim_line.h"
 #include "sim/virtual_radio.h"
+#include "support/test_machine.h"
 #include "ui/menu.h"
 #include "ui/screen.h"
 #include "ui/ui_state.h"
