@@ -4,7 +4,7 @@
 set -e
 need=""
 have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "ok installed"; }
-for p in g++ cmake ninja-build pkg-config libncurses-dev libgtest-dev nlohmann-json3-dev tmux strace dpkg-dev; do
+for p in g++ cmake ninja-build pkg-config libncurses-dev libgtest-dev nlohmann-json3-dev tmux strace dpkg-dev python3-dbfread; do
   have "$p" || need="$need $p"
 done
 [ -z "$need" ] && exit 0

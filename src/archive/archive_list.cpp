@@ -174,6 +174,9 @@ void PrintArchiveList(int labelSet, int lastRecord) {
     if (choose) {
         CloseIndex();
         ui::LeaveScreenContext(savedPath, labelSet);
+        // Leaving the screen emptied the status line: the job's outcome
+        // is shown again for the print menu.
+        if (printFlag) print::ShowPrintOutcome();
     }
     if (!ui::FreeBlock(block)) ui::Beep();
 }

@@ -26,6 +26,23 @@ constexpr int kLockWaitMilliseconds = 10000;
 constexpr int kScanBufferSize = 64 * 1024;
 uint8_t scanBuffer[kScanBufferSize];
 
+// Pages are read a window of whole records at a time, so paging through
+// (or printing) a large index costs a few large reads.  A window serves
+// only for a second of program time and is dropped by every write and
+// every open or close, so a page never shows what another bench changed
+// more than a moment ago.
+constexpr uint64_t kWindowFreshMicros = 1000000;
+struct PageWindow {
+    long start = -1;  // file position of its first byte; -1 none
+    int length = 0;
+    uint64_t takenAt = 0;
+    bool atEnd = false;  // the read that filled it reached the end of the file
+};
+PageWindow window;
+uint8_t windowBuffer[kScanBufferSize];
+
+void ForgetWindow() { window = PageWindow{}; }
+
 platform::DosFs* Fs() { return platform::Pc().fs.get(); }
 
 uint32_t Get32(const uint8_t* p) {
@@ -68,26 +85,23 @@ uint32_t RecordsInFile(long fileSize) {
     return static_cast<uint32_t>(room / indexState.recordLength);
 }
 
-template <std::size_t N>
-void CopyField(const uint8_t* record, int field, PString<N>& out) {
-    const int length = dbf::kFields[static_cast<std::size_t>(field)].length;
-    out.Assign(std::string_view(reinterpret_cast<const char*>(record) + indexState.fieldOffset[field],
-                                static_cast<std::size_t>(length)));
+// The field's width is known here, so each copy is a fixed-size move.
+template <int Field, std::size_t N>
+void CopyField(const uint8_t* record, PString<N>& out) {
+    constexpr std::size_t length = static_cast<std::size_t>(dbf::kFields[Field].length);
+    static_assert(length <= N);
+    out.Assign(std::string_view(reinterpret_cast<const char*>(record) + indexState.fieldOffset[Field], length));
 }
 
 void FillEntry(const uint8_t* record, IndexEntry& entry) {
-    CopyField(record, dbf::kSerial, entry.serial);
-    CopyField(record, dbf::kModel, entry.model);
-    CopyField(record, dbf::kFileName, entry.fileName);
-    CopyField(record, dbf::kCustomer, entry.customer);
+    CopyField<dbf::kSerial>(record, entry.serial);
+    CopyField<dbf::kModel>(record, entry.model);
+    CopyField<dbf::kFileName>(record, entry.fileName);
+    CopyField<dbf::kCustomer>(record, entry.customer);
+    // DATEPGM is YYYYMMDD; the entry shows MM-DD-YYYY.
     const char* d = reinterpret_cast<const char*>(record) + indexState.fieldOffset[dbf::kDatePgm];
-    std::string date;
-    date.append(d + 4, 2);
-    date += '-';
-    date.append(d + 6, 2);
-    date += '-';
-    date.append(d, 4);
-    entry.date = date;
+    const char date[10] = {d[4], d[5], '-', d[6], d[7], '-', d[0], d[1], d[2], d[3]};
+    entry.date.Assign(std::string_view(date, sizeof date));
 }
 
 // Blank-padded (or cut) to the width.
@@ -127,6 +141,7 @@ std::string_view DosErrorText(int dosError) {
 
 int OpenIndex(std::string_view indexPath, uint32_t& recordCount) {
     CloseIndex();
+    ForgetWindow();
     indexState.Reset();
     recordCount = 0;
     platform::DosFs* fs = Fs();
@@ -153,18 +168,23 @@ int OpenIndex(std::string_view indexPath, uint32_t& recordCount) {
     indexState.recordLength = Get16(header + dbf::kRecordLengthOffset);
     int offset = 1;
     int sum = 1;
+    bool eachAsLaidOut = true;
     for (int k = 0; k < dbf::kFieldCount; ++k) {
         indexState.fieldOffset[static_cast<std::size_t>(k)] = offset;
         const int length =
             header[dbf::kDescriptorStart + k * dbf::kDescriptorLength + dbf::kDescriptorLengthOffset];
         offset += length;
         sum += length;
+        eachAsLaidOut = eachAsLaidOut && length == dbf::kFields[static_cast<std::size_t>(k)].length;
     }
     const long fileSize = fs->Size(handle);
-    // Besides the five field lengths: a record shorter than the five fields,
+    // Each field must have its own length, not only the five together: the
+    // fields are read and written at their widths, so lengths that add up
+    // to 61 in another order would put a CUSTOMER written here over the
+    // next record.  Besides: a record shorter than the five fields,
     // or a header that cannot hold their descriptors or lies beyond the
     // file, would make records overlap the header or each other.
-    const bool valid = sum == dbf::kRecordLength && indexState.recordLength >= dbf::kRecordLength &&
+    const bool valid = sum == dbf::kRecordLength && eachAsLaidOut && indexState.recordLength >= dbf::kRecordLength &&
                        indexState.headerLength >= dbf::kMinimumHeaderLength &&
                        indexState.headerLength <= fileSize;
     if (!valid) {
@@ -211,19 +231,39 @@ int ReadIndexPage(int32_t firstRecord, IndexEntry* entries) {
     platform::DosFs* fs = Fs();
     if (!fs || indexState.handle < 0 || firstRecord < 0) return 0;
     const int wanted = static_cast<int>(std::min<uint32_t>(kPageEntries, indexState.recordCount));
+    const int length = indexState.recordLength;
     const long at = RecordPosition(firstRecord);
-    if (fs->Seek(indexState.handle, at, SEEK_SET) != at) return 0;
-    const int perRead = std::max(1, kScanBufferSize / indexState.recordLength);
-    int filled = 0;
-    while (filled < wanted) {
-        const int records = std::min(perRead, wanted - filled);
-        const int got = fs->Read(indexState.handle, scanBuffer, records * indexState.recordLength);
-        if (got <= 0) break;
-        const int whole = got / indexState.recordLength;
-        for (int k = 0; k < whole; ++k) FillEntry(scanBuffer + k * indexState.recordLength, entries[filled++]);
-        if (whole < records) break;  // the end of the file (or a 0x1A after the last record)
+    const long wantBytes = static_cast<long>(wanted) * length;
+    if (wantBytes > kScanBufferSize) {
+        // Records too long for the window (a table with many more fields):
+        // read them a few at a time.
+        ForgetWindow();
+        if (fs->Seek(indexState.handle, at, SEEK_SET) != at) return 0;
+        int filled = 0;
+        while (filled < wanted) {
+            const int got = fs->Read(indexState.handle, scanBuffer, length);
+            if (got < length) break;
+            FillEntry(scanBuffer, entries[filled++]);
+        }
+        return filled;
     }
-    return filled;
+    const uint64_t now = platform::Pc().clock->NowMicros();
+    const long windowEnd = window.start + window.length;
+    const bool fresh = window.start >= 0 && now - window.takenAt <= kWindowFreshMicros;
+    const bool inside = at >= window.start && (at + wantBytes <= windowEnd || (window.atEnd && at <= windowEnd));
+    if (!fresh || !inside) {
+        ForgetWindow();
+        if (fs->Seek(indexState.handle, at, SEEK_SET) != at) return 0;
+        const int request = (kScanBufferSize / length) * length;
+        const int got = fs->Read(indexState.handle, windowBuffer, request);
+        if (got < 0) return 0;
+        window = PageWindow{at, got, now, got < request};
+    }
+    const long available = window.start + window.length - at;
+    const int whole = static_cast<int>(std::min<long>(wanted, available / length));
+    const uint8_t* first = windowBuffer + (at - window.start);
+    for (int k = 0; k < whole; ++k) FillEntry(first + k * length, entries[k]);
+    return whole;
 }
 
 int FindSerial(std::string_view serial, int32_t& recordNumber, PString<12>& fileName) {
@@ -293,6 +333,7 @@ int AppendRecord(IndexEntry& entry) {
     struct Unlock {
         ~Unlock() { UnlockIndex(); }
     } unlock;
+    ForgetWindow();
     const int h = indexState.handle;
     uint8_t header[dbf::kHeaderLength] = {};
     if (fs->Seek(h, 0, SEEK_SET) != 0 || fs->Read(h, header, dbf::kHeaderLength) < dbf::kMinimumHeaderLength)
@@ -348,6 +389,7 @@ int UpdateRecord(int32_t record, std::string_view model, std::string_view date,
     struct Unlock {
         ~Unlock() { UnlockIndex(); }
     } unlock;
+    ForgetWindow();
     const int h = indexState.handle;
     // A record past the end would make the write grow the file with a hole.
     if (static_cast<uint32_t>(record) >= RecordsInFile(fs->Size(h))) return 1;
@@ -378,6 +420,7 @@ void CloseIndex() {
     if (indexState.handle >= 0 && Fs()) Fs()->Close(indexState.handle);
     indexState.handle = -1;
     indexState.lockDepth = 0;
+    ForgetWindow();
 }
 
 int OpenArchive(const PString<64>& folder, std::string_view indexName, int32_t& lastRecord,

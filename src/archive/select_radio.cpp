@@ -26,7 +26,7 @@ namespace {
 constexpr int kLabelSet = 4;
 constexpr int kItemCount = 43;
 constexpr int kFirstSlot = 4;
-constexpr int kSelectFunctionKey = 1;  // prompt "Select Function Key F1 - F10."
+using ui::prompt::kSelectFunctionKey;
 constexpr int kEnterPathName = 13;
 constexpr int kEnterSerial = 16;
 constexpr int kArchiveFileNotFound = 28;

@@ -356,7 +356,7 @@ void RunScreen(Screen& s) {
                 f.value = edited;
                 serial::identity.currentSerial = edited.view();
             } else {
-                ui::ShowStatus(20);  // "Not A Valid Entry."
+                ui::ShowStatus(ui::status::kNotValidEntry);
                 ui::Beep();
                 ui::lastKeyCode = ui::key::Neutral;
             }

@@ -26,7 +26,6 @@ namespace {
 constexpr int kActivity = 3;
 constexpr int kLabelSet = 2;
 constexpr int kHelpContext = 3000;
-constexpr int kKeyNotDefined = 7;
 
 void FillMenu() {
     ui::context.menu.title = "GET / SAVE MENU";
@@ -148,14 +147,7 @@ void GetSaveMenu(int labelSet) {
                         st.f8Armed = true;
                     }
                     break;
-                case ui::key::F10:
-                case ui::key::Esc:
-                    ui::LeaveScreen();
-                    break;
-                default:
-                    ui::ShowStatus(false, false, kKeyNotDefined);
-                    ui::Beep();
-                    break;
+                default: ui::MenuOtherKey(); break;
             }
         }
         if (!ui::FreeBlock(st.image)) ui::Beep();

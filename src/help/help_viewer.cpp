@@ -186,7 +186,7 @@ void PrintHelpTopic(long firstPage, int pageCount, int labelSet) {
 
 uint8_t HelpViewer(int topicNumber, int labelSet) {
     if (!OpenHelpFile()) {
-        ui::ShowStatus(true, false, 9);  // "Help File Not Found."
+        ui::ShowStatus(true, false, ui::status::kHelpFileNotFound);
         return viewer::FileMissing;
     }
     uint8_t key = ui::key::F10;
@@ -197,7 +197,7 @@ uint8_t HelpViewer(int topicNumber, int labelSet) {
             CloseHelpFile();
             return viewer::NoHelp;
         }
-        ui::ShowPrompt(33);  // "Use PgUp / PgDn To View Help."
+        ui::ShowPrompt(ui::prompt::kHelpPaging);
         ui::ShowStatus(0);
 
         helpState.topicAsked = topicNumber;
@@ -215,7 +215,7 @@ uint8_t HelpViewer(int topicNumber, int labelSet) {
                 // has nothing to show: it counts as missing.
                 if (!e || first >= helpState.fileSize) {
                     key = viewer::NoHelp;
-                    ui::ShowStatus(true, false, 24);  // "No HELP Available."
+                    ui::ShowStatus(true, false, ui::status::kNoHelp);
                     ui::Beep();
                     ui::Delay(1000);
                     break;
@@ -229,7 +229,7 @@ uint8_t HelpViewer(int topicNumber, int labelSet) {
                 // A single-page topic puts its own "Press F10" line on the
                 // message line; the paging prompt must come back when F1, F2
                 // or F9 moves on from there to a topic of several pages.
-                ui::ShowPrompt(33);  // "Use PgUp / PgDn To View Help."
+                ui::ShowPrompt(ui::prompt::kHelpPaging);
                 ShowHelpPage(1, helpState.pageCount);
                 if (wanted == topic::ProgramInformation) {
                     WriteProgramInformation();
@@ -321,7 +321,7 @@ void ShowHelp(int topicNumber, int labelSet) {
     const int ownLabels = squelch ? kSquelchLabelSet : ui::labelset::Help;
     Str41 savedPath;
     ui::EnterScreenContext(savedPath, squelch ? ":SQUELCH" : ":HELP", ownLabels);
-    ui::ShowStatus(true, false, 2);  // "Please Wait."
+    ui::ShowStatus(true, false, ui::status::kPleaseWait);
 
     uint8_t key = byShiftF1 ? ui::key::ShiftF1 : HelpViewer(topicNumber, ownLabels);
     bool fileMissing = false;
@@ -359,7 +359,7 @@ void ShowHelp(int topicNumber, int labelSet) {
     ui::ShowPrompt(-1);
     // Leaving the help screen empties the status line; say again why help
     // ended, so the message is not gone before it could be read.
-    if (fileMissing) ui::ShowStatus(true, false, 9);
+    if (fileMissing) ui::ShowStatus(true, false, ui::status::kHelpFileNotFound);
 }
 
 }  // namespace help

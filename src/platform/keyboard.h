@@ -24,6 +24,9 @@ namespace scan {
 constexpr uint8_t F1 = 0x3B, F10 = 0x44, ShiftF1 = 0x54, ShiftTab = 0x0F, AltEsc = 0x01;
 constexpr uint8_t Home = 0x47, Up = 0x48, PgUp = 0x49, Left = 0x4B, Right = 0x4D;
 constexpr uint8_t End = 0x4F, Down = 0x50, PgDn = 0x51, Ins = 0x52, Del = 0x53;
+// Three more codes the menus know: an extended 0x1B (taken as Esc) and two
+// enhanced-keyboard codes taken as Up and Down.
+constexpr uint8_t ExtendedEsc = 0x1B, EnhancedUp = 0xA0, EnhancedDown = 0xA4;
 }  // namespace scan
 
 }  // namespace platform

@@ -92,33 +92,59 @@ void Loader::UnloadAll() {
         if (handles_[i]) dlclose(handles_[i]);
         handles_[i] = nullptr;
         entries_[i] = nullptr;
+        stamps_[i] = FileStamp{};
     }
+    for (void* h : retired_) dlclose(h);
+    retired_.clear();
 }
 
-int Loader::Load(int module) {
-    if (module < 1 || module > 2) return kMissing;
-    if (handles_[module]) return 0;
+void Loader::Forget(int module) {
+    if (handles_[module]) retired_.push_back(handles_[module]);
+    handles_[module] = nullptr;
+    entries_[module] = nullptr;
+    stamps_[module] = FileStamp{};
+}
 
-    const std::string name = FileName(module);
-    std::string path;
-    std::vector<std::string> folders{currentFolder_};
-    folders.insert(folders.end(), programFolders_.begin(), programFolders_.end());
-    for (const std::string& folder : folders) {
-        if (folder.empty()) continue;
-        const std::string candidate = folder + "/" + name;
-        if (Exists(candidate)) {
-            path = candidate;
-            break;
+int Loader::Load(int module, const std::string& given) {
+    if (module < 1 || module > 2) return kMissing;
+
+    std::string path = given;
+    if (path.empty()) {
+        const std::string name = FileName(module);
+        for (const std::string& folder : programFolders_) {
+            if (folder.empty()) continue;
+            const std::string candidate = folder + "/" + name;
+            if (Exists(candidate)) {
+                path = candidate;
+                break;
+            }
         }
     }
-    if (path.empty()) return kMissing;
-
-    if (int rc = CheckFile(path); rc != 0) return rc;
+    if (path.empty()) {
+        Forget(module);
+        return kMissing;
+    }
 
     // A path with a '/' so that dlopen never searches the library path.
     char* real = realpath(path.c_str(), nullptr);
     const std::string full = real ? real : path;
     std::free(real);
+
+    struct stat st {};
+    if (stat(full.c_str(), &st) != 0) {
+        Forget(module);
+        return kMissing;
+    }
+    const FileStamp stamp{full,
+                          static_cast<unsigned long long>(st.st_dev),
+                          static_cast<unsigned long long>(st.st_ino),
+                          static_cast<unsigned long long>(st.st_size),
+                          static_cast<long long>(st.st_mtim.tv_sec),
+                          static_cast<long long>(st.st_mtim.tv_nsec)};
+    if (handles_[module] && stamps_[module] == stamp) return 0;
+    Forget(module);
+
+    if (int rc = CheckFile(full); rc != 0) return rc;
     void* handle = dlopen(full.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) return kNotAModule;
     using EntriesFn = const void* (*)();
@@ -134,6 +160,7 @@ int Loader::Load(int module) {
     }
     handles_[module] = handle;
     entries_[module] = table;
+    stamps_[module] = stamp;
     return 0;
 }
 

@@ -1,5 +1,6 @@
-// Loads module n from its file QX71OVL<n>.OVL, looked up in the current
-// directory and then in the installed program folder.  The files are shared
+// Loads module n from its file QX71OVL<n>.OVL: the file the overlay check
+// found on the program's drive, or else the one in the installed program
+// folder.  The files are shared
 // objects exporting the C function `qx71_module_entries`, which returns the
 // module's entry table.
 #pragma once
@@ -11,15 +12,20 @@ namespace platform {
 class Loader {
 public:
     ~Loader();
-    // 0 on success; 1 file missing, 2 or 4 read errors, 3 a file shorter
-    // than its own headers say, 5 not a usable module.
-    int Load(int module);
+    // Loads module n from the file at `path`: the very file the overlay
+    // check found on the program's drive.  An empty path looks in the
+    // installed program folders (a PC whose drive has no copy).  0 on
+    // success; 1 file missing, 2 or 4 read errors, 3 a file shorter than its
+    // own headers say, 5 not a usable module.  A module loaded before is
+    // checked again: the same file unchanged is ready at once; a file that
+    // vanished, changed or moved since is judged (and loaded) anew.
+    int Load(int module, const std::string& path);
+    int Load(int module) { return Load(module, std::string()); }
     // The entry table of a loaded module (what qx71_module_entries gave).
     const void* Entries(int module) const;
-    // Folder of the installed program, searched after the current one.
+    // Folders of the installed program, searched when no path is given.
     void SetProgramFolder(std::string folder) { programFolders_ = {std::move(folder)}; }
     void SetProgramFolders(std::vector<std::string> folders) { programFolders_ = std::move(folders); }
-    void SetCurrentFolder(std::string folder) { currentFolder_ = std::move(folder); }
     // Close every module (tests, and the launcher at exit).
     void UnloadAll();
     // The file name of module n: QX71OVL<n>.OVL.
@@ -28,10 +34,22 @@ public:
     static int CheckFile(const std::string& path);
 
 private:
+    // What identifies the file a module came from.
+    struct FileStamp {
+        std::string path;
+        unsigned long long device = 0, inode = 0, size = 0;
+        long long modifiedSeconds = 0, modifiedNanoseconds = 0;
+        bool operator==(const FileStamp&) const = default;
+    };
+    void Forget(int module);
+
     void* handles_[3] = {nullptr, nullptr, nullptr};
     const void* entries_[3] = {nullptr, nullptr, nullptr};
+    FileStamp stamps_[3];
+    // Modules replaced by a newer file stay mapped until UnloadAll: their
+    // code may still be running (a module runs the overlay check itself).
+    std::vector<void*> retired_;
     std::vector<std::string> programFolders_;
-    std::string currentFolder_ = ".";
 };
 
 }  // namespace platform

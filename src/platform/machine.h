@@ -41,9 +41,6 @@ Machine& Pc();
 // Replace it (launcher and tests).  The previous one is destroyed.
 void InstallMachine(std::unique_ptr<Machine> machine);
 
-// A machine of test backends: plain cell buffer, virtual clock at a fixed
-// date, a scripted keyboard that is empty, no serial lines, a temporary
-// folder as drive C:, a capturing printer.  Used by unit tests.
-std::unique_ptr<Machine> MakeTestMachine();
+// The machine the tests use is theirs: tests/support/test_machine.h.
 
 }  // namespace platform

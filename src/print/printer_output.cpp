@@ -210,25 +210,19 @@ bool BeginPrint() {
     charsSincePoll = kPollEvery;
     printState.printResult = ReadStatus();
     if (printState.printResult != kPrintOk) {
-        ui::ShowStatus(true, false, 43);
+        ui::ShowStatus(true, false, ui::status::kPrinterNotReady);
         ui::Beep();
         ui::Delay(5000);
         printState.printResult = ReadStatus();
         if (printState.printResult != kPrintOk) return false;
     }
-    ui::ShowStatus(true, false, 40);
-    ui::ShowPrompt(4);
+    ui::ShowStatus(true, false, ui::status::kPrinting);
+    ui::ShowPrompt(ui::prompt::kF10ToAbort);
     ui::DrawKeyLabels(ui::labelset::MessageBox);
     return true;
 }
 
-void EndPrint(int labelSet) {
-    // A command printer hands its job over here, one job per print; a job
-    // that fails only then (its program failed) has not printed either.
-    if (auto& printer = platform::Pc().printer) {
-        const uint8_t handedOver = printer->EndJob() & kPrinterStatusMask;
-        if (printState.printResult == kPrintOk) printState.printResult = handedOver;
-    }
+void ShowPrintOutcome() {
     const uint8_t r = printState.printResult;
     int message = 44;
     if (r == kPrintOk)
@@ -238,6 +232,16 @@ void EndPrint(int labelSet) {
     else if (r >= platform::prn::OutOfPaper)
         message = 42;
     ui::ShowStatus(false, false, message);
+}
+
+void EndPrint(int labelSet) {
+    // A command printer hands its job over here, one job per print; a job
+    // that fails only then (its program failed) has not printed either.
+    if (auto& printer = platform::Pc().printer) {
+        const uint8_t handedOver = printer->EndJob() & kPrinterStatusMask;
+        if (printState.printResult == kPrintOk) printState.printResult = handedOver;
+    }
+    ShowPrintOutcome();
     ui::messageLines = printState.savedMessage;
     ui::ShowPrompt(-1);
     ui::DrawKeyLabels(labelSet);

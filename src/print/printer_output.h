@@ -66,6 +66,11 @@ void PrintPageFooter(int page, int pages);
 bool BeginPrint();
 // Reports the outcome, restores the message line and draws the key labels.
 void EndPrint(int labelSet);
+// The outcome of the last job on the status line ("Print Complete.",
+// "Print Aborted.", "Printer Out of Paper. Print Aborted."), as EndPrint
+// shows it: for a screen that leaves its context (which empties the status
+// line) straight after its job.
+void ShowPrintOutcome();
 
 // Prints the work area as one page.
 void PrintScreen(bool radioFlag, bool headerFlag, bool footerFlag, int page, int pages,

@@ -3,9 +3,9 @@
 // the radio on the bus.
 #include "reports/print_menu.h"
 
+#include "archive/archive_list.h"
 #include "codeplug/records.h"
 #include "help/help.h"
-#include "services/not_in_release.h"
 #include "ui/keyboard.h"
 #include "ui/keys.h"
 #include "ui/menu.h"
@@ -19,7 +19,6 @@ namespace {
 
 constexpr int kLabelSet = 3;  // HELP, RADIO CONFIG, ARCHIVE FILES, ALIGN SUMMARY, EXIT
 constexpr int kPrintHelp = 5000;
-constexpr int kKeyNotDefined = 7;
 
 void FillMenu() {
     ui::MenuRecord& m = ui::context.menu;
@@ -69,22 +68,15 @@ void PrintMenu(int labelSet) {
                 }
                 break;
             case ui::key::F6:
-                // The archive list comes with the archive's own screens.
-                shell::NotInReleaseBox("ARCHIVE FILES", kLabelSet);
+                // The folder is chosen on the list's own screen first.
+                archive::PrintArchiveList(kLabelSet, -1);
                 ClearWorkArea();
                 break;
             case ui::key::F7:
                 PrintAlignmentSummary(kLabelSet);
                 ClearWorkArea();
                 break;
-            case ui::key::F10:
-            case ui::key::Esc:
-                ui::LeaveScreen();
-                break;
-            default:
-                ui::ShowStatus(kKeyNotDefined);
-                ui::Beep();
-                break;
+            default: ui::MenuOtherKey(); break;
         }
     }
     ui::SetActivity(ui::activity::MainMenu);

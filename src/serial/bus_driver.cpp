@@ -65,28 +65,14 @@ void Store(uint8_t ch) {
 }  // namespace
 
 void CalibrateBusDelay() {
-    // The BIOS tick count wraps at midnight (1573040 ticks a day).
-    constexpr uint32_t kTicksPerDay = 1573040;
-    auto& clk = Clk();
-    auto elapsed = [&](uint32_t from, uint32_t to) { return (to + kTicksPerDay - from) % kTicksPerDay; };
-    // A virtual clock moves only when waited on, so each pass lets a little
-    // time go by there; a real clock needs no help.  Either way the loop
-    // gives up after two seconds of a clock that does not tick.
-    const bool virt = clk.IsVirtual();
-    const uint64_t giveUp = Now() + 2000000;
-    auto pass = [&] {
-        if (virt) clk.WaitUntil(Now() + 50);
-    };
-    uint32_t first = clk.BiosTicks();
-    while (clk.BiosTicks() == first && Now() < giveUp) pass();
-    first = clk.BiosTicks();
-    uint32_t passes = 0;
-    while (elapsed(first, clk.BiosTicks()) < 5 && Now() < giveUp) {
-        ++passes;
-        pass();
-    }
-    // Wide arithmetic: a fast machine's pass count overflows 16 bits.
-    uint64_t count = (uint64_t{passes} / 16) * 525 / 17170;
+    // The unit is timed on the monotonic clock (BusDelay), so the record
+    // only keeps how many units one BIOS tick holds.  One timed wait of a
+    // tick tells it, the same way on a virtual clock and on a real one, and
+    // without keeping the processor busy at start-up.
+    constexpr uint64_t kTickMicros = 54925;  // 65536 / 1193182 s
+    const uint64_t start = Now();
+    Clk().WaitUntil(start + kTickMicros);
+    const uint64_t count = (Now() - start) / kBusUnitMicros;
     driver.delayCount = static_cast<uint16_t>(std::clamp<uint64_t>(count, 1, 0xFFFF));
 }
 

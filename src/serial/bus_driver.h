@@ -56,7 +56,7 @@ constexpr int kReceiveBufferSize = 523;
 
 struct DriverState {
     uint16_t base = kCom1Base;        // current UART
-    uint16_t delayCount = 1;          // calibrated loop passes per unit (kept)
+    uint16_t delayCount = 1;          // delay units in one BIOS tick, as calibrated (kept)
     std::array<SerialPortState, 2> saved{};  // COM1, COM2
     bool savedTaken = false;
     std::array<uint8_t, kReceiveBufferSize> receive{};
@@ -65,8 +65,8 @@ struct DriverState {
 extern DriverState driver;
 void ResetDriverState();
 
-// Measures the delay count against the BIOS tick count (kept for the
-// record; the unit itself is timed on the monotonic clock).
+// Learns the number of delay units in one BIOS tick (kept for the record;
+// the unit itself is timed on the monotonic clock) with one timed wait.
 void CalibrateBusDelay();
 // One bus delay unit.
 void BusDelay();

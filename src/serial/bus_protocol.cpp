@@ -111,7 +111,7 @@ void BusExchange(int n, uint8_t command, uint8_t count, uint16_t address, BusBuf
 
 void BusTransaction(int n, uint8_t command, uint8_t count, uint16_t address, BusBuffer& buffer,
                     uint16_t& status) {
-    ui::ShowStatus(true, false, 1);  // "Accessing Serial Bus."
+    ui::ShowStatus(true, false, ui::status::kAccessingBus);
     if (n < 0 || n > kMaxRequestData) n = 0;
     buffer[0] = 0x00;
     uint8_t saved[kMaxRequestData + 1];

@@ -1,7 +1,9 @@
 #include "services/modules.h"
 
+#include <optional>
 #include <string>
 
+#include "platform/dosfs.h"
 #include "platform/loader.h"
 #include "platform/machine.h"
 #include "serial/radio_services.h"
@@ -17,14 +19,25 @@ ModuleState modules;
 
 namespace {
 
-constexpr int kLoadingOverlay = 62;
+constexpr int kLoadingOverlay = ui::status::kLoadingOverlay;
 
-int Load(int module) {
+// hostPath: the file the check found on the program's drive, or empty.
+int Load(int module, const std::string& hostPath) {
     if (modules.loadOverride) return modules.loadOverride(module);
     auto& loader = platform::Pc().loader;
     // No loader on this machine: the file cannot be reached at all.
     if (!loader) return overlayerr::NotFound;
-    return loader->Load(module);
+    return loader->Load(module, hostPath);
+}
+
+// The host file that opened for the module's name: the current drive's copy
+// (names match without regard to case), or the installed program folder's
+// when the drive has none; empty when the name does not open.
+std::string FoundModuleFile(const char* fileName) {
+    if (!ui::FileExists(fileName)) return {};
+    auto& fs = platform::Pc().fs;
+    const std::optional<std::string> host = fs ? fs->FindProgramFile(fileName) : std::nullopt;
+    return host.value_or(std::string());
 }
 
 const void* Entries(int module) {
@@ -86,7 +99,8 @@ int OverlayCheck(int module, int labelSet) {
     ui::ShowStatus(true, false, kLoadingOverlay);
 
     const char* fileName = ModuleFileName(module);
-    if (!ui::FileExists(fileName) && ui::CurrentDrive() != 2) {
+    std::string found = FoundModuleFile(fileName);
+    if (found.empty() && ui::CurrentDrive() != 2) {
         // Started from a floppy: the module lives on the second program disk.
         Str41 drive = "Disk 2 into drive ";
         drive.Append(static_cast<char>('A' + ui::CurrentDrive()));
@@ -94,9 +108,12 @@ int OverlayCheck(int module, int labelSet) {
         ui::ShowMessageBox("Overlay File not Found.", "Please insert TALVEN QX71 Program", drive,
                            "", ui::boxtype::Continue, labelSet);
         ui::ShowStatus(true, false, kLoadingOverlay);
+        found = FoundModuleFile(fileName);  // the disk may be in now
     }
 
-    int code = Load(module);
+    // The very file found is loaded; without one there, the installed
+    // program folder's copy.
+    int code = Load(module, found);
     if (code == 0) {
         const void* table = Entries(module);
         // A file that loads but is not this module's (a stale or swapped

@@ -14,8 +14,7 @@ namespace {
 
 // Activity 0's label set with HELP and EXIT alone.
 constexpr int kHelpExitLabels = 5;
-constexpr int kKeyNotDefined = 7;
-constexpr int kReturnPrompt = 2;  // "Press F10 To Return To Previous Menu."
+constexpr int kReturnPrompt = ui::prompt::kReturnToMenu;
 
 void WriteCentred(int row, std::string_view text) {
     ui::GoTo(40 - static_cast<int>(text.size()) / 2, row);
@@ -51,12 +50,7 @@ void NotInReleaseScreen(std::string_view suffix, std::string_view title, int hel
                 // Esc inside help leaves this screen too (the code stays 6).
                 help::ShowHelp(helpTopic, kHelpExitLabels);
                 break;
-            case ui::key::F10:
-            case ui::key::Esc: ui::LeaveScreen(); break;
-            default:
-                ui::ShowStatus(kKeyNotDefined);
-                ui::Beep();
-                break;
+            default: ui::MenuOtherKey(); break;
         }
     }
     ui::SetActivity(callerActivity);

@@ -119,7 +119,7 @@ void DrawColourScreen(PoolBlocks& pool) {
     ui::ClearWindow();
     ui::statusLines.line2 = "Status Lines";
     ui::ShowStatus(false, false, -1);
-    ui::ShowPrompt(5);
+    ui::ShowPrompt(ui::prompt::kArrowsToEnable);
     serial::DrawModelLine();
     ui::DrawScreenFrame();
     // The clear above took the screen path and the key captions too.
@@ -210,7 +210,7 @@ void ColourConfiguration(int labelSet) {
                     ui::LeaveScreen();
                     break;
                 default:
-                    ui::ShowStatus(20);
+                    ui::ShowStatus(ui::status::kNotValidEntry);
                     ui::Beep();
                     break;
             }

@@ -119,7 +119,7 @@ void CommunicationsTest() {
     serial::DisconnectBus();
     const uint16_t status = serial::services.busStatus;
     if (status == 0)
-        ui::ShowStatus(33);
+        ui::ShowStatus(ui::status::kRadioOk);
     else
         serial::ShowBusStatus(status);
 }
@@ -141,7 +141,7 @@ int ValidatePath(Str65& path) {
     if (path.empty() || path == "\\") return kPathValid;
     auto& fs = platform::Pc().fs;
     if (!fs || !fs->DirectoryExists(path.view())) {
-        ui::ShowStatus(27);
+        ui::ShowStatus(ui::status::kPathDoesNotExist);
         return kPathInvalid;
     }
     return kPathValid;
@@ -219,7 +219,7 @@ void ComputerConfiguration(int labelSet) {
                 ui::Beep();
                 break;
             default:
-                ui::ShowStatus(20);
+                ui::ShowStatus(ui::status::kNotValidEntry);
                 ui::Beep();
                 break;
         }

@@ -14,7 +14,6 @@ namespace {
 
 constexpr int kOwnLabels = 2;
 constexpr int kSetupHelp = 9000;
-constexpr int kKeyNotDefined = 7;
 
 void FillSetupMenu() {
     ui::MenuRecord& m = ui::context.menu;
@@ -45,12 +44,7 @@ void SetupMenu(int labelSet) {
             case ui::key::ShiftF1: help::ShowHelp(kSetupHelp, kOwnLabels); break;
             case ui::key::F3: ComputerConfiguration(kOwnLabels); break;
             case ui::key::F7: ColourConfiguration(kOwnLabels); break;
-            case ui::key::F10:
-            case ui::key::Esc: ui::LeaveScreen(); break;
-            default:
-                ui::ShowStatus(kKeyNotDefined);
-                ui::Beep();
-                break;
+            default: ui::MenuOtherKey(); break;
         }
     }
     ui::SetActivity(ui::activity::MainMenu);

@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kLabels = ui::labelset::MainMenu;
 constexpr int kMainHelp = 1000;
-constexpr int kKeyNotDefined = 7;
+using ui::status::kKeyNotDefined;
 
 void FillMainMenu() {
     ui::MenuRecord& m = ui::context.menu;

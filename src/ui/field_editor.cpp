@@ -368,7 +368,7 @@ void EditSingleField(FieldList fields, int i, bool allowEmpty, uint8_t& keyResul
                              keyResult == key::Down;
         if (!accepts) break;
         Beep();
-        ShowStatus(20);
+        ShowStatus(status::kNotValidEntry);
         DrawRecord(*f, true, true);
     }
     DrawRecord(*f, false, true);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "ui/keys.h"
 
@@ -22,29 +23,31 @@ uint8_t ClockHundredths() { return platform::Pc().clock->Time().hundredths; }
 // Extended keys (scan codes) that modes 7 and 8 know.
 int MenuExtended(uint8_t s) {
     if (s >= platform::scan::F1 && s <= platform::scan::F10) return key::F1 + (s - platform::scan::F1);
+    namespace sc = platform::scan;
     switch (s) {
-        case 0x0F: return key::ShiftTab;
-        case 0x1B: return key::Esc;
-        case 0x47: return key::Home;
-        case 0x48: return key::Up;
-        case 0x49: return key::PgUp;
-        case 0x4B: return key::Left;
-        case 0x4D: return key::Right;
-        case 0x50: return key::Down;
-        case 0x51: return key::PgDn;
-        case 0x54: return key::ShiftF1;
-        case 0xA0: return key::Up;
-        case 0xA4: return key::Down;
+        case sc::ShiftTab: return key::ShiftTab;
+        case sc::ExtendedEsc: return key::Esc;
+        case sc::Home: return key::Home;
+        case sc::Up: return key::Up;
+        case sc::PgUp: return key::PgUp;
+        case sc::Left: return key::Left;
+        case sc::Right: return key::Right;
+        case sc::Down: return key::Down;
+        case sc::PgDn: return key::PgDn;
+        case sc::ShiftF1: return key::ShiftF1;
+        case sc::EnhancedUp: return key::Up;
+        case sc::EnhancedDown: return key::Down;
         default: return -1;
     }
 }
 
 int ArrowExtended(uint8_t s) {
+    namespace sc = platform::scan;
     switch (s) {
-        case 0x48: return key::Up;
-        case 0x50: return key::Down;
-        case 0x4D: return key::Right;
-        case 0x4B: return key::Left;
+        case sc::Up: return key::Up;
+        case sc::Down: return key::Down;
+        case sc::Right: return key::Right;
+        case sc::Left: return key::Left;
         default: return -1;
     }
 }

@@ -34,11 +34,20 @@ void StandardMenu() {
         Write(m.items[static_cast<std::size_t>(i - 1)]);
     }
 
-    ShowPrompt(1);
+    ShowPrompt(prompt::kSelectFunctionKey);
     ReadKey(lastKeyCode, keymode::Menu);
 
     m.title.Clear();
     for (Str81& item : m.items) item.Clear();
+}
+
+void MenuOtherKey() {
+    if (lastKeyCode == key::F10 || lastKeyCode == key::Esc) {
+        LeaveScreen();
+        return;
+    }
+    ShowStatus(status::kKeyNotDefined);
+    Beep();
 }
 
 void SetActivity(int number) { context.activity = number; }

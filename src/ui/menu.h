@@ -62,6 +62,10 @@ CaptionLines KeyCaptions(int activity, int labelSet);
 // Draws the menu record in the work area, shows prompt 1, reads one key in
 // key mode 7 into lastKeyCode, and empties the record.
 void StandardMenu();
+// The common end of a menu screen's key dispatch, for the key the screen
+// did not take itself: F10 and Esc leave the screen (LeaveScreen); any other
+// key shows status 7 "Key Not Defined.  See Menu Below." and beeps.
+void MenuOtherKey();
 
 void SetActivity(int number);
 // Key label line (rows 23-25) for (current activity, labelSet), in reverse

@@ -89,7 +89,7 @@ void ShowMessageBox(Str41 line1, Str41 line2, Str41 line3, Str41 line4, int boxT
         ReadKey(lastKeyCode, keymode::Menu);
         if (MessageBoxAccepts(boxType, lastKeyCode)) break;
         Beep();
-        ShowStatus(7);
+        ShowStatus(status::kKeyNotDefined);
     }
 
     ClosePopup();

@@ -26,6 +26,29 @@ void ResetStatusState();  // all four strings empty, last shown -9999
 constexpr int kStatusMessageCount = 76;
 constexpr int kPromptCount = 85;
 
+// The status messages and prompts the program names (the texts are the
+// tables' in status_line.cpp).
+namespace status {
+constexpr int kAccessingBus = 1;      // "Accessing Serial Bus."
+constexpr int kPleaseWait = 2;        // "Please Wait."
+constexpr int kKeyNotDefined = 7;     // "Key Not Defined.  See Menu Below."
+constexpr int kHelpFileNotFound = 9;  // "Help File Not Found."
+constexpr int kNotValidEntry = 20;    // "Not A Valid Entry."
+constexpr int kNoHelp = 24;           // "No HELP Available."
+constexpr int kPathDoesNotExist = 27; // "Path Does Not Exist."
+constexpr int kRadioOk = 33;          // "Radio Communications OK."
+constexpr int kPrinting = 40;         // "Printing. Please Wait."
+constexpr int kPrinterNotReady = 43;  // "Printer Not Ready."
+constexpr int kLoadingOverlay = 62;   // "Loading Overlay. Please Wait."
+}  // namespace status
+namespace prompt {
+constexpr int kSelectFunctionKey = 1;  // "Select Function Key F1 - F10."
+constexpr int kReturnToMenu = 2;       // "Press F10 To Return To Previous Menu."
+constexpr int kF10ToAbort = 4;         // "Press F10 To Abort."
+constexpr int kArrowsToEnable = 5;     // "Use UP / DOWN Arrows To Enable."
+constexpr int kHelpPaging = 33;        // "Use PgUp / PgDn To View Help." ...
+}  // namespace prompt
+
 struct MessageText {
     std::string_view line1;
     std::string_view line2;

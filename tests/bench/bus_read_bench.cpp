@@ -29,6 +29,7 @@
 #include "serial/radio_services.h"
 #include "settings/settings.h"
 #include "sim/sim_line_factory.h"
+#include "support/test_machine.h"
 #include "tests/bench/line_meter.h"
 #include "ui/pstring.h"
 

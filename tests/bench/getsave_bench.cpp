@@ -33,6 +33,7 @@
 #include "settings/settings.h"
 #include "sim/sim_line.h"
 #include "sim/sim_line_factory.h"
+#include "support/test_machine.h"
 #include "tests/bench/line_meter.h"
 #include "ui/screen.h"
 #include "ui/ui_state.h"

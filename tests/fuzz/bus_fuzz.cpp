@@ -34,6 +34,7 @@
 #include "serial/radio_identity.h"
 #include "serial/radio_services.h"
 #include "settings/settings.h"
+#include "support/test_machine.h"
 #include "ui/colours.h"
 #include "ui/ui_state.h"
 

@@ -31,6 +31,7 @@
 #include "setup/setup_screens.h"
 #include "services/config_file.h"
 #include "settings/settings.h"
+#include "support/test_machine.h"
 #include "ui/colours.h"
 #include "ui/field_editor.h"
 #include "ui/keys.h"

@@ -1,5 +1,5 @@
 // fuzz_make_seeds CORPUS HELPFILE: writes the seed corpus of the bus, codeplug,
-// config and help targets into CORPUS/<target>/ (the files kept under
+// config, help and index targets into CORPUS/<target>/ (the files kept under
 // tests/fuzz/corpus/).  Run it again only to add seeds: a saved file is a
 // regression input and stays as it is.
 //
@@ -109,6 +109,12 @@ void BusSeeds() {
          BusInput(0x07, {Ack(), Ack(), ReadAnswer("TEST0000"), ReadAnswer("01")}));
     Save("bus", "op7_check_serial_other_radio",
          BusInput(0x87, {Ack(), Ack(), ReadAnswer("OTHER000"), ReadAnswer("02"), Ack()}));
+    // A radio that never answers the stop: the identity reads end there
+    // (they once went on to a second failing command), and a serial read
+    // whose second chunk never comes still gives ten characters.
+    Save("bus", "op4_stop_fails", BusInput(0x04, {}));
+    Save("bus", "op5_stop_fails", BusInput(0x05, {}));
+    Save("bus", "op5_second_chunk_fails", BusInput(0x05, {Ack(), ReadAnswer("TEST0000")}));
     // Five silent attempts, then the recovery of all four modes (each of
     // its exchanges answered), then the caller's request once more.
     Save("bus", "op0_recovery_all_modes",
@@ -330,6 +336,78 @@ void HelpSeeds(const fs::path& helpFile) {
          Bytes(whole.begin(), whole.begin() + static_cast<long>(header > 20 ? header / 2 : whole.size() / 2)));
 }
 
+// --- index -------------------------------------------------------------------
+// QX71M.DBF as the program writes it (194-byte header: version 3, the date
+// 0x57 0x03 0x0A, count, header length 194, record length 62, five field
+// descriptors, 0x0D, a filler byte) and as other dBASE software writes it
+// (a 193-byte header, more fields, a 0x1A after the records), and damaged.
+Bytes DbfHeader(const std::vector<std::pair<std::string, int>>& fields, uint32_t count, bool filler) {
+    const int headerLength = 32 + 32 * static_cast<int>(fields.size()) + 1 + (filler ? 1 : 0);
+    int recordLength = 1;
+    for (const auto& f : fields) recordLength += f.second;
+    Bytes b(static_cast<std::size_t>(headerLength), 0);
+    b[0] = 0x03;
+    b[1] = 0x57;
+    b[2] = 0x03;
+    b[3] = 0x0A;
+    for (int k = 0; k < 4; ++k) b[4 + k] = static_cast<uint8_t>(count >> (8 * k));
+    b[8] = static_cast<uint8_t>(headerLength);
+    b[9] = static_cast<uint8_t>(headerLength >> 8);
+    b[10] = static_cast<uint8_t>(recordLength);
+    b[11] = static_cast<uint8_t>(recordLength >> 8);
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        uint8_t* d = b.data() + 32 + 32 * i;
+        for (std::size_t c = 0; c < fields[i].first.size(); ++c) d[c] = static_cast<uint8_t>(fields[i].first[c]);
+        d[11] = i == 3 ? 'D' : 'C';
+        d[16] = static_cast<uint8_t>(fields[i].second);
+    }
+    b[32 + 32 * fields.size()] = 0x0D;
+    return b;
+}
+
+void AddRecord(Bytes& b, const std::string& body, int recordLength) {
+    std::string r = " " + body;
+    r.resize(static_cast<std::size_t>(recordLength), ' ');
+    b.insert(b.end(), r.begin(), r.end());
+}
+
+void IndexSeeds() {
+    const std::vector<std::pair<std::string, int>> ours = {
+        {"SERIAL", 10}, {"MODEL", 16}, {"FILENAME", 12}, {"DATEPGM", 8}, {"CUSTOMER", 15}};
+    Save("index", "fresh_empty", DbfHeader(ours, 0, true));
+    Bytes three = DbfHeader(ours, 3, true);
+    AddRecord(three, "SIM0000001K71R5WJN1C      ASIM0000.00119900704ACME RADIO", 62);
+    AddRecord(three, "sim0000002K71R5WJN1C      ASIM0000.00220011231", 62);
+    AddRecord(three, "12345     K71R5WJN1C      A12345  .   19871010FLEET", 62);
+    Save("index", "three_radios", three);
+    Bytes eof = three;
+    eof.push_back(0x1A);
+    Save("index", "three_radios_eof_marker", eof);
+    const std::vector<std::pair<std::string, int>> theirs = {
+        {"SN", 10}, {"MDL", 16}, {"FILE", 12}, {"WHEN", 8}, {"WHO", 15}, {"NOTE", 5}};
+    Bytes other = DbfHeader(theirs, 2, false);
+    AddRecord(other, "AB100     M1              AAB100  .   20240517SHOP           xyz", 67);
+    AddRecord(other, "AB200     M2              ..\\QX71.CFG 20231101FLEET", 67);
+    other.push_back(0x1A);
+    Save("index", "other_writer_six_fields", other);
+    Bytes millions = three;
+    millions[4] = 0x80;
+    millions[5] = 0x96;
+    millions[6] = 0x98;  // 10,000,000 records claimed
+    Save("index", "count_claims_millions", millions);
+    Bytes beyond = three;
+    beyond[8] = 0x00;
+    beyond[9] = 0x40;  // header length 16384
+    Save("index", "header_length_beyond_file", beyond);
+    Bytes cut(three.begin(), three.begin() + 150);
+    Save("index", "header_cut_short", cut);
+    Bytes garbage = DbfHeader(ours, 1, true);
+    Bytes junk(62);
+    for (std::size_t i = 0; i < junk.size(); ++i) junk[i] = static_cast<uint8_t>(i * 37 + 1);
+    garbage.insert(garbage.end(), junk.begin(), junk.end());
+    Save("index", "garbage_record", garbage);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -342,5 +420,6 @@ int main(int argc, char** argv) {
     CodeplugSeeds();
     ConfigSeeds();
     HelpSeeds(argv[2]);
+    IndexSeeds();
     return 0;
 }

@@ -15,6 +15,7 @@
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "settings/settings.h"
+#include "support/test_machine.h"
 #include "ui/colours.h"
 #include "ui/ui_state.h"
 

@@ -13,7 +13,6 @@ namespace editor {
 
 namespace {
 
-constexpr int kKeyNotDefined = 7;
 
 void FillMenu() {
     ui::MenuRecord& m = ui::context.menu;
@@ -54,12 +53,7 @@ void ChangeViewMenu(int labelSet) {
             case ui::key::F2: RadioWideScreen(labels::kMenu); break;
             case ui::key::F5: ModeScreen(labels::kMenu, 1); break;
             case ui::key::F8: CreateBlankBoard(labels::kMenu); break;
-            case ui::key::F10:
-            case ui::key::Esc: ui::LeaveScreen(); break;
-            default:
-                ui::ShowStatus(kKeyNotDefined);
-                ui::Beep();
-                break;
+            default: ui::MenuOtherKey(); break;
         }
     }
     ui::SetActivity(callerActivity);

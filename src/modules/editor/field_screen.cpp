@@ -16,7 +16,7 @@ namespace editor {
 
 namespace {
 
-constexpr int kKeyNotDefined = 7;
+using ui::status::kKeyNotDefined;
 // Field kind for a field that is shown but skipped.
 constexpr uint8_t kShownOnly = 1;
 

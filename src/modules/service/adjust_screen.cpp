@@ -20,10 +20,13 @@ namespace service {
 namespace {
 
 constexpr int kAdjustHelp = 2100;
+// While the radio does not answer, it is looked for again this often
+// (hundredths of a second) when no key comes.
+constexpr int32_t kRetryHundredths = 300;
 constexpr int kLabelColumn = 18;
 
 // Status and prompt numbers.
-constexpr int kKeyNotDefined = 7;
+using ui::status::kKeyNotDefined;
 constexpr int kMustBeKeyed = 10;
 constexpr int kMustBeDeKeyed = 11;
 constexpr int kAtMinimum = 12;
@@ -219,7 +222,18 @@ void AdjustmentScreen(const AlignmentGroup& group, int labelSet) {
 
     while (ui::lastKeyCode != ui::key::Leave) {
         ui::ShowPrompt(kAdjustPrompt);
-        ui::ReadKey(ui::lastKeyCode, ui::keymode::Menu);
+        if (session.linkLost) {
+            // The radio is fetched back as soon as it answers, so that a
+            // transmitter left keyed is de-keyed without waiting for a key.
+            ui::StartKeyCountdown(kRetryHundredths);
+            ui::ReadKey(ui::lastKeyCode, ui::keymode::MenuTimed);
+            if (ui::lastKeyCode == ui::key::TimeOut) {
+                Reconnect(s);
+                continue;
+            }
+        } else {
+            ui::ReadKey(ui::lastKeyCode, ui::keymode::Menu);
+        }
         const uint8_t key = ui::lastKeyCode;
         if (key == ui::key::F10 || key == ui::key::Esc) {
             if (session.keyed || session.linkLost) DeKey(s);

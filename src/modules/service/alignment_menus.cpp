@@ -23,7 +23,7 @@ namespace {
 
 constexpr int kAlignmentHelp = 2100;
 constexpr int kChangesHelp = 2110;
-constexpr int kKeyNotDefined = 7;
+using ui::status::kKeyNotDefined;
 constexpr int kSuccessful = 54;
 constexpr int kListTop = 6;
 constexpr int kListRows = 9;

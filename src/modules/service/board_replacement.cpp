@@ -43,7 +43,7 @@ namespace {
 namespace tune = codeplug::tune;
 
 constexpr int kBoardHelp = 2200;
-constexpr int kKeyNotDefined = 7;
+using ui::status::kKeyNotDefined;
 constexpr int kOutOfSequence = 8;
 constexpr int kSuccessful = 54;
 

@@ -23,7 +23,7 @@ namespace service {
 namespace {
 
 constexpr int kControlHeadHelp = 2300;
-constexpr int kKeyNotDefined = 7;
+using ui::status::kKeyNotDefined;
 constexpr int kSuccessful = 54;
 constexpr uint8_t kClassBits = 0x03;
 constexpr int kCovered = codeplug::off::kMobChecksum;  // bytes 0x00..0x2D

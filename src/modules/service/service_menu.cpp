@@ -17,7 +17,6 @@ namespace service {
 
 namespace {
 
-constexpr int kKeyNotDefined = 7;
 
 bool BusOk() { return serial::services.busStatus == 0; }
 
@@ -80,12 +79,7 @@ void ServiceMenu() {
             case ui::key::F2: AlignmentMenu(labels::ServiceMenu); break;
             case ui::key::F6: BoardReplacement(labels::ServiceMenu); break;
             case ui::key::F7: ControlHeadChange(labels::ServiceMenu); break;
-            case ui::key::F10:
-            case ui::key::Esc: ui::LeaveScreen(); break;
-            default:
-                ui::ShowStatus(kKeyNotDefined);
-                ui::Beep();
-                break;
+            default: ui::MenuOtherKey(); break;
         }
     }
 }

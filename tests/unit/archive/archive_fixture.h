@@ -16,6 +16,7 @@
 #include "platform/dosfs.h"
 #include "platform/machine.h"
 #include "settings/settings.h"
+#include "support/test_machine.h"
 #include "ui/ui_state.h"
 
 namespace archive_test {

@@ -163,6 +163,10 @@ TEST_F(Index, DamagedOrForeignFilesAreRefusedWithTheirTexts) {
         f[0].length = serialLength;
         return f;
     };
+    auto shuffled = OtherNames();  // 10, 16, 0, 32, 3: still 61 in all
+    shuffled[2].length = 0;
+    shuffled[3].length = 32;
+    shuffled[4].length = 3;
     Bytes headerBeyondFile = DbfTable(OtherNames(), {}, 0, false);
     headerBeyondFile[8] = 0x00;
     headerBeyondFile[9] = 0x10;  // 4096
@@ -175,6 +179,7 @@ TEST_F(Index, DamagedOrForeignFilesAreRefusedWithTheirTexts) {
     recordTooShort[10] = 20;
     const Case cases[] = {
         {"other field lengths", DbfTable(fiveWith(12), {}, 0, false), 3, "Invalid Archive File"},
+        {"lengths that add up but lie elsewhere", DbfTable(shuffled, {}, 0, false), 3, "Invalid Archive File"},
         {"header length beyond the file", headerBeyondFile, 3, "Invalid Archive File"},
         {"header length inside the descriptors", headerTooShort, 3, "Invalid Archive File"},
         {"record length below the fields", recordTooShort, 3, "Invalid Archive File"},
@@ -270,7 +275,9 @@ TEST_F(Index, FolderRulesOfOpenArchive) {
         {"", 9, "QX71M.DBF", ""},
         {"C:/ARCH", 2, "", ""},  // no message
         {"C:\\NOWHERE", 2, "", "Path Does Not Exist."},
+        {"A:", 2, "", "Path Does Not Exist."},  // a diskette drive with no diskette in it
     };
+    platform::Pc().fs->MapDrive('A', root_ + "/no-medium", true);
     for (const auto& c : cases) {
         ui::ShowStatus(0);
         int32_t last = 0;
@@ -352,6 +359,47 @@ TEST_F(OtherWriters, AnEmptyFiveFieldTableWithoutFillerOpensAndTakesRecords) {
     ASSERT_EQ(b.size(), 193u + 62);
     EXPECT_EQ(Count(b), 1u);
     EXPECT_EQ(std::string(b.begin() + 193, b.begin() + 193 + 11), " SIM0000002");
+}
+
+}  // namespace
+
+namespace {
+
+using namespace archive_test;
+
+class PageFreshness : public ArchiveFixture {};
+
+TEST_F(PageFreshness, OwnChangesShowAtOnceAndAnotherBenchsWithinASecond) {
+    ASSERT_EQ(archive::CreateIndex("C:\\QX71M.DBF"), 0);
+    int32_t last = 0;
+    PString<80> path;
+    archive::OpenArchive(PString<64>(""), archive::kIndexFileName, last, path);
+    for (const char* s : {"R1", "R2", "R3"}) {
+        archive::IndexEntry e;
+        e.serial = s;
+        e.date = "07-04-1990";
+        e.customer = "OLD";
+        ASSERT_EQ(archive::AppendRecord(e), 0);
+    }
+    archive::IndexEntry page[40];
+    ASSERT_EQ(archive::ReadIndexPage(0, page), 3);
+    ASSERT_EQ(archive::UpdateRecord(1, "M", "20010101", "MINE"), 0);
+    ASSERT_EQ(archive::ReadIndexPage(0, page), 3);
+    EXPECT_EQ(page[1].customer.view(), "MINE           ");
+
+    // Another bench rewrites record 2's customer behind our back.
+    auto& fs = *platform::Pc().fs;
+    const int other = fs.Open("C:\\QX71M.DBF", platform::DosFs::Mode::ReadWrite);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(fs.Seek(other, 194 + 2 * 62 + 47, SEEK_SET), 194 + 2 * 62 + 47);
+    ASSERT_EQ(fs.Write(other, "THEIRS         ", 15), 15);
+    fs.Close(other);
+    platform::Pc().clock->SleepMicros(1100000);
+    ASSERT_EQ(archive::ReadIndexPage(0, page), 3);
+    EXPECT_EQ(page[2].customer.view(), "THEIRS         ");
+    // And a page read again at once after opening shows the file as it is.
+    ASSERT_EQ(archive::ReadIndexPage(1, page), 2);
+    EXPECT_EQ(page[0].customer.view(), "MINE           ");
 }
 
 }  // namespace

@@ -108,6 +108,39 @@ TEST(HarmonicFlag, Windows) {
     // 404.352 MHz = 208 x 1.944 MHz in the UHF window (12.5 kHz).
     EXPECT_TRUE(flag(404350.0f, 7));
     EXPECT_FALSE(flag(405300.0f, 7));
+    // Frequencies worked out by hand at the edges of the rule, where a
+    // constant one off (1944194, 1943806) or a window moved past the
+    // nearest multiple of 1.944 MHz gives the other answer.  F in Hz, D the
+    // window, Q = F div 1944000:
+    struct Vector {
+        float kHz;
+        int band;
+        bool flag;
+    };
+    const Vector vectors[] = {
+        // Q = 214: F - 12500 - Q x 1944194 = -16 (with 1944193: +198).
+        {416070.0f, 7, true},
+        // Q = 208: F - 12500 - Q x 1944194 = +148 (with 1944195: -60).
+        {404405.0f, 7, false},
+        // Q = 223: 224 x 1943806 - (F + 12500) = +44 (with 1943805: -180).
+        {435400.0f, 8, false},
+        // Q = 87: 88 x 1943806 - (F + 15000) = -72 (with 1943807: +16).
+        {171040.0f, 6, true},
+        // The nearest multiples inside and outside each window's ends:
+        // 23.328, 48.600, 136.080, 173.016, 404.352 and 519.048 MHz lie
+        // inside; 21.384, 50.544, 174.960 and 520.992 MHz outside.
+        {23325.0f, 1, true},
+        {21385.0f, 1, false},
+        {48600.0f, 4, true},
+        {50540.0f, 4, false},
+        {136070.0f, 5, true},
+        {173010.0f, 6, true},
+        {174950.0f, 6, false},
+        {404345.0f, 7, true},
+        {519040.0f, 10, true},
+        {520985.0f, 10, false},
+    };
+    for (const Vector& v : vectors) EXPECT_EQ(flag(v.kHz, v.band), v.flag) << v.kHz << " kHz";
     // Outside the three windows there is never a flag, even on a multiple.
     EXPECT_FALSE(HarmonicFlag(401000.0f, 0x0000, 7));
     EXPECT_FALSE(flag(178200.0f, 6));

@@ -106,6 +106,39 @@ TEST_F(EncoderTest, FixedBytesAndChecksums) {
     EXPECT_EQ(ReadWord(img.data(), 38), 0x7E68);
 }
 
+// The checksum ranges as the layout gives them, and two checksums worked
+// out by hand from bytes the test chose: a range one byte short (or one
+// byte late) gives another byte.
+TEST_F(EncoderTest, ChecksumRangesCoverTheLayoutsBytes) {
+    struct Range {
+        const ChecksumRange& r;
+        int first, count, at;
+    };
+    for (const Range& c : {Range{kTuning2ChecksumRange, 0x080, 12, 0x08C},
+                           Range{kPairChecksumRange, 0x08D, 253, 0x18A},
+                           Range{kExtChecksumRange, 0x200, 55, 0x237}}) {
+        EXPECT_EQ(c.r.first, c.first) << c.at;
+        EXPECT_EQ(c.r.count, c.count) << c.at;
+        EXPECT_EQ(c.r.at, c.at);
+    }
+
+    SmallCodeplug(3);
+    radioWide.blankBoard = 0;
+    radioWide.tuningBlock.fill(0);
+    radioWide.tuningBlock[69] = 0x10;  // image 0x80, first of the second part
+    radioWide.tuningBlock[80] = 0x21;  // image 0x8B, last of it
+    radioWide.value531 = 0;
+    radioWide.value532 = 3;
+    radioWide.value533 = 15;
+    Image img = fixture::Erased();  // 536..566 stay 0xFF
+    ASSERT_EQ(fixture::Encode(img.data()), 0);
+    // 0x10 + 0x21 = 0x31: checksum 0xCF.
+    EXPECT_EQ(img[0x08C], 0xCF);
+    // 0x200..0x236: the 18 text characters (1087), 0, 0, 3, 15, 0, 0 and 31
+    // bytes of 0xFF (7905): 9010 = 35 x 256 + 50, checksum 206.
+    EXPECT_EQ(img[0x237], 206);
+}
+
 TEST_F(EncoderTest, SlotsPastTheModeCountRepeatTheLastMode) {
     SmallCodeplug(3);  // code 20 needs 16 slots
     Image img = fixture::Erased();

@@ -14,6 +14,7 @@
 #include "codeplug_fixture.h"
 #include "platform/dosfs.h"
 #include "platform/machine.h"
+#include "support/test_machine.h"
 #include "records_compare.h"
 
 using namespace codeplug;

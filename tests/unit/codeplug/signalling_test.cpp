@@ -85,6 +85,20 @@ TEST_F(SignallingTest, Type2) {
     EXPECT_EQ(block()[10], 0x78);
     EXPECT_EQ(block()[11], 0x65);  // T is the low nibble here
 
+    // Each flag alone, both ways: flag 1..8 -> bits 7, 6, 5, 4, 2, 1, 3, 0.
+    const uint8_t kFlagByte[8] = {0x80, 0x40, 0x20, 0x10, 0x04, 0x02, 0x08, 0x01};
+    for (int k = 0; k < 8; ++k) {
+        SCOPED_TRACE("flag " + std::to_string(k + 1));
+        s.sig2Flags = {};
+        s.sig2Flags[static_cast<size_t>(k)] = 1;
+        EncodeSignallingBlock(image.data(), kStart);
+        EXPECT_EQ(block()[13], kFlagByte[k]);
+        Decode(2);
+        for (int j = 0; j < 8; ++j) EXPECT_EQ(radioWide.sig2.sig2Flags[static_cast<size_t>(j)], j == k ? 1 : 0) << j;
+    }
+    s = sent;
+    EncodeSignallingBlock(image.data(), kStart);
+
     Decode(2);
     EXPECT_EQ(0, std::memcmp(&radioWide.sig2.sig2Flags, &sent.sig2Flags, sizeof sent.sig2Flags));
     EXPECT_EQ(radioWide.sig2.sig2Low, sent.sig2Low);

@@ -8,6 +8,7 @@
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "settings/settings.h"
+#include "support/test_machine.h"
 #include "ui/colours.h"
 #include "ui/field_editor.h"
 #include "ui/screen.h"

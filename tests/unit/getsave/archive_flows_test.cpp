@@ -276,3 +276,26 @@ TEST_F(ArchiveFlows, AFailedDataFileWriteIsReportedAndKeepsTheOldCopy) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace getsave_test;
+
+class LongDataFile : public ArchiveFlows {};
+
+TEST_F(LongDataFile, IsReadAsFarAsTheImageGoesAndSaysSo) {
+    AddRadios({"SER0000000"});
+    auto file = RadioImage();
+    file.resize(3000, 0x1A);  // a copy tool's padding after the image
+    PutFile("C:\\ARCH\\ASER0000.000", file);
+    Get([&] {
+        Keys().PushFunctionKey(8);
+        Keys().PushFunctionKey(2);  // the box
+    });
+    EXPECT_TRUE(Saw("File ASER0000.000 is longer"));
+    EXPECT_TRUE(Saw("2560 Bytes Were Read."));
+    EXPECT_EQ(codeplug::globals.codeplugState, codeplug::state::kLoaded);
+    EXPECT_FALSE(Saw("Error Number"));
+}
+
+}  // namespace

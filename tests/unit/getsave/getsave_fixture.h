@@ -16,6 +16,7 @@
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/memory.h"
+#include "support/test_machine.h"
 #include "ui/screen.h"
 #include "serial/bus_driver.h"
 #include "serial/bus_protocol.h"

@@ -112,7 +112,15 @@ TEST_F(ReadStart, AnsweringRadioIsStoppedOnceBeforeItsModelRead) {
 // a READ as in a PROGRAM: the radio hears block N and dies, N - 1 blocks
 // get through.
 TEST_F(ReadStart, PowerLossAtTheBlockOnTheCounter) {
-    for (int n : {1, 2, 100, 320}) {
+    // The last shaded cell of PROGRAM's bar (work column, row 14) when block
+    // n is the one that fails: the bar advances before the block is sent, so
+    // it shows n blocks (60 x n / 320 cells past column 9).
+    struct BarCase {
+        int n;
+        int lastShaded;
+    };
+    for (const BarCase bar : {BarCase{1, 9}, BarCase{2, 9}, BarCase{100, 27}, BarCase{320, 69}}) {
+        const int n = bar.n;
         SCOPED_TRACE(n);
         char shown[8];
         std::snprintf(shown, sizeof shown, "%2d", n);
@@ -145,6 +153,10 @@ TEST_F(ReadStart, PowerLossAtTheBlockOnTheCounter) {
         EXPECT_EQ(std::memcmp(now.data(), program.data(), done), 0);
         EXPECT_EQ(std::memcmp(now.data() + done, old.data() + done, 8), 0);
         EXPECT_EQ(WorkText(49, 8, static_cast<int>(counter.size())), counter);
+        EXPECT_EQ(WorkText(9, 14, bar.lastShaded - 8), std::string(static_cast<size_t>(bar.lastShaded - 8), '\xB1'));
+        if (bar.lastShaded < 69) {
+            EXPECT_NE(WorkText(bar.lastShaded + 1, 14, 1), "\xB1");
+        }
     }
 }
 

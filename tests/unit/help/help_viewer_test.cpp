@@ -23,6 +23,7 @@
 #include "serial/radio_identity.h"
 #include "settings/settings.h"
 #include "support/screen_probe.h"
+#include "support/test_machine.h"
 #include "ui/keys.h"
 #include "ui/menu.h"
 #include "ui/status_line.h"

@@ -41,7 +41,6 @@ protected:
     void SetUp() override {
         char pattern[] = "/tmp/qx71-loader-XXXXXX";
         dir_ = mkdtemp(pattern);
-        loader_.SetCurrentFolder(dir_);
         loader_.SetProgramFolders({});
     }
     void TearDown() override { fs::remove_all(dir_); }
@@ -80,29 +79,62 @@ TEST_F(LoaderTest, ErrorCodesOfBadModuleFiles) {
     for (const Case& c : cases) {
         WriteAll(Module(1), c.bytes);
         platform::Loader fresh;
-        fresh.SetCurrentFolder(dir_);
-        EXPECT_EQ(fresh.Load(1), c.code) << c.what;
+        EXPECT_EQ(fresh.Load(1, Module(1)), c.code) << c.what;
         EXPECT_EQ(fresh.Entries(1), nullptr) << c.what;
     }
 }
 
 TEST_F(LoaderTest, MissingFileAndModuleNumbers) {
     EXPECT_EQ(loader_.Load(1), 1);
-    EXPECT_EQ(loader_.Load(2), 1);
-    EXPECT_EQ(loader_.Load(0), 1);
+    EXPECT_EQ(loader_.Load(2, Module(2)), 1);
+    EXPECT_EQ(loader_.Load(0, Module(1)), 1);
     EXPECT_EQ(loader_.Load(7), 1);
     EXPECT_EQ(platform::Loader::FileName(2), "QX71OVL2.OVL");
 }
 
-TEST_F(LoaderTest, ProgramFolderIsSearchedAfterTheCurrentOne) {
+TEST_F(LoaderTest, ProgramFolderIsSearchedWhenNoFileIsGiven) {
     const std::string other = dir_ + "/installed";
     fs::create_directories(other);
     WriteAll(other + "/QX71OVL2.OVL", {'n', 'o', 'p', 'e'});
     loader_.SetProgramFolders({other});
     EXPECT_EQ(loader_.Load(2), 5);  // found there (and judged), not "missing"
-    WriteAll(Module(2), {});  // the current folder's copy wins
-    EXPECT_EQ(platform::Loader::CheckFile(Module(2)), 5);
+    // A file given is the one judged, wherever the program folder points.
+    WriteAll(Module(2), {'\x7f', 'E', 'L', 'F', 1, 1, 1, 0, 0, 0});
+    EXPECT_EQ(loader_.Load(2, Module(2)), 3);
+    EXPECT_EQ(platform::Loader::CheckFile(Module(2)), 3);
     EXPECT_EQ(platform::Loader::CheckFile(dir_ + "/none"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A module loaded once is checked again on every load: the same file
+// unchanged is ready at once, a file that vanished is missing, a file that
+// changed is judged anew (and a good new file loaded).
+TEST_F(LoaderTest, ChangedOrVanishedFileIsCheckedAgain) {
+    const std::vector<char> stub = ReadAll(QX71_STUB_MODULE);
+    ASSERT_GT(stub.size(), 1024u);
+    const std::string file = Module(1);
+    WriteAll(file, stub);
+    ASSERT_EQ(loader_.Load(1, file), 0);
+    const void* table = loader_.Entries(1);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(loader_.Load(1, file), 0);
+    EXPECT_EQ(loader_.Entries(1), table) << "the same file is not loaded twice";
+
+    fs::remove(file);
+    EXPECT_EQ(loader_.Load(1, file), 1);
+    EXPECT_EQ(loader_.Entries(1), nullptr);
+
+    WriteAll(file, {'h', 'e', 'l', 'l', 'o'});
+    EXPECT_EQ(loader_.Load(1, file), 5);
+    EXPECT_EQ(loader_.Entries(1), nullptr);
+
+    fs::remove(file);  // a new file, as a copy over it would give
+    WriteAll(file, stub);
+    EXPECT_EQ(loader_.Load(1, file), 0);
+    EXPECT_NE(loader_.Entries(1), nullptr);
 }
 
 }  // namespace

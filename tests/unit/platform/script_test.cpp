@@ -11,6 +11,7 @@
 #include "platform/launcher.h"
 #include "platform/machine.h"
 #include "platform/script.h"
+#include "support/test_machine.h"
 
 namespace {
 

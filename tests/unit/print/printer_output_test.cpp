@@ -13,6 +13,7 @@
 #include "print/printer_output.h"
 #include "serial/radio_identity.h"
 #include "settings/settings.h"
+#include "support/test_machine.h"
 #include "ui/colours.h"
 #include "ui/menu.h"
 #include "ui/screen.h"

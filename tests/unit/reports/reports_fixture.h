@@ -24,6 +24,7 @@
 #include "services/modules.h"
 #include "sim/sim_line.h"
 #include "sim/virtual_radio.h"
+#include "support/test_machine.h"
 #include "ui/menu.h"
 #include "ui/screen.h"
 #include "ui/ui_state.h"
@@ -51,20 +52,18 @@ public:
     bool KeyReady() override {
         Snapshot();
         if (onKeyWait) onKeyWait();
+        if (queue_.KeyReady()) {
+            emptyPolls_ = 0;
+            return true;
+        }
+        // A screen that polls for a key the script never gives would poll
+        // for ever: after an hour of program time without one, as above.
+        if (++emptyPolls_ > 360000) Starve();
         return queue_.KeyReady();
     }
     uint8_t ReadChar() override {
         Snapshot();
-        if (!queue_.KeyReady()) {
-            if (!starved_) {
-                std::string screen;
-                for (const auto& row : ScreenRows()) screen += row + "\n";
-                ADD_FAILURE() << "the program waited for a key the test did not give:\n" << screen;
-            }
-            starved_ = true;
-            queue_.PushExtended(0x3C);  // F2
-            queue_.PushChar(27);        // Esc
-        }
+        if (!queue_.KeyReady()) Starve();
         return queue_.ReadChar();
     }
     bool DiscardKey() override { return queue_.DiscardKey(); }
@@ -81,9 +80,23 @@ public:
     std::vector<std::vector<std::string>> screens;  // every screen it showed
 
 private:
+    void Starve() {
+        if (!starved_) {
+            std::string screen;
+            for (const auto& row : ScreenRows()) screen += row + "\n";
+            ADD_FAILURE() << "the program waited for a key the test did not give:\n" << screen;
+        }
+        starved_ = true;
+        emptyPolls_ = 0;
+        if (++starvedTimes_ > 2000) return;  // give up rather than loop for ever
+        queue_.PushExtended(0x3C);  // F2
+        queue_.PushChar(27);        // Esc
+    }
     platform::QueueKeyboard queue_;
     uint64_t generation_ = 0;
     bool starved_ = false;
+    long emptyPolls_ = 0;
+    int starvedTimes_ = 0;
 };
 
 enum Key : int { F1 = 1, F2, F3, F4, F5, F6, F7, F8, F9, F10, Esc = 100 };

@@ -15,6 +15,7 @@
 #include "settings/settings.h"
 #include "sim/sim_line.h"
 #include "sim/virtual_radio.h"
+#include "support/test_machine.h"
 #include "ui/colours.h"
 #include "ui/keys.h"
 #include "ui/ui_state.h"

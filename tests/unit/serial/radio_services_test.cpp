@@ -42,15 +42,14 @@ TEST_F(BusFixture, PortSelectionAndRates) {
     EXPECT_EQ(com1.Divisor(), driver.saved[0].divisor);
     EXPECT_EQ(com1.LineControl(), driver.saved[0].lineControl);
     EXPECT_EQ(com1.InterruptEnable(), driver.saved[0].interruptEnable);
-    // Calibration counts loop passes over five BIOS ticks (after waiting
-    // for the first tick edge): on the virtual clock that is 5 to 7 ticks of
-    // time, and enough passes for a count above the floor of 1.
+    // Calibration is one timed wait of a BIOS tick (54925 us): on the
+    // virtual clock exactly that much time, and 104 units of 525 us in it.
     const uint64_t before = platform::Pc().clock->NowMicros();
     CalibrateBusDelay();
     const uint64_t took = platform::Pc().clock->NowMicros() - before;
-    EXPECT_GE(took, 5u * 54925u);
-    EXPECT_LE(took, 7u * 54926u);  // ticks come from the hundredths of the DOS time
-    EXPECT_GT(driver.delayCount, 1);
+    EXPECT_GE(took, 54925u);
+    EXPECT_LT(took, 2u * 54925u);
+    EXPECT_EQ(driver.delayCount, 104);
 }
 
 TEST_F(BusFixture, ConnectAndDisconnect) {

@@ -13,6 +13,7 @@
 #include "platform/serial_device.h"
 #include "serial/lines.h"
 #include "sim/sim_line_factory.h"
+#include "support/test_machine.h"
 #include "ui/status_line.h"
 
 using namespace serial;

@@ -22,6 +22,7 @@
 #include "services/modules.h"
 #include "sim/service_monitor.h"
 #include "ui/keys.h"
+#include "ui/menu.h"
 
 namespace {
 
@@ -135,6 +136,60 @@ TEST_F(Service, TxPowerProgrammedWithBothChecksumsRight) {
     EXPECT_FALSE(Radio().Tuning());
     EXPECT_EQ(Peek(0x0014) & 0x80, 0);
     EXPECT_EQ(CountFrames(0x23), 2);  // after identifying it, and at the end
+}
+
+TEST_F(Service, NoAlignmentWithoutARadioOfAKnownModel) {
+    struct Case {
+        const char* what;
+        bool erased;  // else switched off
+        const char* keys;
+        const char* box;
+    };
+    const Case cases[] = {
+        {"an erased board", true, "F2", "Model NOT Supported."},
+        {"no radio answering", false, "F10", "Radio MUST Be Connected"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NewRadio();
+        if (c.erased)
+            Radio().Erase();
+        else
+            Radio().PowerOff();
+        Keys().screens.clear();
+        Radio().ClearFrames();
+        RunService(c.keys);
+        EXPECT_TRUE(Saw(c.box));
+        EXPECT_FALSE(Saw("SERVICE MENU"));
+        EXPECT_EQ(CountFrames(0x2E), 0) << "connected to it anyway";
+        EXPECT_EQ(CountFrames(0x59), 0);
+        EXPECT_EQ(ui::context.activity, 0);
+    }
+}
+
+TEST_F(Service, PrintScreenPrintsTheAdjustmentScreenButNotWhileKeyed) {
+    auto* printer = dynamic_cast<platform::CapturePrinter*>(platform::Pc().printer.get());
+    ASSERT_NE(printer, nullptr);
+    int phase = 0;
+    RunService("F2 F7 F6 F5", [&] {
+        EXPECT_TRUE(printer->bytes.empty());
+        // The print job reads any key while it looks for F10: the keys to
+        // leave come only once it is done.
+        Keys().pollsMayFindNone = true;
+        Type("F6 F5");
+        Keys().onKeyWait = [&] {
+            if (phase == 0 && Keys().Empty() && printer->jobs == 1) {
+                phase = 1;
+                Keys().pollsMayFindNone = false;
+                Type("F10 F10 F10");
+            }
+        };
+    });
+    EXPECT_EQ(phase, 1);
+    const std::string out(printer->bytes.begin(), printer->bytes.end());
+    EXPECT_NE(out.find("Alignment Value  : TX POWER SET"), std::string::npos) << out;
+    EXPECT_NE(out.find("SERVICE:ALIGNMENT:TX POWER"), std::string::npos);
+    EXPECT_EQ(printer->jobs, 1);
 }
 
 TEST_F(Service, EscWhileKeyedDeKeysAndResetsTheRadio) {
@@ -282,6 +337,41 @@ TEST_F(Service, ARadioThatStopsAnsweringComesBackDeKeyedWithNothingProgrammed) {
         EXPECT_EQ(CountFrames(0x59), 0);
         EXPECT_FALSE(Saw("Operation Successful"));
     }
+}
+
+TEST_F(Service, AKeyedRadioIsDeKeyedAsSoonAsItAnswersAgainWithoutAKey) {
+    int phase = 0;
+    uint64_t lostAt = 0;
+    RunService("F2 F7 F6 Down", [&] {
+        Inject(Radio(), "noanswer:always");
+        Type("Down");
+        Keys().onKeyWait = [&] {
+            if (!Keys().Empty()) return;
+            if (phase == 0) {
+                // The error stands; nobody presses a key for a minute.
+                EXPECT_TRUE(Saw("Serial Bus Error:"));
+                EXPECT_EQ(Peek(0x0014) & 0x80, 0x80);
+                Keys().pollsMayFindNone = true;
+                lostAt = platform::Pc().clock->NowMicros();
+                phase = 1;
+            } else if (phase == 1 && platform::Pc().clock->NowMicros() - lostAt > 60000000u) {
+                Radio().ClearFaults();  // the radio answers again
+                phase = 2;
+            } else if (phase == 2 && Saw("Radio Answering Again.")) {
+                EXPECT_EQ(Peek(0x0014) & 0x80, 0) << "still keyed";
+                Keys().pollsMayFindNone = false;
+                phase = 3;
+                Type("F10 F10 F10");
+            } else if (phase == 2 && platform::Pc().clock->NowMicros() - lostAt > 200000000u) {
+                ADD_FAILURE() << "the radio was not fetched back without a key";
+                Keys().pollsMayFindNone = false;
+                phase = 4;
+                Type("F10 F10 F10");
+            }
+        };
+    });
+    EXPECT_EQ(phase, 3);
+    EXPECT_EQ(Peek(kPower), 90);
 }
 
 TEST_F(Service, ProgrammingThatTheRadioDoesNotConfirmIsNotReportedDone) {

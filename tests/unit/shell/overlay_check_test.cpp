@@ -200,7 +200,6 @@ TEST_F(OverlayCheckTest, OnDriveCAMissingFileGivesOnlyTheErrorBox) {
 // The machine's own loader on files in the program's folder.
 TEST_F(OverlayCheckTest, MissingGarbageAndTruncatedFilesNeverCrash) {
     const std::string folder = HostPath("\\");
-    platform::Pc().loader->SetCurrentFolder(folder);
     platform::Pc().loader->SetProgramFolders({});
     const std::string file = folder + "/QX71OVL1.OVL";
 

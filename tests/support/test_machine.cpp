@@ -6,11 +6,9 @@
 #include "platform/machine.h"
 #include "platform/memory.h"
 #include "platform/printer.h"
+#include "support/test_machine.h"
 
 namespace platform {
-
-Machine::Machine() = default;
-Machine::~Machine() = default;
 
 std::unique_ptr<Machine> MakeTestMachine() {
     auto m = std::make_unique<Machine>();
