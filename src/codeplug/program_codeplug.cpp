@@ -13,17 +13,6 @@
 
 namespace codeplug {
 
-namespace {
-
-void WriteNumberAt(int col, int row, int value, int width) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%*d", width, value);
-    ui::GoTo(col, row);
-    ui::Write(text);
-}
-
-}  // namespace
-
 void ProgramCodeplug(uint16_t mode, uint16_t& errorWord, const uint8_t* image) {
     errorWord = 0;
     const int size = serial::CodeplugSize();
@@ -47,18 +36,13 @@ void ProgramCodeplug(uint16_t mode, uint16_t& errorWord, const uint8_t* image) {
     serial::services.busStatus = 0;
     serial::ConnectBus();
     const int blocks = size / kBlockSize;
-    InitTransferProgress();
-    ui::GoTo(21, 8);
-    ui::Write("Programming Codeplug Block      of    .");
-    WriteNumberAt(56, 8, blocks, 2);
-    for (int offset = 0; offset < size; offset += kBlockSize) {
-        const int block = offset / kBlockSize + 1;
-        WriteNumberAt(49, 8, block, 2);
+    static constexpr BlockCounter kCounter{21, "Programming Codeplug Block      of    .", 56, 2, 49};
+    DrawBlockCounter(kCounter, blocks);
+    // The bar advances before the block is sent.
+    TransferBlocks(kCounter, blocks, true, [image](int offset) {
         std::memcpy(serial::services.busBuffer.data(), image + offset, kBlockSize);
-        ShowTransferProgress(block, blocks);
         serial::WriteCodeplugBytes(offset, kBlockSize);
-        if (serial::services.busStatus != 0) break;
-    }
+    });
     if (serial::services.busStatus != 0) {
         // The radio stays stopped with its bus modes as they are, so the
         // user can program it again without a power cycle.

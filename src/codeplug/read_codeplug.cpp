@@ -18,6 +18,7 @@ TransferProgressState transferProgress;
 namespace {
 
 // Progress bar geometry, in work-area columns and rows.
+constexpr int kCounterRow = 8;
 constexpr int kBarRow = 14;
 constexpr int kScaleRow = 13;
 constexpr int kBarLeft = 9;
@@ -80,6 +81,24 @@ void ShowTransferProgress(int done, int total) {
     transferProgress.filled = static_cast<int16_t>(next);
 }
 
+void DrawBlockCounter(const BlockCounter& counter, int blocks) {
+    InitTransferProgress();
+    ui::GoTo(counter.textColumn, kCounterRow);
+    ui::Write(counter.text);
+    WriteNumberAt(counter.totalColumn, kCounterRow, blocks, counter.totalWidth);
+}
+
+void TransferBlocks(const BlockCounter& counter, int blocks, bool barFirst,
+                    const std::function<void(int offset)>& transfer) {
+    for (int block = 1; block <= blocks; ++block) {
+        WriteNumberAt(counter.blockColumn, kCounterRow, block, 2);
+        if (barFirst) ShowTransferProgress(block, blocks);
+        transfer(BlockOffset(block));
+        if (!barFirst) ShowTransferProgress(block, blocks);
+        if (serial::services.busStatus != 0) break;
+    }
+}
+
 void ReadCodeplug(uint8_t* image, uint16_t& errorWord) {
     errorWord = 0;
     serial::services.busStatus = 0;
@@ -97,19 +116,14 @@ void ReadCodeplug(uint8_t* image, uint16_t& errorWord) {
         return;
     }
     const int blocks = size / kBlockSize;
-    InitTransferProgress();
-    ui::GoTo(23, 8);
-    ui::Write("Reading Codeplug Block      of   .");
-    WriteNumberAt(54, 8, blocks, 3);
+    static constexpr BlockCounter kCounter{23, "Reading Codeplug Block      of   .", 54, 3, 47};
+    DrawBlockCounter(kCounter, blocks);
     serial::ConnectBus();
-    for (int offset = 0; offset < size; offset += kBlockSize) {
-        const int block = offset / kBlockSize + 1;
-        WriteNumberAt(47, 8, block, 2);
+    // A failed block still lands in the image (what arrived of it).
+    TransferBlocks(kCounter, blocks, false, [image](int offset) {
         serial::ReadCodeplugBytes(offset, kBlockSize);
         std::memcpy(image + offset, serial::services.busBuffer.data(), kBlockSize);
-        ShowTransferProgress(block, blocks);
-        if (serial::services.busStatus != 0) break;
-    }
+    });
     serial::DisconnectBus();
     if (serial::services.busStatus != 0) errorWord = serial::services.busStatus;
 }

@@ -2,6 +2,8 @@
 // that every block transfer (radio or archive) draws the same way.
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <string_view>
 
 namespace codeplug {
 
@@ -24,5 +26,24 @@ void InitTransferProgress();
 // Fills the bar to done/total; a total of 1 or less animates the bar in ten
 // steps so a one-block transfer still shows it filling.
 void ShowTransferProgress(int done, int total);
+
+// The block counter of READ and PROGRAM on row 8 of the work area: its text
+// at textColumn (the blanks of the block number in it), the number of
+// blocks right-aligned in totalWidth at totalColumn, the current block in 2
+// places at blockColumn.
+struct BlockCounter {
+    int textColumn;
+    std::string_view text;
+    int totalColumn;
+    int totalWidth;
+    int blockColumn;
+};
+// The empty bar and the counter's text and total.
+void DrawBlockCounter(const BlockCounter& counter, int blocks);
+// transfer(offset) for block 1, 2, ... while the bus status stays 0, the
+// counter showing each block as it starts; the bar advances before the
+// transfer (barFirst) or after it.
+void TransferBlocks(const BlockCounter& counter, int blocks, bool barFirst,
+                    const std::function<void(int offset)>& transfer);
 
 }  // namespace codeplug

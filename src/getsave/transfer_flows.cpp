@@ -90,6 +90,28 @@ void ReadFlow(uint8_t* image, int labelSet) {
     ui::LeaveScreenContext(saved, labelSet);
 }
 
+namespace {
+
+// PROGRAM's and CLONE's last steps: the records encoded into the image and
+// programmed into the radio in hand.  A failure is reported (box with
+// labelSet) and false returned; success makes the codeplug state 2.
+bool EncodeAndProgram(uint8_t* image, uint16_t& error, int labelSet) {
+    codeplug::EncodeCodeplug(image, error, 0);
+    ui::ShowStatus(true, false, 0);
+    if (error == 0) {
+        ui::ShowPrompt(kPleaseWait);
+        codeplug::ProgramCodeplug(0, error, image);
+    }
+    if (error != 0) {
+        codeplug::ReportRadioError(error, labelSet);
+        return false;
+    }
+    codeplug::globals.codeplugState = codeplug::state::kLoaded;
+    return true;
+}
+
+}  // namespace
+
 void ProgramFlow(uint8_t* image, int labelSet) {
     uint16_t& error = getSaveState.errorWord;
     error = 0;
@@ -101,18 +123,7 @@ void ProgramFlow(uint8_t* image, int labelSet) {
         ShowNoDataBox("No Codeplug Data To Save", 9);
     } else {
         ui::ShowStatus(true, false, kDecodingMessage);
-        codeplug::EncodeCodeplug(image, error, 0);
-        ui::ShowStatus(true, false, 0);
-        if (error != 0) {
-            codeplug::ReportRadioError(error, 9);
-        } else {
-            ui::ShowPrompt(kPleaseWait);
-            codeplug::ProgramCodeplug(0, error, image);
-            if (error != 0)
-                codeplug::ReportRadioError(error, 9);
-            else
-                codeplug::globals.codeplugState = codeplug::state::kLoaded;
-        }
+        EncodeAndProgram(image, error, 9);
     }
     ui::LeaveScreenContext(saved, labelSet);
 }
@@ -149,21 +160,7 @@ void CloneFlow(uint8_t* image, int labelSet) {
         putBack();
         if (!reportedFlag) codeplug::ReportRadioError(error, 5);
     } else if (!stopFlag) {
-        codeplug::EncodeCodeplug(image, error, 0);
-        ui::ShowStatus(true, false, 0);
-        if (error != 0) {
-            putBack();
-            codeplug::ReportRadioError(error, 5);
-        } else {
-            ui::ShowPrompt(kPleaseWait);
-            codeplug::ProgramCodeplug(0, error, image);
-            if (error != 0) {
-                putBack();
-                codeplug::ReportRadioError(error, 5);
-            } else {
-                codeplug::globals.codeplugState = codeplug::state::kLoaded;
-            }
-        }
+        if (!EncodeAndProgram(image, error, 5)) putBack();
     } else {
         putBack();
     }

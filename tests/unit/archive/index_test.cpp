@@ -167,6 +167,11 @@ TEST_F(Index, DamagedOrForeignFilesAreRefusedWithTheirTexts) {
     shuffled[2].length = 0;
     shuffled[3].length = 32;
     shuffled[4].length = 3;
+    // 61, 0, 0, 0, 0 over a record: FindSerial took the FILENAME from past
+    // the record's end.
+    auto allInSerial = OtherNames();
+    allInSerial[0].length = 61;
+    for (std::size_t k = 1; k < 5; ++k) allInSerial[k].length = 0;
     Bytes headerBeyondFile = DbfTable(OtherNames(), {}, 0, false);
     headerBeyondFile[8] = 0x00;
     headerBeyondFile[9] = 0x10;  // 4096
@@ -180,6 +185,9 @@ TEST_F(Index, DamagedOrForeignFilesAreRefusedWithTheirTexts) {
     const Case cases[] = {
         {"other field lengths", DbfTable(fiveWith(12), {}, 0, false), 3, "Invalid Archive File"},
         {"lengths that add up but lie elsewhere", DbfTable(shuffled, {}, 0, false), 3, "Invalid Archive File"},
+        {"all 61 bytes in the serial",
+         DbfTable(allInSerial, {RecordBody("X1", "", "AX1     .   ", "", "")}, 1, false), 3,
+         "Invalid Archive File"},
         {"header length beyond the file", headerBeyondFile, 3, "Invalid Archive File"},
         {"header length inside the descriptors", headerTooShort, 3, "Invalid Archive File"},
         {"record length below the fields", recordTooShort, 3, "Invalid Archive File"},

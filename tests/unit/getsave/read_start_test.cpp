@@ -113,8 +113,8 @@ TEST_F(ReadStart, AnsweringRadioIsStoppedOnceBeforeItsModelRead) {
 // get through.
 TEST_F(ReadStart, PowerLossAtTheBlockOnTheCounter) {
     // The last shaded cell of PROGRAM's bar (work column, row 14) when block
-    // n is the one that fails: the bar advances before the block is sent, so
-    // it shows n blocks (60 x n / 320 cells past column 9).
+    // n is the one that fails: the bar shows n blocks (60 x n / 320 cells
+    // past column 9).
     struct BarCase {
         int n;
         int lastShaded;
@@ -158,6 +158,24 @@ TEST_F(ReadStart, PowerLossAtTheBlockOnTheCounter) {
             EXPECT_NE(WorkText(bar.lastShaded + 1, 14, 1), "\xB1");
         }
     }
+}
+
+// PROGRAM's bar advances before a block is sent: when the radio hears block
+// 16 the bar already shows 60 x 16 / 320 = 3 cells past column 9 (work
+// columns 9-12), and at block 320 the whole bar (9-69).
+TEST_F(ReadStart, ProgramBarAdvancesBeforeTheBlockIsSent) {
+    NewRadio();
+    std::vector<uint8_t> program = RadioImage();
+    serial::identity.currentSerial = kSerial;
+    std::string at16, at320;
+    AfterBlock(16, [&] { at16 = WorkText(9, 14, 5); });
+    AfterBlock(320, [&] { at320 = WorkText(68, 14, 2); });
+    uint16_t error = 0;
+    codeplug::ProgramCodeplug(0, error, program.data());
+    EXPECT_EQ(error, 0);
+    EXPECT_EQ(at16.substr(0, 4), std::string(4, '\xB1'));
+    EXPECT_NE(at16.substr(4, 1), "\xB1");
+    EXPECT_EQ(at320, std::string(2, '\xB1'));
 }
 
 }  // namespace
