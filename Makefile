@@ -25,7 +25,9 @@ configure: $(BUILD)/build.ninja
 build: deps configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Only what the demo runs: a first `make run` does not wait for the tests.
+run: deps configure
+	cmake --build $(BUILD) --target qx71_demo -j $(JOBS)
 	@sh tools/run-demo.sh $(BUILD)
 
 # The benchmarks' figures are printed after the tests, pass or fail.

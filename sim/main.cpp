@@ -23,11 +23,16 @@
 #include <string>
 #include <vector>
 
+#include "codeplug/model_table.h"
 #include "sim/service_monitor.h"
 #include "sim/sim_line.h"
 #include "sim/virtual_radio.h"
+#include "ui/pstring.h"
 
 namespace {
+
+constexpr uint16_t kModelCodeAddress = 0xB62C;
+constexpr uint16_t kSerialAddress = 0xB613;
 
 volatile sig_atomic_t stopRequested = 0;
 void OnSignal(int) { stopRequested = 1; }
@@ -137,6 +142,33 @@ void Say(const Bench& b, const std::string& text) {
     std::fflush(stdout);
 }
 
+// What is on the bench: the radio's model (from its model code byte) and
+// serial number, the rate it listens at and its state.
+std::string StatusText(const sim::VirtualRadio& r) {
+    const uint8_t code = r.Peek(kModelCodeAddress);
+    std::string serialNumber;
+    for (uint16_t a = kSerialAddress; a < kSerialAddress + 10; ++a) {
+        const uint8_t c = r.Peek(a);
+        serialNumber += c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '?';
+    }
+    while (!serialNumber.empty() && serialNumber.back() == ' ') serialNumber.pop_back();
+    Str17 model;
+    uint8_t band = 0;
+    char head[96];
+    if (code == 0xFF)
+        std::snprintf(head, sizeof head, "blank board (model code FF)");
+    else if (codeplug::LookUpModelCode(code, model, band))
+        std::snprintf(head, sizeof head, "%.*s (model code %u = 0x%02X), serial %s", static_cast<int>(model.size()),
+                      model.data(), code, code, serialNumber.c_str());
+    else
+        std::snprintf(head, sizeof head, "unknown model code %u = 0x%02X, serial %s", code, code, serialNumber.c_str());
+    std::string state = r.Powered() ? (r.Stopped() ? "stopped for servicing" : "running") : "powered off";
+    if (r.Powered() && r.Tuning()) state += ", tuning";
+    if (r.Powered() && r.TestMode() >= 0) state += ", test mode " + std::to_string(r.TestMode());
+    return std::string(head) + ", " + (r.Fast() ? "7680" : "952") + " baud, " + state + ", frames " +
+           std::to_string(r.Frames().size());
+}
+
 // Another radio on the bench comes up as a radio just switched on: running,
 // at 952 baud, whatever the one before was left in.
 // Its list of frames starts empty: it has heard nothing yet.
@@ -233,20 +265,39 @@ bool Command(Bench& b, const std::string& line) {
             Say(b, text);
         }
     } else if (word == "status") {
-        Say(b, std::string(b.radio.Powered() ? "on" : "off") + (b.radio.Stopped() ? ", stopped" : ", running") +
-                   (b.radio.Fast() ? ", 7680 baud" : ", 952 baud") + ", frames " +
-                   std::to_string(b.radio.Frames().size()));
+        Say(b, StatusText(b.radio));
     } else {
         Say(b, "unknown command; try help");
     }
     return true;
 }
 
+constexpr char kUsage[] =
+    "usage: qx71-radio [--image FILE] [--model CODE] [--serial TEXT] [--blank]\n"
+    "                  [--fault FAULT]... [--link PATH] [--no-console] [--quiet] [--help]\n";
+
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: qx71-radio [--image FILE] [--model CODE] [--serial TEXT] [--blank]\n"
-                 "                  [--fault FAULT]... [--link PATH] [--no-console] [--quiet]\n");
+    std::fputs(kUsage, stderr);
     return 2;
+}
+
+int Help() {
+    std::fputs(kUsage, stdout);
+    std::fputs(
+        "A virtual QX71 radio on a pty at the real line rate; give the device it prints to\n"
+        "qx71 --com1.  Without options the radio on the bench is a factory K71R5WJN1C\n"
+        "(model code 2, low band) with serial number SIM0000001.\n"
+        "--image FILE    keep the radio's codeplug in FILE (read at start, written at every reset)\n"
+        "--model CODE    a factory radio of this model code byte (decimal)\n"
+        "--serial TEXT   its serial number (up to 10 characters)\n"
+        "--blank         an erased board instead\n"
+        "--fault FAULT   a fault (repeatable): KIND, KIND:N or KIND:always, or powerloss@N\n"
+        "--link PATH     a symbolic link PATH to the pty while the radio runs\n"
+        "--no-console    no commands from standard input; --quiet: say nothing but the device\n"
+        "The console takes commands on standard input (help lists them; status shows the\n"
+        "radio on the bench).\n",
+        stdout);
+    return 0;
 }
 
 }  // namespace
@@ -268,6 +319,7 @@ int main(int argc, char** argv) {
         else if (a == "--link") link = value();
         else if (a == "--no-console") console = false;
         else if (a == "--quiet") b.quiet = true;
+        else if (a == "--help" || a == "-h") return Help();
         else return Usage();
     }
     std::string error;
@@ -329,8 +381,17 @@ int main(int argc, char** argv) {
     std::printf("qx71-radio: serial line on %s\n", b.slavePath.c_str());
     std::fflush(stdout);
     if (console) Say(b, "type help for the bench commands");
+    // A technician at a terminal gets a prompt; a script feeding the console
+    // gets only the answers, one a line.
+    const bool interactive = console && isatty(STDIN_FILENO);
+    auto prompt = [&] {
+        if (!interactive) return;
+        std::fputs("qx71-radio> ", stdout);
+        std::fflush(stdout);
+    };
+    prompt();
 
-    std::string pending;
+    std::string pending, saveSaid;
     bool stdinOpen = console;
     while (!stopRequested) {
         const uint64_t now = NowMicros();
@@ -347,6 +408,11 @@ int main(int argc, char** argv) {
             uint8_t buf[256];
             ssize_t got = read(b.master, buf, sizeof buf);
             for (ssize_t i = 0; i < got; ++i) b.Heard(buf[i]);
+            // A reset saves the image: a save that failed is said once.
+            if (b.radio.SaveProblem() != saveSaid) {
+                saveSaid = b.radio.SaveProblem();
+                if (!saveSaid.empty()) std::fprintf(stderr, "qx71-radio: %s\n", saveSaid.c_str());
+            }
         }
         if (stdinOpen && (fds[1].revents & (POLLIN | POLLHUP))) {
             char buf[256];
@@ -362,6 +428,7 @@ int main(int argc, char** argv) {
                 pending.erase(0, nl + 1);
                 if (!Command(b, line)) stopRequested = 1;
             }
+            if (!stopRequested) prompt();
         }
     }
     if (!b.radio.ImagePath().empty()) {

@@ -29,6 +29,8 @@ public:
     bool Receive(uint8_t& ch, uint8_t& errors) override;
     bool WaitForInput(uint64_t deadlineMicros) override;
     void Restore() override;
+    // A reset that could not save the radio's image file.
+    std::string Problem() override { return radio_->SaveProblem(); }
     std::string BenchReading() override;  // the service monitor's line
 
     VirtualRadio& Radio() { return *radio_; }

@@ -143,19 +143,25 @@ bool VirtualRadio::SaveImageFile(const std::string& path, std::string& error) co
     uint8_t image[kImageSize];
     StoreCodeplug(image);
     // Written beside and renamed, so a crash never leaves half an image.
+    // The stream is closed before it is checked: a write that fails only
+    // when the buffer goes to the disk (a full disk) shows there.
     const std::string tmp = path + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    if (out) {
         out.write(reinterpret_cast<const char*>(image), kImageSize);
-        if (!out) {
-            error = "cannot write radio image " + tmp;
-            return false;
-        }
+        out.close();
+    }
+    if (!out) {
+        error = "cannot write radio image " + tmp;
+        std::error_code ignored;
+        std::filesystem::remove(tmp, ignored);
+        return false;
     }
     std::error_code ec;
     std::filesystem::rename(tmp, path, ec);
     if (ec) {
         error = "cannot write radio image " + path + ": " + ec.message();
+        std::filesystem::remove(tmp, ec);
         return false;
     }
     return true;
@@ -349,8 +355,10 @@ void VirtualRadio::Handle(Reaction& r) {
         testMode_ = -1;
         working_[0x14] &= 0x7F;
         if (!imagePath_.empty()) {
+            // Kept for whoever runs the radio to report: the radio itself
+            // goes on with the codeplug in its memory.
             std::string error;
-            SaveImageFile(imagePath_, error);
+            saveProblem_ = SaveImageFile(imagePath_, error) ? std::string() : error;
         }
         return;
     case 0x2E:

@@ -93,6 +93,8 @@ public:
     bool SaveImageFile(const std::string& path, std::string& error) const;
     void KeepImageIn(const std::string& path) { imagePath_ = path; }
     const std::string& ImagePath() const { return imagePath_; }
+    // Why the last save at a reset failed; empty after one that worked.
+    const std::string& SaveProblem() const { return saveProblem_; }
 
     // Memory by radio address; unmapped addresses read 0xFF and ignore writes.
     static bool Mapped(uint16_t address);
@@ -135,6 +137,7 @@ private:
     std::array<uint8_t, 0x800> external_{};
     std::array<uint8_t, 0x200> internal_{};
     std::string imagePath_;
+    std::string saveProblem_;
 
     bool powered_ = true, stopped_ = false, fast_ = false, tuning_ = false;
     int testMode_ = -1;

@@ -95,9 +95,14 @@ namespace {
 // PROGRAM's and CLONE's last steps: the records encoded into the image and
 // programmed into the radio in hand.  A failure is reported (box with
 // labelSet) and false returned; success makes the codeplug state 2.
-bool EncodeAndProgram(uint8_t* image, uint16_t& error, int labelSet) {
+// Validation accepts a codeplug without modes, and the encoder then fails
+// on the empty mode slots (error 94): `noModes` says so, for the status
+// line to say why once the flow's screen is left (leaving it clears the
+// status line).
+bool EncodeAndProgram(uint8_t* image, uint16_t& error, int labelSet, bool& noModes) {
     codeplug::EncodeCodeplug(image, error, 0);
     ui::ShowStatus(true, false, 0);
+    noModes = error != 0 && codeplug::personality.modeCount < 1;
     if (error == 0) {
         ui::ShowPrompt(kPleaseWait);
         codeplug::ProgramCodeplug(0, error, image);
@@ -110,11 +115,16 @@ bool EncodeAndProgram(uint8_t* image, uint16_t& error, int labelSet) {
     return true;
 }
 
+void SayNoModes(bool noModes) {
+    if (noModes) ui::ShowStatusText("Codeplug Has No Modes.", "");
+}
+
 }  // namespace
 
 void ProgramFlow(uint8_t* image, int labelSet) {
     uint16_t& error = getSaveState.errorWord;
     error = 0;
+    bool noModes = false;
     Str41 saved;
     ui::EnterScreenContext(saved, ":PROGRAM CODEPLUG", 9);
     WriteTitle(29, 2, "PROGRAM RADIO CODEPLUG");
@@ -123,14 +133,16 @@ void ProgramFlow(uint8_t* image, int labelSet) {
         ShowNoDataBox("No Codeplug Data To Save", 9);
     } else {
         ui::ShowStatus(true, false, kDecodingMessage);
-        EncodeAndProgram(image, error, 9);
+        EncodeAndProgram(image, error, 9, noModes);
     }
     ui::LeaveScreenContext(saved, labelSet);
+    SayNoModes(noModes);
 }
 
 void CloneFlow(uint8_t* image, int labelSet) {
     uint16_t& error = getSaveState.errorWord;
     error = 0;
+    bool noModes = false;
     uint8_t stopFlag = 0;
     uint8_t reportedFlag = 0;
     FillImage(image);
@@ -160,11 +172,12 @@ void CloneFlow(uint8_t* image, int labelSet) {
         putBack();
         if (!reportedFlag) codeplug::ReportRadioError(error, 5);
     } else if (!stopFlag) {
-        if (!EncodeAndProgram(image, error, 5)) putBack();
+        if (!EncodeAndProgram(image, error, 5, noModes)) putBack();
     } else {
         putBack();
     }
     ui::LeaveScreenContext(saved, labelSet);
+    SayNoModes(noModes);
 }
 
 }  // namespace getsave

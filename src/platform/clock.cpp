@@ -1,5 +1,6 @@
 #include "platform/clock.h"
 
+#include <cerrno>
 #include <ctime>
 
 namespace platform {
@@ -99,13 +100,20 @@ RealClock::RealClock() : origin_(MonotonicMicros()) {}
 
 uint64_t RealClock::NowMicros() { return MonotonicMicros() - origin_; }
 
-void RealClock::WaitUntil(uint64_t deadline) {
-    uint64_t abs = origin_ + deadline;
+int SleepUntil(int clockId, uint64_t absMicros) {
     struct timespec ts {};
-    ts.tv_sec = static_cast<time_t>(abs / 1000000u);
-    ts.tv_nsec = static_cast<long>(abs % 1000000u) * 1000;
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) != 0) {
+    ts.tv_sec = static_cast<time_t>(absMicros / 1000000u);
+    ts.tv_nsec = static_cast<long>(absMicros % 1000000u) * 1000;
+    // Only a signal cuts the sleep short; any other error (EINVAL, a clock
+    // that cannot sleep) would fail the same way again, so it ends the wait.
+    int rc;
+    while ((rc = clock_nanosleep(static_cast<clockid_t>(clockId), TIMER_ABSTIME, &ts, nullptr)) == EINTR) {
     }
+    return rc;
+}
+
+void RealClock::WaitUntil(uint64_t deadline) {
+    SleepUntil(CLOCK_MONOTONIC, origin_ + deadline);
     NotifyTimePassed();
 }
 

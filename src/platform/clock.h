@@ -73,6 +73,10 @@ private:
     uint32_t startMicros_ = 0;
 };
 
+// clock_nanosleep until an absolute time of the host clock `clockId`, again
+// after a signal; 0, or the error that ended the wait.
+int SleepUntil(int clockId, uint64_t absMicros);
+
 // Host time: CLOCK_MONOTONIC and clock_nanosleep on absolute deadlines.
 class RealClock : public Clock {
 public:

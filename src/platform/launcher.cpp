@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -48,11 +49,13 @@ namespace {
 
 // A device that is not there (or a port node with no UART behind it) is
 // normal: the port works as a PC without that UART until it appears.
-bool OnlyMissing(SerialLine& line, const std::string& dev, const std::string& problem) {
-    if (line.Present()) return false;
+bool MissingText(const std::string& dev, const std::string& problem) {
     for (int e : {ENOENT, ENODEV, ENXIO, EIO})
         if (problem == dev + ": " + std::strerror(e)) return true;
     return false;
+}
+bool OnlyMissing(SerialLine& line, const std::string& dev, const std::string& problem) {
+    return !line.Present() && MissingText(dev, problem);
 }
 
 bool IsDir(const std::string& path) {
@@ -283,15 +286,32 @@ int RunLauncher(int argc, char** argv, const LauncherHooks& hooks) {
         }
         SerialLine* opened = line.get();
         pc.com[static_cast<std::size_t>(i)].SetLine(std::move(line));
-        // Said before the screen is taken: a port that is there but cannot
-        // carry the bus (no permission, a rate the driver cannot make).
+        // A port that is there but cannot carry the bus (no permission, a
+        // rate the driver cannot make): the program shows it after its
+        // title screen, and it is said again on stderr at the exit, where
+        // the terminal no longer covers it.
         if (opened) {
             const std::string problem = opened->Problem();
             if (!problem.empty() && !OnlyMissing(*opened, devs[i], problem))
-                std::fprintf(stderr, "qx71: COM%d cannot carry the radio bus: %s\n", i + 1, problem.c_str());
+                pc.portWarnings[static_cast<std::size_t>(i)] = problem;
         }
     }
 
+    struct SayWarnings {
+        std::array<std::string, 2> devs;
+        ~SayWarnings() {
+            for (int i = 0; i < 2; ++i) {
+                const std::string& w = Pc().portWarnings[static_cast<std::size_t>(i)];
+                if (!w.empty()) std::fprintf(stderr, "qx71: COM%d cannot carry the radio bus: %s\n", i + 1, w.c_str());
+                // A line that failed later (a virtual radio that could not
+                // save its image file).
+                auto* line = Pc().com[static_cast<std::size_t>(i)].Line();
+                const std::string now = line ? line->Problem() : std::string();
+                if (!now.empty() && now != w && !MissingText(devs[static_cast<std::size_t>(i)], now))
+                    std::fprintf(stderr, "qx71: COM%d: %s\n", i + 1, now.c_str());
+            }
+        }
+    } sayWarnings{{devs[0], devs[1]}};  // after the clean-up below has put the terminal back
     Cleanup cleanup;
     InstallExitGuards(RestoreForSignal);
     if (scripted) return RunScriptSession(script, hooks.program, stdout);

@@ -4,6 +4,7 @@
 #pragma once
 #include <array>
 #include <memory>
+#include <string>
 
 #include "platform/clock.h"
 #include "platform/keyboard.h"
@@ -30,6 +31,10 @@ struct Machine {
     std::unique_ptr<MemoryPool> memory;
     std::unique_ptr<Printer> printer;
     std::unique_ptr<Loader> loader;
+    // Why COM1 / COM2 cannot carry the radio bus, as the launcher found it
+    // before the program started (a rate the driver cannot make); empty
+    // when all is well.  The program shows it after its title screen.
+    std::array<std::string, 2> portWarnings;
 
     Machine();
     ~Machine();

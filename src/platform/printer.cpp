@@ -8,8 +8,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/syscall.h>
+#include <time.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 #if __has_include(<linux/lp.h>)
@@ -79,6 +84,12 @@ bool IsDir(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+uint64_t MonotonicMillis() {
+    struct timespec ts {};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
+}
+
 }  // namespace
 
 // --- capture ---------------------------------------------------------------
@@ -98,25 +109,37 @@ uint8_t CapturePrinter::Status() {
 
 FilePrinter::~FilePrinter() { EndJob(); }
 
+void FilePrinter::Failed(int err) {
+    failed_ = true;
+    const auto slash = path_.rfind('/');
+    problem_ = (slash == std::string::npos ? path_ : path_.substr(slash + 1)) + ": " + std::strerror(err);
+}
+
 uint8_t FilePrinter::PrintByte(uint8_t ch) {
     if (fd_ < 0 && !failed_) {
+        problem_.clear();  // a new job
         fd_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-        if (fd_ < 0) failed_ = true;
+        if (fd_ < 0) Failed(errno);
     }
     if (failed_) return prn::IoError;
     if (!WriteByteWithin(fd_, ch, kWriteTimeoutMs)) {
-        failed_ = true;
+        Failed(errno ? errno : EIO);
         return prn::IoError;
     }
     return prn::Ready;
 }
 
 uint8_t FilePrinter::EndJob() {
-    // A file system that fails at the close has not kept the job.
-    const bool lost = fd_ >= 0 && close(fd_) != 0;
+    uint8_t result = failed_ ? prn::IoError : 0;
+    // The file system may report a failed write only at the close (a full
+    // disk, a network folder): the job has not been printed then.
+    if (fd_ >= 0 && close(fd_) != 0 && !failed_) {
+        Failed(errno);
+        result = prn::IoError;
+    }
     fd_ = -1;
     failed_ = false;  // the next job tries the file again
-    return lost ? prn::IoError : 0;
+    return result;
 }
 
 // --- device: ---------------------------------------------------------------
@@ -225,15 +248,21 @@ uint8_t CommandPrinter::Status() {
 
 uint8_t CommandPrinter::PrintByte(uint8_t ch) {
     if (failed_) return status_;
-    if (pipe_ < 0 && !Start()) {
-        failed_ = true;
-        status_ = prn::IoError | prn::TimeOut;
-        return status_;
+    if (pipe_ < 0) {
+        problem_.clear();  // a new job
+        if (!Start()) {
+            failed_ = true;
+            status_ = prn::IoError | prn::TimeOut;
+            problem_ = argv_.empty() ? "no print command" : argv_[0] + " cannot be started";
+            return status_;
+        }
     }
     if (!WriteByteWithin(pipe_, ch, kWriteTimeoutMs)) {
         // The program stopped reading (it ended, or hangs): the job fails.
         failed_ = true;
-        status_ = errno == EPIPE ? prn::IoError : (prn::IoError | prn::TimeOut);
+        const bool ended = errno == EPIPE;
+        status_ = ended ? prn::IoError : (prn::IoError | prn::TimeOut);
+        problem_ = argv_[0] + (ended ? " stopped reading the job" : " takes no more of the job");
         return status_;
     }
     status_ = prn::Ready;
@@ -241,36 +270,63 @@ uint8_t CommandPrinter::PrintByte(uint8_t ch) {
 }
 
 uint8_t CommandPrinter::EndJob() {
+    // A job that failed while it was fed has said so already.
+    uint8_t result = failed_ ? status_ : 0;
     if (pipe_ >= 0) close(pipe_);
     pipe_ = -1;
-    // A job that failed while it was fed has said so already.
-    uint8_t outcome = failed_ ? status_ : 0;
     if (pid_ > 0) {
-        // The program sees the end of its input and finishes; one that does
-        // not within a few seconds is left to finish on its own time.  Only
-        // a program that ended well has taken the job (`lp` to a queue that
-        // does not exist reads it and then fails).
-        int status = 0;
+        // The program sees the end of its input and finishes.  Waited for on
+        // a process descriptor, so the wait ends the moment it does.
         lastExit_ = -1;
-        bool ended = false;
-        const struct timespec step {0, 10 * 1000 * 1000};
-        for (int i = 0; i < 500; ++i) {
-            const pid_t r = waitpid(pid_, &status, WNOHANG);
-            if (r == pid_) {
-                lastExit_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-                ended = true;
-                break;
+        const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
+        int status = 0;
+        pid_t done = waitpid(pid_, &status, WNOHANG);
+        const uint64_t deadline = MonotonicMillis() + static_cast<uint64_t>(jobDeadlineMs_);
+        while (done == 0) {
+            const uint64_t now = MonotonicMillis();
+            if (now >= deadline) break;
+            const int left = static_cast<int>(std::min<uint64_t>(deadline - now, 10000));
+            if (pidfd >= 0) {
+                struct pollfd p {pidfd, POLLIN, 0};
+                poll(&p, 1, left);
+            } else {
+                const struct timespec step {0, 10 * 1000 * 1000};
+                nanosleep(&step, nullptr);
             }
-            if (r < 0) break;
-            nanosleep(&step, nullptr);
+            done = waitpid(pid_, &status, WNOHANG);
         }
-        if (outcome == 0 && lastExit_ != 0)
-            outcome = ended ? prn::IoError : static_cast<uint8_t>(prn::IoError | prn::TimeOut);
+        if (pidfd >= 0) close(pidfd);
+        if (done == 0) {
+            // Still running: the printer (its command) is at fault.  It is
+            // stopped and reaped, so no child is left behind.
+            kill(pid_, SIGTERM);
+            const uint64_t grace = MonotonicMillis() + 1000;
+            while ((done = waitpid(pid_, &status, WNOHANG)) == 0 && MonotonicMillis() < grace) {
+                const struct timespec step {0, 10 * 1000 * 1000};
+                nanosleep(&step, nullptr);
+            }
+            if (done == 0) {
+                kill(pid_, SIGKILL);
+                waitpid(pid_, &status, 0);
+            }
+            problem_ = argv_[0] + " did not finish the job within " + std::to_string(jobDeadlineMs_ / 1000) +
+                       " s; stopped";
+            result = prn::IoError | prn::TimeOut;
+        } else if (done == pid_) {
+            lastExit_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            // Only a program that ended well has taken the job (`lp` to a
+            // queue that does not exist reads it and then fails).
+            if (lastExit_ != 0 && result == 0) {
+                problem_ = argv_[0] + (WIFEXITED(status) ? " failed with exit status " + std::to_string(lastExit_)
+                                                         : std::string(" was killed"));
+                result = prn::IoError;
+            }
+        }
         pid_ = -1;
     }
     failed_ = false;
     status_ = prn::Ready;
-    return outcome;
+    return result;
 }
 
 // --- the DEST of the machine options -----------------------------------------
@@ -294,6 +350,19 @@ std::unique_ptr<Printer> MakePrinter(const std::string& dest, std::string& error
             error = path + " is a folder";
             return nullptr;
         }
+        // Appended to: the file must open for writing, or be made in its
+        // folder.  Tried here (a file made only for the try is removed
+        // again), so a destination that cannot work is caught at start, not
+        // at the first print.
+        struct stat st {};
+        const bool exists = stat(path.c_str(), &st) == 0;
+        const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | (exists ? 0 : O_CREAT | O_EXCL), 0666);
+        if (fd < 0) {
+            error = path + " cannot be written: " + std::strerror(errno);
+            return nullptr;
+        }
+        close(fd);
+        if (!exists) unlink(path.c_str());
         return std::make_unique<FilePrinter>(path);
     }
     if (dest.rfind("device:", 0) == 0) {

@@ -22,9 +22,12 @@ public:
     virtual uint8_t Status() = 0;
     // The program's print job is over (a `cmd:` printer ends its job here).
     // 0 when the job went through; status bits (I/O error, time-out) when
-    // it failed only at its end (a job program that failed, a file that did
-    // not close).
+    // it failed only at its end (a file that would not close, a print
+    // command that failed or hung).
     virtual uint8_t EndJob() { return 0; }
+    // Why the last job failed, in the host's words ("QX71.PRN: No space
+    // left on device"); empty when it did not.
+    virtual std::string Problem() const { return {}; }
 };
 
 // Test backend: keeps the bytes; the status can be scripted (e.g. out of
@@ -37,6 +40,7 @@ public:
         ++jobs;
         return jobEndStatus;
     }
+    std::string Problem() const override { return problem; }
 
     std::vector<uint8_t> bytes;
     uint8_t status = prn::Ready;
@@ -45,6 +49,7 @@ public:
     uint8_t failStatus = prn::OutOfPaper;
     uint8_t jobEndStatus = 0;  // what EndJob reports
     int jobs = 0;
+    std::string problem;       // what Problem reports
 };
 
 // No printer at all ("none"): every byte is refused with the status of a
@@ -64,11 +69,14 @@ public:
     uint8_t PrintByte(uint8_t ch) override;
     uint8_t Status() override { return failed_ ? prn::IoError : prn::Ready; }
     uint8_t EndJob() override;
+    std::string Problem() const override { return problem_; }
 
 private:
+    void Failed(int err);
     std::string path_;
     int fd_ = -1;
     bool failed_ = false;
+    std::string problem_;
 };
 
 // "device:PATH": a printer device; the status from LPGETSTATUS where the
@@ -98,12 +106,21 @@ public:
     // Between jobs: ready only while the program can be started, so a
     // printer command that is gone is "not ready" before a job begins.
     uint8_t Status() override;
+    // Waits for the job's program (at most the job deadline below); one
+    // still running then is stopped and counts as the printer's fault, and
+    // one that fails (exit status not 0) fails the job.  Never leaves a
+    // child behind.
     uint8_t EndJob() override;
+    std::string Problem() const override { return problem_; }
     // Exit status of the last finished job's program (-1 none or killed).
     int LastExitStatus() const { return lastExit_; }
+    // How long EndJob waits for the job's program (tests shorten it).
+    void SetJobDeadline(int milliseconds) { jobDeadlineMs_ = milliseconds; }
 
 private:
     bool Start();
+    std::string problem_;
+    int jobDeadlineMs_ = 5000;
     std::vector<std::string> argv_;
     int pipe_ = -1;
     int pid_ = -1;

@@ -95,20 +95,13 @@ public:
         Apply();
     }
 
+    // Never blocks: a character the driver will not take now ("try again")
+    // waits in `pending_` and goes out while the program waits on the line,
+    // so the caller's own deadline (the echo window) still ends the wait.
     void Transmit(uint8_t ch) override {
         if (fd_ < 0 || !rateOk_) return;  // nothing goes out: no echo either
-        for (;;) {
-            ssize_t n = write(fd_, &ch, 1);
-            if (n == 1) return;
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0 && errno == EAGAIN) {
-                pollfd p{fd_, POLLOUT, 0};
-                poll(&p, 1, 20);
-                continue;
-            }
-            Lost(errno);
-            return;
-        }
+        pending_.push_back(ch);
+        Flush();
     }
 
     bool Receive(uint8_t& ch, uint8_t& errors) override {
@@ -121,23 +114,31 @@ public:
     }
 
     bool WaitForInput(uint64_t deadline) override {
+        Flush();
         Fill();
         if (!queue_.empty()) return true;
         Clock& clock = *Pc().clock;
-        const uint64_t now = clock.NowMicros();
         if (fd_ < 0 || clock.IsVirtual()) {
             clock.WaitUntil(deadline);
+            Flush();
             Fill();
             return !queue_.empty();
         }
-        if (deadline > now) {
+        for (;;) {
+            const uint64_t now = clock.NowMicros();
+            if (deadline <= now || fd_ < 0) break;
             const uint64_t us = deadline - now;
             timespec ts{static_cast<time_t>(us / 1000000u), static_cast<long>(us % 1000000u) * 1000};
-            pollfd p{fd_, POLLIN, 0};
-            if (ppoll(&p, 1, &ts, nullptr) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) &&
-                !(p.revents & POLLIN)) {
+            pollfd p{fd_, static_cast<short>(POLLIN | (pending_.empty() ? 0 : POLLOUT)), 0};
+            const int n = ppoll(&p, 1, &ts, nullptr);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            if ((p.revents & (POLLHUP | POLLERR | POLLNVAL)) && !(p.revents & (POLLIN | POLLOUT))) {
                 Lost(EIO);
+                break;
             }
+            if (p.revents & POLLOUT) Flush();
+            if (p.revents & POLLIN) break;
         }
         Fill();
         // Let the program's time listeners see the time that went by.
@@ -152,6 +153,7 @@ public:
         ioctl(fd_, TIOCNXCL);
         close(fd_);
         fd_ = -1;
+        pending_.clear();
         lastTry_ = 0;  // opened again at once if the program goes on
     }
 
@@ -190,6 +192,7 @@ private:
         problem_.clear();
         markState_ = 0;
         queue_.clear();
+        pending_.clear();
         if (configured_) Apply();
     }
 
@@ -222,6 +225,22 @@ private:
         haveOriginal_ = false;
         lowLatencySet_ = false;
         queue_.clear();
+        pending_.clear();
+    }
+
+    // Hands what is waiting to the driver, as far as it takes it.
+    void Flush() {
+        while (fd_ >= 0 && !pending_.empty()) {
+            const ssize_t n = write(fd_, pending_.data(), pending_.size());
+            if (n > 0) {
+                pending_.erase(0, static_cast<size_t>(n));
+                continue;
+            }
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+            Lost(errno);
+            return;
+        }
     }
 
     void Fill() {
@@ -289,6 +308,7 @@ private:
     bool parity_ = false;
     int markState_ = 0;
     std::deque<Rx> queue_;
+    std::string pending_;  // sent by the program, not yet taken by the driver
     std::string problem_;
     std::string rateNote_;  // a bus rate the driver cannot make, found at open
 };

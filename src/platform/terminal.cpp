@@ -23,6 +23,7 @@
 
 #include "platform/clock.h"
 #include "platform/cp437.h"
+#include "platform/machine.h"
 
 namespace platform {
 
@@ -169,8 +170,14 @@ void CursesRenderer::ShowTooSmall(int rows, int cols) {
     doupdate();
 }
 
+void TakeResize();
+
 void CursesRenderer::Present(const Video& video) {
     if (!Term().open) return;
+    // A size change is acted on at every flush, not only while a key is
+    // awaited: during a transfer the counter comes back the moment the
+    // terminal is large enough again.
+    TakeResize();
     if (LINES < kScreenRows || COLS < kScreenCols) {
         ShowTooSmall(LINES, COLS);
         return;
@@ -261,6 +268,18 @@ void HandleResize() {
         Term().renderer.Invalidate();
     }
 }
+
+// The SIGWINCH handler only writes to the wake pipe; whoever finds it
+// there (a flush of the screen, a wait for a key) takes the new size.
+void TakeResize() {
+    if (Term().wake[0] < 0) return;
+    char drain[16];
+    bool resized = false;
+    while (read(Term().wake[0], drain, sizeof drain) > 0) resized = true;
+    if (resized) HandleResize();
+}
+
+bool TooSmall() { return Term().open && (LINES < kScreenRows || COLS < kScreenCols); }
 
 uint64_t MonotonicMicros() {
     struct timespec ts {};
@@ -421,10 +440,7 @@ void TerminalKeyboard::Pump(int timeoutMs) {
     struct pollfd fds[2] = {{fd_, POLLIN, 0}, {Term().wake[0], POLLIN, 0}};
     const int n = poll(fds, Term().wake[0] >= 0 ? 2 : 1, timeoutMs);
     if (n > 0 && (fds[1].revents & POLLIN)) {
-        char drain[16];
-        while (read(Term().wake[0], drain, sizeof drain) > 0) {
-        }
-        HandleResize();
+        TakeResize();
         if (video_) video_->Present();
     }
     if (n > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
@@ -439,6 +455,17 @@ void TerminalKeyboard::Pump(int timeoutMs) {
         }
     }
     if (decoder_.Pending() && EscapeWaitMs() == 0) decoder_.Timeout(decoded_);
+    if (TooSmall()) {
+        // The notice covers the screen: a key would act on a screen the
+        // technician cannot see (F8 F8 would program the radio).  Each one
+        // beeps and goes nowhere, and so do keys typed ahead.
+        keys_.clear();
+        for (std::size_t i = 0; i < decoded_.size(); ++i) {
+            if (decoded_[i] == 0) ++i;  // an extended key is one key
+            Pc().speaker.Beep();
+        }
+        decoded_.clear();
+    }
     for (char c : decoded_) keys_.push_back(static_cast<uint8_t>(c));
     decoded_.clear();
     (void)clock_;

@@ -2,6 +2,7 @@
 #include "print/printer_output.h"
 
 #include <algorithm>
+#include <string>
 
 #include "codeplug/model_table.h"
 #include "codeplug/records.h"
@@ -232,14 +233,25 @@ void ShowPrintOutcome() {
     else if (r >= platform::prn::OutOfPaper)
         message = 42;
     ui::ShowStatus(false, false, message);
+    // The printer's own reason under the message ("QX71.PRN: No space left
+    // on device", "lp failed with exit status 1").
+    if (r != kPrintOk && r != kPrintUserAbort) {
+        if (auto& printer = platform::Pc().printer) {
+            const std::string why = printer->Problem();
+            if (!why.empty()) {
+                ui::statusLines.line2 = std::string_view(why).substr(0, 40);
+                ui::ShowStatus(false, false, -1);
+            }
+        }
+    }
 }
 
 void EndPrint(int labelSet) {
-    // A command printer hands its job over here, one job per print; a job
-    // that fails only then (its program failed) has not printed either.
+    // The printer ends its job first (a command printer hands it over, a
+    // file is closed): a job that fails only there has not been printed.
     if (auto& printer = platform::Pc().printer) {
-        const uint8_t handedOver = printer->EndJob() & kPrinterStatusMask;
-        if (printState.printResult == kPrintOk) printState.printResult = handedOver;
+        const uint8_t end = printer->EndJob() & kPrinterStatusMask;
+        if (printState.printResult == kPrintOk) printState.printResult = end;
     }
     ShowPrintOutcome();
     ui::messageLines = printState.savedMessage;

@@ -14,7 +14,7 @@ namespace serial {
 
 namespace {
 
-bool IsSimulatedSpec(const std::string& dev) {
+bool IsVirtualRadioDeviceText(const std::string& dev) {
     return dev == "sim" || dev.rfind("sim:", 0) == 0 || dev.rfind("sim@", 0) == 0;
 }
 
@@ -31,7 +31,7 @@ void Line(bool ok, const std::string& what, const std::string& advice) {
 
 int CheckPort(const std::string& dev) {
     std::printf("Checking %s for the radio bus\n", dev.c_str());
-    if (IsSimulatedSpec(dev) || dev == "none") {
+    if (IsVirtualRadioDeviceText(dev) || dev == "none") {
         std::printf("FAIL %s is not a serial device - give the adapter's device path, e.g. /dev/ttyUSB0\n",
                     dev.c_str());
         return 1;

@@ -196,7 +196,7 @@ void ColourConfiguration(int labelSet) {
                 case ui::key::F8:
                     current = 1;
                     ui::NextField(pool.fields, current, kFieldCount);
-                    shell::WriteConfiguration();  // a failed write shows nothing
+                    SaveConfiguration();
                     break;
                 case ui::key::F9:
                     current = 1;

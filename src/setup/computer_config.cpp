@@ -126,6 +126,14 @@ void CommunicationsTest() {
 
 }  // namespace
 
+void SaveConfiguration() {
+    if (shell::WriteConfiguration() == 0) return;
+    // Said, not swallowed: otherwise the next start forces setup again
+    // while the technician believes the settings were saved.
+    ui::ShowStatusText("Configuration NOT Saved.", "QX71.CFG Cannot Be Written Here.");
+    ui::Beep();
+}
+
 int ValidatePath(Str65& path) {
     path = Trimmed(path.view());
     const std::size_t len = path.size();
@@ -201,7 +209,7 @@ void ComputerConfiguration(int labelSet) {
                 break;
             case ui::key::F8:
                 StorePaths(fields);
-                shell::WriteConfiguration();  // a failed write shows nothing
+                SaveConfiguration();
                 DrawValue(field);
                 current = 1;
                 break;

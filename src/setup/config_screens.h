@@ -27,6 +27,11 @@ constexpr int kColourNameColor = 16;
 constexpr int kColourNameMono = 17;
 extern const std::array<std::string_view, kColourNameCount> kColourNames;
 
+// F8 of both screens: writes QX71.CFG.  A write that fails (a read-only
+// folder, a full disk) says so on the status line, with a beep; the
+// settings stay in memory for this run.
+void SaveConfiguration();
+
 // One step of a colour number: Up (+1) or down, wrapping within 0..count-1.
 uint8_t StepColour(uint8_t colour, bool up, int count);
 

@@ -3,6 +3,11 @@
 // touches them, so the exit can put back exactly what DOS had.
 #include "shell/program.h"
 
+#include <string>
+#include <vector>
+
+#include "platform/machine.h"
+
 #include "codeplug/records.h"
 #include "help/help.h"
 #include "serial/bus_driver.h"
@@ -44,6 +49,49 @@ void ClearFullScreen() {
     ui::SelectWindow(ui::win::Full);
     ui::NormalColour();
     ui::ClearWindow();
+}
+
+// Words of `text` into lines of at most 40 characters, at most `count` of
+// them; a text that does not fit ends in "...".
+std::vector<Str41> WrapLines(std::string_view text, std::size_t count) {
+    std::vector<Str41> lines(count);
+    std::size_t line = 0;
+    std::string current;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && text[i] == ' ') ++i;
+        std::size_t j = text.find(' ', i);
+        if (j == std::string_view::npos) j = text.size();
+        std::string word(text.substr(i, j - i));
+        i = j;
+        if (word.empty()) break;
+        if (word.size() > 40) word = word.substr(0, 40);
+        if (!current.empty() && current.size() + 1 + word.size() > 40) {
+            lines[line] = Str41(current);
+            current.clear();
+            if (++line == count) {
+                std::string last = lines[count - 1].str();
+                lines[count - 1] = Str41(last.substr(0, 37) + "...");
+                return lines;
+            }
+        }
+        current += (current.empty() ? "" : " ") + word;
+    }
+    if (!current.empty()) lines[line] = Str41(current);
+    return lines;
+}
+
+// A port that cannot carry the bus, found before the screen came up: said
+// here, where the technician reads it, not only before the screen took
+// the terminal (and on stderr again at the exit).
+void ShowPortWarnings() {
+    const auto& warnings = platform::Pc().portWarnings;
+    for (std::size_t i = 0; i < warnings.size(); ++i) {
+        if (warnings[i].empty()) continue;
+        const std::vector<Str41> why = WrapLines(warnings[i], 3);
+        const std::string head = "COM" + std::to_string(i + 1) + " Cannot Carry The Radio Bus:";
+        ui::ShowMessageBox(Str41(head), why[0], why[1], why[2], 0, ui::labelset::MainMenu);
+    }
 }
 
 bool AllocateCodeplugRecords() {
@@ -122,6 +170,7 @@ bool StartUp() {
 
     ClearFullScreen();
     ui::DrawScreenFrame();
+    ShowPortWarnings();
 
     if (!AllocateCodeplugRecords()) {
         ui::ShowInsufficientMemoryBox(ui::labelset::MainMenu);

@@ -19,10 +19,13 @@ for _ in $(seq 50); do
   [ "$(grep -c '^cmd ' "$work/radio.out" || true)" -ge 16 ] && break
   sleep 0.1
 done
-seq_got=$(grep '^cmd ' "$work/radio.out" | awk '{print $2 "/" $4 "/" $10}' | tr '\n' ' ')
-seq_want="21/0/952 79/9/952 79/3/952 21/0/952 79/2/952 21/0/952 2E/2/952 "
-for _ in $(seq 10); do seq_want+="79/9/7680 "; done
-seq_want+="23/0/7680 "
+# Command, count, address and rate of each frame, in order.  A frame heard
+# twice in a row is the program's retry of it (on a loaded machine an answer
+# character can come too late for its 14 ms at 952 baud): counted once.
+seq_got=$(grep '^cmd ' "$work/radio.out" | awk '{print $2 "/" $4 "/" $6 "/" $10}' | uniq | tr '\n' ' ')
+seq_want="21/0/0000/952 79/9/B613/952 79/3/B61B/952 21/0/0000/952 79/2/B62C/952 21/0/0000/952 2E/2/0000/952 "
+for k in $(seq 0 9); do seq_want+="$(printf '79/9/%04X/7680 ' $((0xB600 + 8 * k)))"; done
+seq_want+="23/0/0000/7680 "
 if [ "$seq_got" != "$seq_want" ]; then
   echo "radio_pty: frames differ"
   echo " got:  $seq_got"

@@ -17,7 +17,8 @@ TEST(RadioError, LineOne) {
     } cases[] = {
         {5, "Error Number   5 Has Occurred:"},   {0, "Error Number   0 Has Occurred:"},
         {21, "Error Number  21 Has Occurred:"},  {100, "Error Number 100 Has Occurred:"},
-        {1234, "Error Number 234 Has Occurred:"}, {1005, "Error Number   5 Has Occurred:"},
+        {1234, "Error Number 234 Has Occurred:"}, {1005, "Error Number 005 Has Occurred:"},
+        {1000, "Error Number 000 Has Occurred:"}, {2090, "Error Number 090 Has Occurred:"},
     };
     for (const auto& c : cases) EXPECT_EQ(RadioErrorLine1(c.number), c.line) << c.number;
 }

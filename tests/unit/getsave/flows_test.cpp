@@ -162,6 +162,7 @@ TEST_F(Flows, ProgramFailuresLeaveTheRecordsAndTheStateAlone) {
         const char* line1;
         const char* line2;
         int writes;  // block writes the radio received
+        const char* status = nullptr;  // on the status line too
     };
     const Case cases[] = {
         {"another radio", [](Flows& t) { t.NewRadio(kModelCode, "OTHER00042"); },
@@ -175,6 +176,12 @@ TEST_F(Flows, ProgramFailuresLeaveTheRecordsAndTheStateAlone) {
         {"frequency off the raster",
          [](Flows&) { codeplug::personality.modes[0].rxFrequency += 1.0f; },
          "Error Number  90 Has Occurred:", "Bad Frequency", 0},
+        {"no modes (validation accepts it)", [](Flows&) {
+             // As a read of such a codeplug leaves the records: no mode decoded.
+             codeplug::personality.modeCount = 0;
+             for (auto& m : codeplug::personality.modes) m = codeplug::ModeEntry{};
+         },
+         "Error Number  94 Has Occurred:", "Operation Was Aborted", 0, "Codeplug Has No Modes."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -192,6 +199,9 @@ TEST_F(Flows, ProgramFailuresLeaveTheRecordsAndTheStateAlone) {
         getsave::GetSaveMenu(3);
         EXPECT_TRUE(Saw(c.line1));
         EXPECT_TRUE(Saw(c.line2));
+        if (c.status) {
+            EXPECT_TRUE(Saw(c.status));
+        }
         EXPECT_EQ(static_cast<int>(BlockFrames(0x59).size()), c.writes);
         EXPECT_EQ(codeplug::globals.codeplugState, codeplug::state::kModified);
         EXPECT_EQ(serial::identity.currentSerial.view(), kSerial);

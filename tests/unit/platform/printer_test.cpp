@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <chrono>
 #include <filesystem>
@@ -99,6 +102,8 @@ TEST_F(PrinterTest, DestinationsThatCannotWork) {
         {"none", true},
         {"file:" + dir_ + "/x.prn", true},
         {"file:" + dir_ + "/missing/x.prn", false},
+        {"file:/proc/qx71.prn", false},  // a folder nobody can write in, root included
+        {"file:/dev/full", true},        // opens; its writes fail (below)
         {"file:", false},
         {"file:" + dir_, false},  // a folder
         {"device:" + dir_ + "/lp9", false},
@@ -115,9 +120,64 @@ TEST_F(PrinterTest, DestinationsThatCannotWork) {
         EXPECT_EQ(p != nullptr, c.ok) << c.dest << ": " << error;
         EXPECT_EQ(error.empty(), c.ok) << c.dest;
     }
+    // The check at start makes no file of its own.
     std::string error;
+    ASSERT_TRUE(platform::MakePrinter("file:" + dir_ + "/fresh.prn", error));
+    EXPECT_FALSE(fs::exists(dir_ + "/fresh.prn"));
+    if (geteuid() != 0) {
+        fs::create_directory(dir_ + "/ro");
+        fs::permissions(dir_ + "/ro", fs::perms::owner_read | fs::perms::owner_exec);
+        EXPECT_FALSE(platform::MakePrinter("file:" + dir_ + "/ro/x.prn", error));
+        EXPECT_NE(error.find("cannot be written"), std::string::npos) << error;
+        fs::permissions(dir_ + "/ro", fs::perms::owner_all);
+    }
     auto none = platform::MakePrinter("none", error);
     EXPECT_NE(none->PrintByte('x') & platform::prn::IoError, 0);  // nothing printed is not success
+}
+
+// A job that fails says why, in the file's or the command's words, and a
+// job is never reported as printed when its end failed.
+TEST_F(PrinterTest, FailedJobsSayWhy) {
+    platform::FilePrinter full("/dev/full");
+    EXPECT_EQ(full.PrintByte('x'), platform::prn::IoError);
+    EXPECT_EQ(full.EndJob(), platform::prn::IoError);
+    EXPECT_EQ(full.Problem(), "full: No space left on device");
+
+    platform::FilePrinter good(dir_ + "/ok.prn");
+    EXPECT_EQ(good.PrintByte('x'), platform::prn::Ready);
+    EXPECT_EQ(good.EndJob(), 0);
+    EXPECT_EQ(good.Problem(), "");
+
+    platform::CommandPrinter failing({"false"});
+    EXPECT_EQ(failing.PrintByte('x'), platform::prn::Ready);
+    EXPECT_EQ(failing.EndJob(), platform::prn::IoError);
+    EXPECT_EQ(failing.LastExitStatus(), 1);
+    EXPECT_EQ(failing.Problem(), "false failed with exit status 1");
+}
+
+// A print command that never finishes is waited for up to the deadline,
+// then stopped and reaped: the printer's fault, no child left behind.
+TEST_F(PrinterTest, CommandStillRunningAtTheDeadlineIsStoppedAndReaped) {
+    platform::CommandPrinter p({"sleep", "30"});
+    p.SetJobDeadline(300);
+    EXPECT_EQ(p.PrintByte('x'), platform::prn::Ready);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(p.EndJob(), platform::prn::IoError | platform::prn::TimeOut);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(took, std::chrono::milliseconds(280));
+    EXPECT_LT(took, std::chrono::seconds(3));
+    EXPECT_NE(p.Problem().find("sleep did not finish the job"), std::string::npos) << p.Problem();
+    int status = 0;
+    errno = 0;
+    EXPECT_EQ(waitpid(-1, &status, WNOHANG), -1) << "a child was left unreaped";
+    EXPECT_EQ(errno, ECHILD);
+    // A quick job ends the wait at once, not at the deadline.
+    platform::CommandPrinter quick({"cat"});
+    quick.SetJobDeadline(5000);
+    quick.PrintByte('x');
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_EQ(quick.EndJob(), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(1000));
 }
 
 }  // namespace

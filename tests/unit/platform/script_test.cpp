@@ -316,6 +316,12 @@ TEST_F(LauncherTest, OptionsAndTheirRefusals) {
     EXPECT_EQ(Run({"--drive", "C=" + dir_ + "/nope"}), 2);
     EXPECT_EQ(Run({"--lpt1", "file:" + dir_ + "/nope/x.prn"}), 2);
     EXPECT_EQ(Run({"--lpt1", "printer"}), 2);
+    // A file printer in a folder that cannot be written: refused at start
+    // with one line on stderr, before any screen.
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Run({"--lpt1", "file:/proc/QX71.PRN"}), 2);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "qx71: --lpt1 file:/proc/QX71.PRN: /proc/QX71.PRN cannot be written: No such file or directory\n");
 }
 
 }  // namespace

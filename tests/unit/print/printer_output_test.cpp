@@ -193,6 +193,38 @@ TEST_F(PrinterTest, OutOfPaperMidJobStopsEverything) {
     EXPECT_EQ(StatusLine(), "Printer Out of Paper. Print Aborted.");
 }
 
+// The status line's second row (column 41 on, row 4).
+std::string StatusLine2() {
+    std::string s;
+    for (int c = 41; c < 79; ++c) s += static_cast<char>(platform::Pc().video.Read(c, 4).ch);
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+// A job that fails says why under "Print Aborted.", in the printer's words;
+// one whose end fails (a file that would not close, a print command that
+// failed) is not reported as printed.
+TEST_F(PrinterTest, AFailedJobSaysWhy) {
+    capture->failAfter = 3;
+    capture->failStatus = platform::prn::IoError;
+    capture->problem = "QX71.PRN: No space left on device";
+    ASSERT_TRUE(print::BeginPrint());
+    print::PrintText("abcdef");
+    print::EndPrint(4);
+    EXPECT_EQ(StatusLine(), "Print Aborted.");
+    EXPECT_EQ(StatusLine2(), "QX71.PRN: No space left on device");
+
+    capture->failAfter = -1;
+    capture->bytes.clear();
+    capture->jobEndStatus = platform::prn::IoError;
+    capture->problem = "lp failed with exit status 1";
+    ASSERT_TRUE(print::BeginPrint());
+    print::PrintText("x");
+    print::EndPrint(4);
+    EXPECT_EQ(StatusLine(), "Print Aborted.");
+    EXPECT_EQ(StatusLine2(), "lp failed with exit status 1");
+}
+
 TEST_F(PrinterTest, F10WhilePrintingSendsAFormFeedAndAborts) {
     // Other keys pressed while printing are swallowed; F10 stops the job.
     Keys().PushChar('x');

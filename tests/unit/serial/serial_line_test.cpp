@@ -71,8 +71,7 @@ TEST_F(BusFixture, LineNames) {
     platform::machineOptions.radioFaults.clear();
 
     // sim:IMAGE keeps the codeplug in the file: a reset writes it.
-    const auto image = std::filesystem::temp_directory_path() /
-                       ("qx71_line_test_" + std::to_string(getpid()) + ".img");
+    const auto image = std::filesystem::temp_directory_path() / "qx71_line_test.img";
     std::filesystem::remove(image);
     auto kept = OpenLine("sim:" + image.string(), error);
     ASSERT_NE(kept, nullptr) << error;
@@ -85,7 +84,7 @@ TEST_F(BusFixture, LineNames) {
 }
 
 TEST_F(BusFixture, MissingDeviceIsAnAbsentUart) {
-    // Of this process alone: the suites of other work trees run beside it.
+    // Per process: the same tests may run beside this one from another tree.
     const std::string path = "/tmp/qx71-no-such-adapter-" + std::to_string(getpid());
     std::filesystem::remove(path);
     std::string error;
@@ -246,4 +245,37 @@ TEST_F(BusFixture, PortWithoutUartIsALineThatNeverGoesQuiet) {
         DisconnectBus();
         EXPECT_EQ(services.busStatus, BusLineBusy);
     }
+}
+
+// A driver that keeps saying "try again" (the radio side reads nothing and
+// the pty's buffer is full) must not hold the program: the character waits,
+// and the caller's deadline ends the wait for its echo.
+TEST(SerialDevice, FullDriverBufferEndsAtTheCallersDeadline) {
+    platform::InstallMachine(platform::MakeTestMachine());
+    platform::Pc().clock = std::make_unique<platform::RealClock>();
+    Pty pty;
+    ASSERT_FALSE(pty.slave.empty());
+    auto line = platform::OpenSerialDevice(pty.slave);
+    ASSERT_TRUE(line->Present()) << line->Problem();
+    line->Configure(15, 0x1A);
+    // Fill the driver's buffer from a second descriptor of the same side.
+    int filler = open(pty.slave.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(filler, 0);
+    const std::string block(4096, 'x');
+    int rounds = 0;
+    while (write(filler, block.data(), block.size()) > 0 && ++rounds < 10000) {
+    }
+    ASSERT_EQ(errno, EAGAIN);
+    auto& clock = *platform::Pc().clock;
+    const uint64_t t0 = clock.NowMicros();
+    line->Transmit(0x04);
+    EXPECT_LT(clock.NowMicros() - t0, 5000u) << "Transmit waited for the driver";
+    const uint64_t deadline = clock.NowMicros() + 12075;  // the 23-unit echo window
+    EXPECT_FALSE(line->WaitForInput(deadline));
+    const uint64_t t1 = clock.NowMicros();
+    EXPECT_GE(t1, deadline);
+    EXPECT_LT(t1 - deadline, 200000u);
+    close(filler);
+    line->Restore();
+    platform::InstallMachine(nullptr);
 }

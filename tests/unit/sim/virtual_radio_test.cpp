@@ -53,7 +53,7 @@ Answer Send(VirtualRadio& radio, uint8_t command, uint8_t count, uint16_t addres
 
 }  // namespace
 
-TEST(RadioFaults, SpecSyntax) {
+TEST(RadioFaults, FaultTextSyntax) {
     struct Good {
         const char* faultText;
         FaultKind kind;
@@ -145,6 +145,19 @@ TEST(VirtualRadio, RateChangeAndResetSaveTheImage) {
     EXPECT_EQ(a.divisor, sim::kFastDivisor);
     EXPECT_EQ(radio.ListenDivisor(), sim::kSlowDivisor);
     EXPECT_FALSE(radio.Stopped());
+    EXPECT_EQ(radio.SaveProblem(), "");
+
+    // A reset whose save fails keeps the reason for whoever runs the radio,
+    // and leaves no half-written file; the next good save clears it.
+    VirtualRadio nowhere;
+    ASSERT_EQ(nowhere.LoadFactory(2, "KEEP000002"), 0);
+    nowhere.KeepImageIn("/proc/qx71_radio_test.img");
+    EXPECT_EQ(Send(nowhere, 0x23, 0, 0, {}).code, 0xA3);
+    EXPECT_EQ(nowhere.SaveProblem(), "cannot write radio image /proc/qx71_radio_test.img.tmp");
+    nowhere.KeepImageIn(path.string() + ".2");
+    Send(nowhere, 0x23, 0, 0, {});
+    EXPECT_EQ(nowhere.SaveProblem(), "");
+    std::filesystem::remove(path.string() + ".2");
 
     VirtualRadio again;
     std::string error;
