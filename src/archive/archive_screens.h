@@ -25,8 +25,11 @@ constexpr int kBackupPass = 1;
 // Makes sure the index of the archive (pass 0) or backup (pass 1) folder
 // exists and holds an up-to-date record of the radio in memory, with an
 // optional customer ID.  fileName receives the radio's data file name, or
-// keeps the placeholder when nothing is to be written.
-void SaveToArchive(int pass, uint16_t imageSize, PString<12>& fileName, std::string_view indexName);
+// keeps the placeholder when nothing is to be written.  Given the image,
+// the save writes the data file itself, before the index record that names
+// it (fileName keeps the placeholder when that write fails, after its box).
+void SaveToArchive(int pass, uint16_t imageSize, PString<12>& fileName, std::string_view indexName,
+                   const uint8_t* image = nullptr);
 
 // The customer ID of the last save (kept for the program's run).
 extern PString<15> customerId;

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "archive/dbf_index.h"
 #include "codeplug/image.h"
@@ -238,18 +240,22 @@ int WriteDataFile(const uint8_t* image, const PathText& path, uint16_t count, bo
         return writeresult::kWriteFailed;
     }
 
-    // The new image is complete on disk: now the generations move.
-    std::string previousPath;
-    if (retirePrevious) {
-        FileName current(name);
-        RetirePreviousGenerationIn(folder, current);
+    // The new image is complete on disk: now the generations move.  The
+    // present file becomes the "B" generation as a copy, written beside and
+    // renamed like any other file, and the new one then takes the "A" name
+    // in one step: whenever the program stops, the "A" file is there, old
+    // or new, and the "B" file is whole.
+    if (retirePrevious && fs->FileExists(finalPath)) {
         std::string previous(name);
         previous[0] = 'B';
-        previousPath = Joined(folder, previous);
+        std::vector<uint8_t> present;
+        if (fs->ReadWholeFile(finalPath, present) != 0 ||
+            fs->WriteFileAtomic(Joined(folder, previous), present) != 0) {
+            fs->Delete(tempPath);
+            return writeresult::kWriteFailed;
+        }
     }
     if (fs->Replace(tempPath, finalPath) != 0) {
-        // Put the retired copy back under its own name.
-        if (retirePrevious && !fs->FileExists(finalPath)) fs->Rename(previousPath, finalPath);
         fs->Delete(tempPath);
         return writeresult::kWriteFailed;
     }

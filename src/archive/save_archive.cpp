@@ -53,6 +53,9 @@ struct SaveScreen {
     PString<16> modelNumber;
     bool ready = false;
     int32_t record = -1;
+    // The codeplug image to keep, or null when the caller writes the data
+    // file itself.
+    const uint8_t* image = nullptr;
 };
 
 void PathLine(const SaveScreen& s) {
@@ -175,7 +178,34 @@ void OpenIndexForSave(SaveScreen& s, bool ask) {
     }
 }
 
+// The data file goes to disk before the index record that names it, so a
+// save cut short anywhere (a crash, a full disk, a pulled drive) never
+// leaves a record whose file is not there: at worst a complete file that no
+// new record names yet.  False when the file could not be written; the
+// index is then left alone.
+bool WriteTheDataFile(SaveScreen& s) {
+    if (!s.image) return true;
+    int32_t record = -1;
+    PString<12> name;
+    if (FindSerial(s.serialNumber.view(), record, name) != 0) name = DataFileName(s.serialNumber.view());
+    if (!IsPlainDosName(name.view())) {
+        ShowBadFileName(name, OwnLabelSet(s));
+        return false;
+    }
+    const PathText path = DataFilePath(s.working.view(), name.view());
+    const int result = WriteDataFile(s.image, path, s.imageSize, s.pass == kSavePass);
+    if (result != writeresult::kWritten) {
+        ShowNotWritten(name, result, OwnLabelSet(s));
+        return false;
+    }
+    return true;
+}
+
 void RecordTheSave(SaveScreen& s) {
+    if (!WriteTheDataFile(s)) {
+        s.fileName = s.kept;
+        return;
+    }
     uint16_t year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
     ui::GetDateAndTime(year, month, day, hour, minute, second);
     const std::string yyyy = ui::NumberText(1900 + year, 4, '0').str();
@@ -262,8 +292,9 @@ void ShowNotWritten(const PString<12>& fileName, int result, int labelSet) {
                        labelSet);
 }
 
-void SaveToArchive(int pass, uint16_t imageSize, PString<12>& fileName, std::string_view indexName) {
-    SaveScreen s{pass, imageSize, fileName, fileName, indexName, {}, {}, {}, false, -1};
+void SaveToArchive(int pass, uint16_t imageSize, PString<12>& fileName, std::string_view indexName,
+                   const uint8_t* image) {
+    SaveScreen s{pass, imageSize, fileName, fileName, indexName, {}, {}, {}, false, -1, image};
     s.serialNumber = codeplug::personality.serial.view();
     s.serialNumber.Resize(10, ' ');
     s.modelNumber = codeplug::personality.model.view();

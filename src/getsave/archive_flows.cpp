@@ -133,24 +133,15 @@ void SaveFlow(uint8_t* image, int labelSet) {
             bool backup = false;
             for (int pass = 0; pass < 2; ++pass) {
                 st.fileName = kPlaceholderFileName;
-                archive::SaveToArchive(pass, st.imageSize, st.fileName, st.indexFileName.view());
+                // The save writes the data file (the archive pass keeping
+                // the previous generation) before the record that names it.
+                archive::SaveToArchive(pass, st.imageSize, st.fileName, st.indexFileName.view(), image);
                 if (StillPlaceholder()) {
                     pass = 2;
                 } else {
                     ShowFile(backup);
-                    if (!archive::IsPlainDosName(st.fileName.view())) {
-                        archive::ShowBadFileName(st.fileName, kSaveLabelSet);
-                    } else {
-                        // The archive pass keeps the previous generation;
-                        // it moves only once the new file is complete.
-                        const int result = archive::WriteDataFile(image, st.dataFilePath, st.imageSize, pass == 0);
-                        if (result == archive::writeresult::kWritten) {
-                            ui::ShowStatus(0);
-                            codeplug::globals.codeplugState = codeplug::state::kLoaded;
-                        } else {
-                            archive::ShowNotWritten(st.fileName, result, kSaveLabelSet);
-                        }
-                    }
+                    ui::ShowStatus(0);
+                    codeplug::globals.codeplugState = codeplug::state::kLoaded;
                     ui::DrawKeyLabels(kSaveLabelSet);
                     if (pass == 0 && !archive::IsFixedDisk(archive::DriveOfPath(shell::settings.archivePath.view())))
                         pass = 2;

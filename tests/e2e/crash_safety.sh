@@ -13,6 +13,10 @@ E2E_NAME=crash_safety
 need_built "$QX71" "$BUILD/QX71OVL1.OVL" "$BUILD/QX71OVL2.OVL" "$BUILD/QX71.HLP"
 command -v strace >/dev/null || { echo "$E2E_NAME: strace is not installed (skipped)"; exit 77; }
 
+# A sanitized build runs under strace too; the leak checker cannot work
+# under a tracer, so it is off here.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+
 # The calls at which a save can be interrupted.
 CALLS="openat write writev pwrite64 close fsync fdatasync rename renameat renameat2 unlink unlinkat ftruncate"
 points=0
@@ -56,9 +60,9 @@ kill_at() {
 sweep() {
   local name=$1 setup=$2 check=$3 script=$4
   shift 4
-  local c n total kills=0 counts
+  local c n total kills=0
   "$setup"
-  counts=$(count_calls "$work/bench" "$script" "$@")
+  count_calls "$work/bench" "$script" "$@" >"$work/counts"
   while read -r c total; do
     for ((n = 1; n <= total; n++)); do
       "$setup"
@@ -67,7 +71,7 @@ sweep() {
         "$check" || fail "$name: killed at $c #$n, what is left is damaged"
       fi
     done
-  done <<<"$counts"
+  done <"$work/counts"
   [ "$kills" -gt 0 ] || fail "$name: no run was killed"
   echo "$name: killed at $kills points, every one left whole files"
   points=$((points + kills))
@@ -164,5 +168,108 @@ radio_check() {
   cmp -s "$work/bench/RADIO.IMG" "$work/radio_old.img" || cmp -s "$work/bench/RADIO.IMG" "$work/radio_new.img"
 }
 sweep "radio image during PROGRAM" radio_setup radio_check "$work/radio_program.qxs" --com1 sim:RADIO.IMG
+
+# ---- The archive during SAVE ----------------------------------------------
+# An archive (and its backup on drive D:) that already holds radio
+# SIM0000001.  Then a SAVE of a new radio (a record appended, its data file
+# written, the backup pass) and a SAVE of the same radio again (the record
+# updated, the data file replaced with the previous one kept as the "B"
+# generation).  Killed anywhere, both folders still open as archives, every
+# radio saved earlier is still there, and every record's data file is a
+# whole codeplug image.
+CODEPLUG=$BUILD/tools/qx71-codeplug
+need_built "$CODEPLUG"
+cat >"$work/archive_first.qxs" <<'EOF'
+until "SERVICE SOFTWARE CONFIGURATION MENU"
+key F3
+until "CONFIGURE COMPUTER"
+type "C:\ARCH"
+key Tab
+type "D:\\"
+key Tab
+key F8
+key F10
+until "SERVICE SOFTWARE CONFIGURATION MENU"
+key F10
+until "Press Any Key To Continue"
+key Enter
+until "Select Function Key F1 - F10."
+key F3
+until "GET / SAVE MENU"
+key F2
+until "GET / SAVE MENU"
+key F7
+until "Archive File Does NOT exist"
+key F2
+until "Customer ID:"
+type "ACME"
+key Enter
+key F8
+until "Archive Updated OK."
+until "FILE BACKUP PROCEDURE"
+key F8
+until "Archive File Does NOT exist"
+key F2
+until "Archive Updated OK."
+until "GET / SAVE MENU"
+quit
+EOF
+# A later save of a radio: the archive and its backup exist.
+cat >"$work/archive_again.qxs" <<'EOF'
+until "Press Any Key To Continue"
+key Enter
+until "Select Function Key F1 - F10."
+key F3
+until "GET / SAVE MENU"
+key F2
+until "GET / SAVE MENU"
+key F7
+until "Customer ID:"
+type "FLEET"
+key Enter
+key F8
+until "Archive Updated OK."
+until "FILE BACKUP PROCEDURE"
+key F8
+until "Archive Updated OK."
+until "GET / SAVE MENU"
+quit
+EOF
+prepare "$work/archive_earlier"
+mkdir -p "$work/archive_earlier/ARCH" "$work/archive_earlier/BACK"
+(cd "$work/archive_earlier" && "$QX71" --script "$work/archive_first.qxs" --virtual-time \
+   --com1 sim@2:SIM0000001 --drive D=BACK >/dev/null 2>&1) || fail "the first SAVE session failed"
+archive_setup() {
+  rm -rf "$work/bench"
+  cp -r "$work/archive_earlier" "$work/bench"
+}
+# archive_check SERIAL...: both folders open, hold every SERIAL, and every
+# record's data file is a whole image.
+archive_check() {
+  local dir s
+  for dir in ARCH BACK; do
+    "$CODEPLUG" archive "$work/bench/$dir" --check >"$work/check.out" 2>&1 || {
+      cat "$work/check.out"
+      return 1
+    }
+    for s in "$@"; do grep -q "$s" "$work/check.out" || { echo "$dir: $s is missing"; return 1; }; done
+  done
+}
+archive_setup
+archive_check SIM0000001 || fail "the archive saved by the first session does not check"
+# The clean runs end with what was saved.
+archive_setup
+(cd "$work/bench" && "$QX71" --script "$work/archive_again.qxs" --virtual-time \
+   --com1 sim@2:SIM0000002 --drive D=BACK >/dev/null 2>&1) || fail "the SAVE of a new radio failed"
+archive_check SIM0000001 SIM0000002 || fail "the SAVE of a new radio left an archive that does not check"
+archive_setup
+(cd "$work/bench" && "$QX71" --script "$work/archive_again.qxs" --virtual-time \
+   --com1 sim@2:SIM0000001 --drive D=BACK >/dev/null 2>&1) || fail "the second SAVE of a radio failed"
+archive_check SIM0000001 || fail "the second SAVE of a radio left an archive that does not check"
+archive_earlier_check() { archive_check SIM0000001; }
+sweep "archive SAVE of a new radio" archive_setup archive_earlier_check "$work/archive_again.qxs" \
+  --com1 sim@2:SIM0000002 --drive D=BACK
+sweep "archive SAVE of a radio again" archive_setup archive_earlier_check "$work/archive_again.qxs" \
+  --com1 sim@2:SIM0000001 --drive D=BACK
 
 echo "$E2E_NAME: ok ($points points)"

@@ -15,16 +15,7 @@ namespace {
 class ColourConfigTest : public SetupTest {
 protected:
     void Run(std::vector<std::function<void()>> steps) {
-        std::size_t next = 0;
-        Keys().SetStarvedHook([&, this] {
-            if (next < steps.size()) {
-                steps[next++]();
-            } else if (++starved > 200000) {
-                GiveUp();
-            }
-        });
-        setup::ColourConfiguration(2);
-        EXPECT_EQ(next, steps.size()) << "the screen ended before every step ran";
+        RunScreen(setup::ColourConfiguration, std::move(steps));
     }
     static void Down() { Ext(platform::scan::Down); }
     static void Up() { Ext(platform::scan::Up); }

@@ -21,19 +21,8 @@ std::string Trim(const Str65& p) {
 
 class ComputerConfigTest : public SetupTest {
 protected:
-    // Runs the screen; each time it waits for a key with none left, the
-    // next step runs (to look at the screen and type the next keys).
     void Run(std::vector<std::function<void()>> steps) {
-        std::size_t next = 0;
-        Keys().SetStarvedHook([&, this] {
-            if (next < steps.size()) {
-                steps[next++]();
-            } else if (++starved > 200000) {
-                GiveUp();
-            }
-        });
-        setup::ComputerConfiguration(2);
-        EXPECT_EQ(next, steps.size()) << "the screen ended before every step ran";
+        RunScreen(setup::ComputerConfiguration, std::move(steps));
     }
 };
 

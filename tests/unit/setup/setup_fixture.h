@@ -5,7 +5,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "codeplug/records.h"
 #include "platform/dosfs.h"
@@ -66,6 +68,22 @@ protected:
         }
         starvedOut = true;
         Keys().PushChar(27);
+    }
+
+    // Runs a setup screen (with label set 2); each time it waits for a key
+    // with none left, the next step runs (to look at the screen and type
+    // the next keys).
+    void RunScreen(void (*screen)(int), std::vector<std::function<void()>> steps) {
+        std::size_t next = 0;
+        Keys().SetStarvedHook([&, this] {
+            if (next < steps.size()) {
+                steps[next++]();
+            } else if (++starved > 200000) {
+                GiveUp();
+            }
+        });
+        screen(2);
+        EXPECT_EQ(next, steps.size()) << "the screen ended before every step ran";
     }
 
     static platform::QueueKeyboard& Keys() {
