@@ -184,7 +184,8 @@ private:
 };
 
 // Opens a device for the bus, or says why it is not ours to take: missing,
-// in use (its lock, an exclusive open by another program), no permission.
+// in use (another program holds its lock or its exclusive open), no
+// permission.
 // `exclusiveSet` tells whether this open set the exclusive mode (only then
 // is it cleared again).
 int OpenForBus(const std::string& path, PortLock& lock, std::string& why, bool& inUse, bool& exclusiveSet) {
@@ -196,19 +197,17 @@ int OpenForBus(const std::string& path, PortLock& lock, std::string& why, bool& 
         return -1;
     }
     why = lock.Take(path, fd);
-    int exclusive = 0;
-    if (why.empty() && ioctl(fd, TIOCGEXCL, &exclusive) == 0 && exclusive) {
-        // Another program holds it for exclusive use (root gets in anyway):
-        // not ours, and its exclusive mode is not ours to clear.
-        lock.Release();
-        why = "in use by another program";
-    }
     if (!why.empty()) {
         inUse = true;
         close(fd);
         return -1;
     }
-    // Exclusive: nobody else opens the bus in the middle of a transfer.
+    // Exclusive: nobody else opens the bus in the middle of a transfer.  A
+    // port found exclusive already, while nobody holds its lock, was left
+    // so by a program that could not clear it (killed with SIGKILL): it is
+    // used as it is, and its exclusive mode, not set here, is left alone.
+    int exclusive = 0;
+    if (ioctl(fd, TIOCGEXCL, &exclusive) == 0 && exclusive) return fd;
     exclusiveSet = ioctl(fd, TIOCEXCL) == 0;
     return fd;
 }
@@ -499,7 +498,8 @@ PortCheck CheckSerialDevice(const std::string& path) {
         return c;
     }
     c.opened = true;
-    c.exclusive = exclusiveSet;
+    int exclusive = 0;
+    c.exclusive = ioctl(fd, TIOCGEXCL, &exclusive) == 0 && exclusive;
     char real[PATH_MAX];
     const std::string device = realpath(path.c_str(), real) ? std::string(real) : path;
     c.isPty = device.rfind("/dev/pts/", 0) == 0 || major(st.st_rdev) == 136;

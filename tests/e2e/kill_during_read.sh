@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# No radio left stranded, with qx71-radio on a pty, in real time:
+# - SIGTERM in the middle of a READ: the program ends the frame, resets the
+#   radio (running again, at 952 baud), puts the terminal back and ends;
+#   a READ in a new program then succeeds;
+# - SIGKILL in the middle of a READ leaves the radio stopped at 7680 baud;
+#   the next READ finds it silent at the slow rate, its recovery tries the
+#   fast rate too, and the READ succeeds.
+E2E_NAME=kill_during_read
+. "$(dirname "$0")/lib.bash"
+need_built "$QX71" "$RADIO"
+need_tmux
+
+start_radio --model 2 --serial E2E0000055
+cp "$QX71_SOURCE_DIR/tests/screens/cfg/SHELLDEF.CFG" "$work/QX71.CFG"
+
+# The radio's own word on its state (the console's status line).
+radio_status() {
+  local n0 i
+  n0=$(grep -c '(model code 2 = ' "$work/radio.out" || true)
+  echo status >&3
+  for ((i = 0; i < 30; i++)); do
+    if [ "$(grep -c '(model code 2 = ' "$work/radio.out" || true)" -gt "$n0" ]; then
+      grep '(model code 2 = ' "$work/radio.out" | tail -1
+      return 0
+    fi
+    sleep 0.1
+  done
+  fail "qx71-radio gave no status"
+}
+
+start_program() {
+  tmux kill-session -t "$session" 2>/dev/null || true
+  tmux new-session -d -s "$session" -x 80 -y 25 -c "$work" \
+    "TERM=xterm-256color '$QX71' --com1 '$dev' --com2 none --lpt1 none; echo ended; sleep 60"
+  sleep 0.5
+  qx71_pid=$(pgrep -n -f -- "$QX71 --com1 $dev" || true)
+  [ -n "$qx71_pid" ] || fail "qx71 did not start"
+  until_screen "Press Any Key To Continue" 10
+  keys Enter
+  until_screen "Select Function Key F1 - F10."
+  keys F3
+  until_screen "GET / SAVE MENU"
+  keys F2
+  # After a SIGKILL the recovery first finds the radio at the fast rate.
+  until_screen "Reading Codeplug Block" "${1:-10}"
+}
+read_to_the_end() {
+  until_screen "GET / SAVE MENU" 150
+  screen | grep -qF "Error Number" && fail "the READ after the kill failed"
+  until_screen "Model: K71R5WJN1C" 5
+}
+gone() {
+  local i
+  for ((i = 0; i < 50; i++)); do kill -0 "$qx71_pid" 2>/dev/null || return 0; sleep 0.1; done
+  fail "the program did not end within 5 s of $1"
+}
+
+# SIGTERM.
+start_program
+sleep 2
+kill -TERM "$qx71_pid"
+gone SIGTERM
+until_screen "ended" 3
+[ "$(tmux display -p -t "$session" '#{alternate_on}')" = 0 ] || fail "the terminal was left on the full screen"
+s=$(radio_status)
+grep -q ", 952 baud, running," <<<"$s" || fail "SIGTERM left the radio: $s"
+start_program
+read_to_the_end
+
+# SIGKILL: nothing can be done on the way out.
+keys F2
+until_screen "Reading Codeplug Block" 10
+sleep 2
+kill -KILL "$qx71_pid"
+gone SIGKILL
+s=$(radio_status)
+grep -q ", 7680 baud, stopped for servicing," <<<"$s" || fail "after SIGKILL the radio is: $s"
+start_program 60
+read_to_the_end
+s=$(radio_status)
+grep -q ", 952 baud, running," <<<"$s" || fail "the READ left the radio: $s"
+echo "kill_during_read: ok"
