@@ -11,7 +11,7 @@ namespace platform {
 
 class Loader {
 public:
-    ~Loader();
+    virtual ~Loader();
     // Loads module n from the file at `path`: the very file the overlay
     // check found on the program's drive.  An empty path looks in the
     // installed program folders (a PC whose drive has no copy).  0 on
@@ -19,10 +19,12 @@ public:
     // own headers say, 5 not a usable module.  A module loaded before is
     // checked again: the same file unchanged is ready at once; a file that
     // vanished, changed or moved since is judged (and loaded) anew.
-    int Load(int module, const std::string& path);
+    // (Virtual for the tests' own loader, which hands out tables without
+    // files.)
+    virtual int Load(int module, const std::string& path);
     int Load(int module) { return Load(module, std::string()); }
     // The entry table of a loaded module (what qx71_module_entries gave).
-    const void* Entries(int module) const;
+    virtual const void* Entries(int module) const;
     // Folders of the installed program, searched when no path is given.
     void SetProgramFolder(std::string folder) { programFolders_ = {std::move(folder)}; }
     void SetProgramFolders(std::vector<std::string> folders) { programFolders_ = std::move(folders); }

@@ -23,7 +23,6 @@ constexpr int kLoadingOverlay = ui::status::kLoadingOverlay;
 
 // hostPath: the file the check found on the program's drive, or empty.
 int Load(int module, const std::string& hostPath) {
-    if (modules.loadOverride) return modules.loadOverride(module);
     auto& loader = platform::Pc().loader;
     // No loader on this machine: the file cannot be reached at all.
     if (!loader) return overlayerr::NotFound;
@@ -41,7 +40,6 @@ std::string FoundModuleFile(const char* fileName) {
 }
 
 const void* Entries(int module) {
-    if (modules.entriesOverride) return modules.entriesOverride(module);
     auto& loader = platform::Pc().loader;
     return loader ? loader->Entries(module) : nullptr;
 }

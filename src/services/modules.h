@@ -45,10 +45,6 @@ struct ModuleState {
     const ServiceModuleEntries* service = nullptr;  // after a successful check
     const EditorModuleEntries* editor = nullptr;
     std::array<uint8_t, kAlignmentAreaSize> alignmentArea{};
-    // Tests put a loader of their own here (same result codes, and the
-    // table the module would give); null uses the machine's loader.
-    int (*loadOverride)(int module) = nullptr;
-    const void* (*entriesOverride)(int module) = nullptr;
     void Reset() { *this = ModuleState{}; }
 };
 extern ModuleState modules;

@@ -73,9 +73,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_bus_read: %s\n", error.c_str());
         return 2;
     }
-    auto meteredLine = std::make_unique<bench::MeteredLine>(std::move(line));
-    bench::MeteredLine& meter = *meteredLine;
-    platform::Pc().com[0].SetLine(std::move(meteredLine));
+    // On the in-process line the meter counts what crosses it; a real
+    // device is used as it is, and its figures come from the frames' own
+    // lengths.
+    bench::MeteredLine* meter = nullptr;
+    if (device.empty()) {
+        auto meteredLine = std::make_unique<bench::MeteredLine>(std::move(line));
+        meter = meteredLine.get();
+        line = std::move(meteredLine);
+    }
+    platform::Pc().com[0].SetLine(std::move(line));
     shell::settings.radioPort = 1;
     serial::ResetBusState();
     serial::ResetBusServices();
@@ -96,7 +103,7 @@ int main(int argc, char** argv) {
     if (serial::services.busStatus) return Fail("connecting failed");
 
     std::vector<uint8_t> image(static_cast<size_t>(blocks) * 8);
-    meter.Clear();
+    if (meter) meter->Clear();
     const uint64_t read0 = clock.NowMicros();
     for (int k = 0; k < blocks; ++k) {
         serial::ReadCodeplugBytes(k * 8, 8);
@@ -104,8 +111,11 @@ int main(int argc, char** argv) {
         for (int i = 0; i < 8; ++i) image[static_cast<size_t>(k * 8 + i)] = serial::services.busBuffer[static_cast<size_t>(i)];
     }
     const uint64_t read1 = clock.NowMicros();
-    const double limit = meter.LimitMicros();
-    const long requests = meter.Requests(), characters = meter.RequestCharacters() + meter.AnswerCharacters();
+    const int fastDivisor = serial::busState.FastRateEnabled ? 15 : 121;
+    const double limit = meter ? meter->LimitMicros()
+                               : blocks * (bench::kQuietMicros + kBlockCharacters * bench::CharacterMicros(fastDivisor));
+    const long requests = meter ? meter->Requests() : blocks;
+    const long characters = meter ? meter->RequestCharacters() + meter->AnswerCharacters() : kBlockCharacters * blocks;
     serial::DisconnectBus();
     if (serial::services.busStatus) return Fail("the reset failed");
     const uint64_t wall1 = clock.NowMicros();
@@ -121,8 +131,9 @@ int main(int argc, char** argv) {
 
     const double took = static_cast<double>(read1 - read0);
     const double ratio = took / limit;
-    std::printf("%d blocks: %ld requests, %ld characters on the wire (%ld expected)\n", blocks, requests,
-                characters, kBlockCharacters * blocks);
+    if (meter)
+        std::printf("%d blocks: %ld requests, %ld characters on the wire (%ld expected)\n", blocks, requests,
+                    characters, kBlockCharacters * blocks);
     char target[40] = "reported only on the real clock";
     if (clock.IsVirtual()) std::snprintf(target, sizeof target, "target %.3f to 1.03", bench::kFloor);
     std::printf("%d blocks: %.3f s on the %s clock, line-rate limit %.3f s, ratio %.4f (%s)\n", blocks, took / 1e6,

@@ -19,6 +19,7 @@
 // Module 1's preparation step, built into this test instead of loaded from
 // the module file.
 #include "modules/service/clone_preparation.cpp"
+#include "support/table_loader.h"
 
 namespace {
 
@@ -40,8 +41,8 @@ class Clone : public RadioFixture {
 protected:
     void SetUp() override {
         RadioFixture::SetUp();
-        shell::modules.loadOverride = [](int) { return 0; };
-        shell::modules.entriesOverride = [](int) { return static_cast<const void*>(&kServiceTable); };
+        testsupport::TestLoader().result = [](int) { return 0; };
+        testsupport::TestLoader().table = [](int) { return static_cast<const void*>(&kServiceTable); };
         // The source: read from the first radio, then changed in memory.
         Press({F2, F10});
         getsave::GetSaveMenu(3);

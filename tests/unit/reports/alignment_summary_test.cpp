@@ -17,6 +17,7 @@
 
 // Module 1's entry, built into this test instead of loaded from the file.
 #include "modules/service/alignment_data.cpp"
+#include "support/table_loader.h"
 
 namespace {
 
@@ -38,8 +39,8 @@ class AlignmentSummary : public ReportFixture {
 protected:
     void SetUp() override {
         ReportFixture::SetUp();
-        shell::modules.loadOverride = [](int) { return 0; };
-        shell::modules.entriesOverride = [](int) { return static_cast<const void*>(&kServiceTable); };
+        testsupport::TestLoader().result = [](int) { return 0; };
+        testsupport::TestLoader().table = [](int) { return static_cast<const void*>(&kServiceTable); };
         serial::identity.currentModel = "D74KXA7JA5BK";
         serial::identity.currentSerial = "KEPT000001";
         serial::identity.radioSoftware = "R0107";
@@ -178,7 +179,7 @@ TEST_F(AlignmentSummary, ATransferThatFailsInTheEntryPrintsNothing) {
 }
 
 TEST_F(AlignmentSummary, AModuleThatCannotBeLoadedPrintsNothing) {
-    shell::modules.loadOverride = [](int) { return 1; };  // file not found
+    testsupport::TestLoader().result = [](int) { return 1; };  // file not found
     Press({F2});  // the overlay box
     reports::PrintAlignmentSummary(3);
     EXPECT_TRUE(Printer().bytes.empty());

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "codeplug/records.h"
+#include "support/table_loader.h"
 #include "unit/getsave/getsave_fixture.h"
 #include "getsave/getsave_menu.h"
 #include "modules/service/alignment_data.h"
@@ -50,8 +51,8 @@ class Service : public RadioFixture {
 protected:
     void SetUp() override {
         RadioFixture::SetUp();
-        shell::modules.loadOverride = [](int) { return 0; };
-        shell::modules.entriesOverride = [](int) { return static_cast<const void*>(&kServiceTable); };
+        testsupport::TestLoader().result = [](int) { return 0; };
+        testsupport::TestLoader().table = [](int) { return static_cast<const void*>(&kServiceTable); };
     }
 
     // Keys by name, "Down*40" for forty presses.

@@ -3,6 +3,7 @@
 
 #include "platform/loader.h"
 #include "shell_fixture.h"
+#include "support/table_loader.h"
 #include "ui/keys.h"
 #include "ui/menu.h"
 #include "ui/status_line.h"
@@ -68,7 +69,7 @@ TEST_F(OverlayCheckTest, LoadErrorsShowTheirBoxAndAreReturned) {
         {5, "OVERLAY ERROR DETECTED", "FILE HANDLE ERROR", "Error #  5  OverLay #  2"},
         {17, "UNKNOWN ERROR DETECTED ON", "OVERLAY LOAD OPERATION", "Error # 17  OverLay #  2"},
     };
-    shell::modules.loadOverride = LoadWithResult;
+    testsupport::TestLoader().result = LoadWithResult;
     for (const ErrorCase& c : cases) {
         SCOPED_TRACE("code " + std::to_string(c.code));
         loadResult = c.code;
@@ -95,7 +96,7 @@ TEST_F(OverlayCheckTest, LoadErrorsShowTheirBoxAndAreReturned) {
 
 TEST_F(OverlayCheckTest, BoxLinesStandCentred) {
     const shell::OverlayErrorLines box = shell::OverlayErrorBox(3, 1);
-    shell::modules.loadOverride = LoadWithResult;
+    testsupport::TestLoader().result = LoadWithResult;
     loadResult = 3;
     bool looked = false;
     Then([&] {
@@ -118,8 +119,8 @@ TEST_F(OverlayCheckTest, ReadyModuleShowsNoBoxAndLeavesLoadingMessage) {
         {shell::kModuleTableMagic, shell::kModuleTableVersion, 1,
          sizeof(shell::ServiceModuleEntries)},
         nullptr, nullptr, nullptr, nullptr};
-    shell::modules.loadOverride = LoadWithResult;
-    shell::modules.entriesOverride = [](int) -> const void* { return &table; };
+    testsupport::TestLoader().result = LoadWithResult;
+    testsupport::TestLoader().table = [](int) -> const void* { return &table; };
     probe::Keys().SetStarvedHook([] { throw std::runtime_error("a box waited for a key"); });
     EXPECT_EQ(shell::OverlayCheck(1, 3), 0);
     EXPECT_EQ(shell::modules.service, &table);
@@ -142,8 +143,8 @@ TEST_F(OverlayCheckTest, ATableOfAnotherModuleOrVersionIsRefused) {
         {"short table", {shell::kModuleTableMagic, shell::kModuleTableVersion, 1, 8}},
     };
     static shell::ServiceModuleEntries table{};
-    shell::modules.loadOverride = LoadWithResult;
-    shell::modules.entriesOverride = [](int) -> const void* { return &table; };
+    testsupport::TestLoader().result = LoadWithResult;
+    testsupport::TestLoader().table = [](int) -> const void* { return &table; };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         table.header = c.header;
@@ -159,7 +160,7 @@ TEST_F(OverlayCheckTest, ATableOfAnotherModuleOrVersionIsRefused) {
 }
 
 TEST_F(OverlayCheckTest, OffDriveCTheProgramDiskIsAskedForFirst) {
-    shell::modules.loadOverride = LoadWithResult;
+    testsupport::TestLoader().result = LoadWithResult;
     loadResult = 1;
     platform::Pc().fs->MapDrive('A', HostPath("\\"));
     platform::Pc().fs->SetCurrentDrive(0);
@@ -184,7 +185,7 @@ TEST_F(OverlayCheckTest, OffDriveCTheProgramDiskIsAskedForFirst) {
 }
 
 TEST_F(OverlayCheckTest, OnDriveCAMissingFileGivesOnlyTheErrorBox) {
-    shell::modules.loadOverride = LoadWithResult;
+    testsupport::TestLoader().result = LoadWithResult;
     loadResult = 1;
     SeenBox seen;
     Then([&seen] {
@@ -249,7 +250,7 @@ void FakeService(int labelSet) {
 }
 
 TEST_F(OverlayCheckTest, ClonePreparationStopsTheCloneWhenTheModuleIsMissing) {
-    shell::modules.loadOverride = LoadWithResult;
+    testsupport::TestLoader().result = LoadWithResult;
     loadResult = 1;
     Press({"F2"});
     uint16_t error = 77;
@@ -262,7 +263,7 @@ TEST_F(OverlayCheckTest, ClonePreparationStopsTheCloneWhenTheModuleIsMissing) {
 }
 
 TEST_F(OverlayCheckTest, BandLimitsAreZeroWithoutTheModule) {
-    shell::modules.loadOverride = LoadWithResult;
+    testsupport::TestLoader().result = LoadWithResult;
     loadResult = 3;
     Press({"F2"});
     uint16_t low = 1, high = 2;
@@ -277,8 +278,8 @@ TEST_F(OverlayCheckTest, ServiceEntryIsCalledWithTheLabelSet) {
          sizeof(shell::ServiceModuleEntries)},
         FakeService, nullptr, nullptr, nullptr};
     serviceCalls = 0;
-    shell::modules.loadOverride = LoadWithResult;
-    shell::modules.entriesOverride = [](int) -> const void* { return &table; };
+    testsupport::TestLoader().result = LoadWithResult;
+    testsupport::TestLoader().table = [](int) -> const void* { return &table; };
     EXPECT_EQ(shell::CallService(3), 0);
     EXPECT_EQ(serviceCalls, 1);
     EXPECT_EQ(serviceLabelSet, 3);

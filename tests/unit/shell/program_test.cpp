@@ -4,6 +4,7 @@
 #include "help/identity.h"
 #include "shell_fixture.h"
 #include "serial/radio_identity.h"
+#include "support/table_loader.h"
 #include "ui/colours.h"
 #include "ui/keys.h"
 #include "ui/menu.h"
@@ -240,7 +241,7 @@ TEST_F(ProgramTest, ChangeViewBeforeAnyCodeplugShowsItsBoxAndLoadsNothing) {
     WriteDefaultConfiguration();
     static int loads = 0;
     loads = 0;
-    shell::modules.loadOverride = [](int) {
+    testsupport::TestLoader().result = [](int) {
         ++loads;
         return 0;
     };
@@ -276,8 +277,8 @@ TEST_F(ProgramTest, SERVICEComesBackToTheMainMenuEvenWhenItLeftTheLeaveCode) {
          sizeof(shell::ServiceModuleEntries)},
         ServiceLeavingWithEsc, nullptr, nullptr, nullptr};
     serviceEntered = 0;
-    shell::modules.loadOverride = [](int module) { return module == 1 ? 0 : 1; };
-    shell::modules.entriesOverride = [](int) -> const void* { return &table; };
+    testsupport::TestLoader().result = [](int module) { return module == 1 ? 0 : 1; };
+    testsupport::TestLoader().table = [](int) -> const void* { return &table; };
     PastTitle();
     Press({"F2"});
     Then([] {

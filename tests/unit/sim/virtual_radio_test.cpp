@@ -3,7 +3,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "serial/bus_protocol.h"
 #include "sim/sim_line.h"
@@ -126,7 +129,8 @@ TEST(VirtualRadio, ReadAnswersCountBytes) {
 }
 
 TEST(VirtualRadio, RateChangeAndResetSaveTheImage) {
-    const auto path = std::filesystem::temp_directory_path() / "qx71_radio_test.img";
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("qx71_radio_test_" + std::to_string(getpid()) + ".img");
     std::filesystem::remove(path);
     VirtualRadio radio;
     ASSERT_EQ(radio.LoadFactory(2, "KEEP000001"), 0);
