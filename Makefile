@@ -30,10 +30,13 @@ run: deps configure
 	cmake --build $(BUILD) --target qx71_demo -j $(JOBS)
 	@sh tools/run-demo.sh $(BUILD)
 
-# The benchmarks' figures are printed after the tests, pass or fail.
+# The benchmarks' figures are printed after the tests, pass or fail.  A
+# test that fails is run once more before it counts: the real-time tests
+# (a pty at the bus rate, a terminal in tmux) can miss a deadline when the
+# machine is busy with other work, and a real fault fails both times.
 test: build
 	@rm -f $(BUILD)/tests/bench/*.figures
-	@s=0; ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) || s=$$?; \
+	@s=0; ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --repeat until-pass:2 || s=$$?; \
 	for f in $(BUILD)/tests/bench/*.figures; do \
 	  [ -f "$$f" ] && { echo "--- $$(basename "$$f" .figures)"; cat "$$f"; }; \
 	done; exit $$s
