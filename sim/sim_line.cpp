@@ -81,6 +81,7 @@ bool SimLine::Receive(uint8_t& ch, uint8_t& errors) {
     if (toPc_.empty() || toPc_.front().time > now) return false;
     Arrival a = toPc_.front();
     toPc_.pop_front();
+    lastArrival_ = a.time;
     ch = a.ch;
     errors = a.errors;
     if (a.divisor != 0 && (a.divisor != divisor_ || (a.lcr & 0x3F) != (lcr_ & 0x3F))) {

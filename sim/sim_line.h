@@ -27,6 +27,7 @@ public:
     void Configure(uint16_t divisor, uint8_t lcr) override;
     void Transmit(uint8_t ch) override;
     bool Receive(uint8_t& ch, uint8_t& errors) override;
+    uint64_t LastArrivalMicros() const override { return lastArrival_; }
     bool WaitForInput(uint64_t deadlineMicros) override;
     void Restore() override;
     // A reset that could not save the radio's image file.
@@ -54,6 +55,7 @@ private:
     uint8_t lcr_ = 0x03;
     uint64_t pcFreeAt_ = 0, radioFreeAt_ = 0;
     uint64_t nextNoise_ = 0;
+    uint64_t lastArrival_ = 0;
     bool noiseRunning_ = false;
 };
 

@@ -10,20 +10,34 @@ namespace platform {
 namespace {
 
 void (*restoreFn)() = nullptr;
+void (*finishFn)() = nullptr;
 volatile sig_atomic_t handling = 0;
+volatile sig_atomic_t held = 0;
+volatile sig_atomic_t asked = 0;  // the signal that asked for the end while held
+bool ending = false;
 
 constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV,
                             SIGBUS,  SIGFPE, SIGILL, SIGABRT};
 
-void OnSignal(int sig) {
-    if (!handling) {
-        handling = 1;
-        if (restoreFn) restoreFn();
-    }
+bool AsksToEnd(int sig) { return sig == SIGTERM || sig == SIGHUP || sig == SIGINT; }
+
+void DieOf(int sig) {
     // Die of the same signal, so the parent sees what happened.
     signal(sig, SIG_DFL);
     raise(sig);
     _exit(128 + sig);
+}
+
+void OnSignal(int sig) {
+    if (AsksToEnd(sig) && held && !ending) {
+        if (!asked) asked = sig;
+        return;  // ended at the holder's next safe point
+    }
+    if (!handling) {
+        handling = 1;
+        if (restoreFn) restoreFn();
+    }
+    DieOf(sig);
 }
 
 void AtExit() {
@@ -49,5 +63,25 @@ void RemoveExitGuards() {
     for (int s : kSignals) signal(s, SIG_DFL);
     restoreFn = nullptr;
 }
+
+void HoldTermination(bool hold) {
+    held = hold ? 1 : 0;
+    // A request that came while held, once nothing holds it any more.
+    if (!hold) EndIfAsked();
+}
+
+bool TerminationPending() { return asked != 0 && !ending; }
+
+void EndIfAsked() {
+    if (!asked || ending) return;
+    ending = true;
+    const int sig = asked;
+    if (finishFn) finishFn();
+    handling = 1;
+    if (restoreFn) restoreFn();
+    DieOf(sig);
+}
+
+void SetTerminationFinish(void (*finish)()) { finishFn = finish; }
 
 }  // namespace platform

@@ -220,7 +220,12 @@ int RunLauncher(int argc, char** argv, const LauncherHooks& hooks) {
         std::printf("qx71 %s\n", QX71_VERSION);
         return 0;
     }
-    if (!o.checkPort.empty()) return hooks.checkPort ? hooks.checkPort(o.checkPort) : 1;
+    if (!o.checkPort.empty()) {
+        int status = 1;
+        if (hooks.checkPort)
+            for (const std::string& line : hooks.checkPort(o.checkPort, status)) std::printf("%s\n", line.c_str());
+        return status;
+    }
 
     auto printer = MakePrinter(o.machine.lpt1, error);
     if (!printer) {
@@ -280,6 +285,14 @@ int RunLauncher(int argc, char** argv, const LauncherHooks& hooks) {
         auto line = hooks.openLine(devs[i], lineError);
         if (!lineError.empty()) {
             std::fprintf(stderr, "qx71: --com%d %s: %s\n", i + 1, devs[i].c_str(), lineError.c_str());
+            for (auto& port : pc.com)
+                if (port.Line()) port.Line()->Restore();
+            return 2;
+        }
+        // A device that another program holds (its lock, its exclusive
+        // use) is refused: two programs never share one bus.
+        if (line && line->InUse()) {
+            std::fprintf(stderr, "qx71: --com%d %s\n", i + 1, line->Problem().c_str());
             for (auto& port : pc.com)
                 if (port.Line()) port.Line()->Restore();
             return 2;

@@ -28,7 +28,9 @@ int ParseLaunchOptions(int argc, char** argv, LaunchOptions& options, std::strin
 struct LauncherHooks {
     int (*program)() = nullptr;
     std::unique_ptr<SerialLine> (*openLine)(const std::string& dev, std::string& error) = nullptr;
-    int (*checkPort)(const std::string& dev) = nullptr;
+    // --check-port: the report's lines (printed by the launcher) and the
+    // exit status.
+    std::vector<std::string> (*checkPort)(const std::string& dev, int& status) = nullptr;
 };
 
 // The whole launcher; returns the process exit status.

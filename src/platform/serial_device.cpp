@@ -6,11 +6,18 @@
 #include <fcntl.h>
 #include <linux/serial.h>
 #include <poll.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/machine.h"
@@ -74,6 +81,138 @@ std::string BusRateProblem(int fd, const termios2& original) {
     return note;
 }
 
+// The port's lock, as serial programs on Linux take it, so that two programs
+// (or the port check and a program) never share a bus: a UUCP lock file
+// LCK..NAME in the system's lock folder holding the owner's process number,
+// and flock on the device itself.  A lock file whose process is gone is
+// stale and taken over; a lock folder the user may not write in leaves the
+// flock alone to guard the port.
+class PortLock {
+public:
+    ~PortLock() { Release(); }
+
+    // Empty when the port is ours now; else why not ("in use by process N").
+    std::string Take(const std::string& path, int fd) {
+        Release();
+        char real[PATH_MAX];
+        const std::string device = realpath(path.c_str(), real) ? std::string(real) : path;
+        std::string name = device.rfind("/dev/", 0) == 0 ? device.substr(5) : device;
+        for (char& c : name)
+            if (c == '/') c = '_';
+        const std::string dir = access("/run/lock", W_OK) == 0 ? "/run/lock" : "/var/lock";
+        lockFile_ = dir + "/LCK.." + name;
+        for (int tries = 0; tries < 3; ++tries) {
+            const int holder = Holder(lockFile_);
+            if (holder > 0 && holder != getpid()) {
+                lockFile_.clear();
+                return "in use by process " + std::to_string(holder);
+            }
+            if (holder == getpid()) break;  // ours already (opened again)
+            if (holder < 0) unlink(lockFile_.c_str());  // stale
+            const std::string mine = lockFile_ + "." + std::to_string(getpid());
+            const int lf = open(mine.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            if (lf < 0) {
+                lockFile_.clear();  // no lock files here: the flock guards alone
+                break;
+            }
+            char text[16];
+            const int n = std::snprintf(text, sizeof text, "%10d\n", static_cast<int>(getpid()));
+            const bool written = write(lf, text, static_cast<size_t>(n)) == n;
+            close(lf);
+            const bool linked = written && link(mine.c_str(), lockFile_.c_str()) == 0;
+            unlink(mine.c_str());
+            if (linked) {
+                ownFile_ = true;
+                break;
+            }
+            if (!written) {
+                lockFile_.clear();
+                break;
+            }
+        }
+        if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            Release();
+            const int holder = FlockHolder(fd);
+            return holder > 0 ? "in use by process " + std::to_string(holder) : "in use by another program";
+        }
+        return {};
+    }
+
+    void Release() {
+        if (ownFile_ && Holder(lockFile_) == getpid()) unlink(lockFile_.c_str());
+        ownFile_ = false;
+        lockFile_.clear();
+    }
+
+private:
+    // The process named in a lock file: > 0 alive, -1 gone (stale), 0 none.
+    static int Holder(const std::string& file) {
+        const int lf = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        if (lf < 0) return 0;
+        char text[64] = {0};
+        const ssize_t n = read(lf, text, sizeof text - 1);
+        close(lf);
+        if (n <= 0) return -1;
+        const long pid = std::strtol(text, nullptr, 10);
+        if (pid <= 0) return -1;
+        return kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM ? static_cast<int>(pid) : -1;
+    }
+
+    // Who holds the flock of the device, from /proc/locks (0 when unknown).
+    static int FlockHolder(int fd) {
+        struct stat st {};
+        if (fstat(fd, &st) != 0) return 0;
+        std::FILE* f = std::fopen("/proc/locks", "r");
+        if (!f) return 0;
+        char line[256];
+        int found = 0;
+        while (!found && std::fgets(line, sizeof line, f)) {
+            char kind[16], mode[16], access[16], where[64];
+            int pid = 0;
+            if (std::sscanf(line, "%*s %15s %15s %15s %d %63s", kind, mode, access, &pid, where) != 5) continue;
+            const char* inode = std::strrchr(where, ':');
+            if (std::strcmp(kind, "FLOCK") == 0 && inode &&
+                std::strtoull(inode + 1, nullptr, 10) == static_cast<unsigned long long>(st.st_ino))
+                found = pid;
+        }
+        std::fclose(f);
+        return found;
+    }
+
+    std::string lockFile_;
+    bool ownFile_ = false;
+};
+
+// Opens a device for the bus, or says why it is not ours to take: missing,
+// in use (its lock, an exclusive open by another program), no permission.
+// `exclusiveSet` tells whether this open set the exclusive mode (only then
+// is it cleared again).
+int OpenForBus(const std::string& path, PortLock& lock, std::string& why, bool& inUse, bool& exclusiveSet) {
+    inUse = exclusiveSet = false;
+    const int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        inUse = errno == EBUSY;
+        why = inUse ? "in use by another program" : std::strerror(errno);
+        return -1;
+    }
+    why = lock.Take(path, fd);
+    int exclusive = 0;
+    if (why.empty() && ioctl(fd, TIOCGEXCL, &exclusive) == 0 && exclusive) {
+        // Another program holds it for exclusive use (root gets in anyway):
+        // not ours, and its exclusive mode is not ours to clear.
+        lock.Release();
+        why = "in use by another program";
+    }
+    if (!why.empty()) {
+        inUse = true;
+        close(fd);
+        return -1;
+    }
+    // Exclusive: nobody else opens the bus in the middle of a transfer.
+    exclusiveSet = ioctl(fd, TIOCEXCL) == 0;
+    return fd;
+}
+
 class DeviceLine : public SerialLine {
 public:
     explicit DeviceLine(std::string path) : path_(std::move(path)) { Open(); }
@@ -109,9 +248,12 @@ public:
         if (queue_.empty()) return false;
         ch = queue_.front().ch;
         errors = queue_.front().errors;
+        lastArrival_ = queue_.front().time;
         queue_.pop_front();
         return true;
     }
+
+    uint64_t LastArrivalMicros() const override { return lastArrival_; }
 
     bool WaitForInput(uint64_t deadline) override {
         Flush();
@@ -150,31 +292,32 @@ public:
         if (fd_ < 0) return;
         if (haveOriginal_) ioctl(fd_, TCSETS2, &original_);
         if (lowLatencySet_) ioctl(fd_, TIOCSSERIAL, &originalSerial_);
-        ioctl(fd_, TIOCNXCL);
+        if (exclusiveSet_) ioctl(fd_, TIOCNXCL);
+        exclusiveSet_ = false;
         close(fd_);
+        lock_.Release();
         fd_ = -1;
         pending_.clear();
         lastTry_ = 0;  // opened again at once if the program goes on
     }
 
     std::string Problem() override { return problem_.empty() ? rateNote_ : problem_; }
+    bool InUse() const override { return fd_ < 0 && inUse_; }
 
 private:
     struct Rx {
         uint8_t ch, errors;
+        uint64_t time;  // when the driver gave it to us (not earlier than its arrival)
     };
 
     void Open() {
         lastTry_ = HostMicros();
         if (lastTry_ == 0) lastTry_ = 1;
-        int fd = open(path_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        std::string why;
+        const int fd = OpenForBus(path_, lock_, why, inUse_, exclusiveSet_);
         if (fd < 0) {
-            problem_ = path_ + ": " + std::strerror(errno);
+            problem_ = path_ + ": " + why;
             return;
-        }
-        // Exclusive: nobody else opens the bus in the middle of a transfer.
-        if (ioctl(fd, TIOCEXCL) != 0) {
-            // A device without it still works; nothing to report on the bus.
         }
         haveOriginal_ = ioctl(fd, TCGETS2, &original_) == 0;
         // Many adapters round 952 and 7680 baud to standard rates; learn it
@@ -221,6 +364,8 @@ private:
         problem_ = path_ + ": " + std::strerror(err);
         // Unplugged: nothing to put back; the next use looks for it again.
         close(fd_);
+        lock_.Release();
+        exclusiveSet_ = false;
         fd_ = -1;
         haveOriginal_ = false;
         lowLatencySet_ = false;
@@ -249,6 +394,7 @@ private:
         for (;;) {
             ssize_t n = read(fd_, buf, sizeof buf);
             if (n > 0) {
+                takenAt_ = Pc().clock->NowMicros();
                 for (ssize_t i = 0; i < n; ++i) Take(buf[i]);
                 if (n < static_cast<ssize_t>(sizeof buf)) return;
                 continue;
@@ -272,30 +418,32 @@ private:
         switch (markState_) {
         case 0:
             if (b == 0xFF) markState_ = 1;
-            else queue_.push_back({b, 0});
+            else queue_.push_back({b, 0, takenAt_});
             return;
         case 1:
             if (b == 0xFF) {
-                queue_.push_back({0xFF, 0});
+                queue_.push_back({0xFF, 0, takenAt_});
                 markState_ = 0;
             } else if (b == 0x00) {
                 markState_ = 2;
             } else {
-                queue_.push_back({0xFF, 0});
-                queue_.push_back({b, 0});
+                queue_.push_back({0xFF, 0, takenAt_});
+                queue_.push_back({b, 0, takenAt_});
                 markState_ = 0;
             }
             return;
         default:
             markState_ = 0;
-            if (b == 0x00) queue_.push_back({0x00, static_cast<uint8_t>(lsr::FramingError | lsr::BreakInterrupt)});
-            else queue_.push_back({b, parity_ ? lsr::ParityError : lsr::FramingError});
+            if (b == 0x00) queue_.push_back({0x00, static_cast<uint8_t>(lsr::FramingError | lsr::BreakInterrupt), takenAt_});
+            else queue_.push_back({b, parity_ ? lsr::ParityError : lsr::FramingError, takenAt_});
             return;
         }
     }
 
     std::string path_;
     int fd_ = -1;
+    PortLock lock_;
+    bool inUse_ = false, exclusiveSet_ = false;
     uint64_t lastTry_ = 0;
     termios2 original_{};
     bool haveOriginal_ = false;
@@ -308,6 +456,7 @@ private:
     bool parity_ = false;
     int markState_ = 0;
     std::deque<Rx> queue_;
+    uint64_t takenAt_ = 0, lastArrival_ = 0;
     std::string pending_;  // sent by the program, not yet taken by the driver
     std::string problem_;
     std::string rateNote_;  // a bus rate the driver cannot make, found at open
@@ -321,16 +470,39 @@ std::unique_ptr<SerialLine> OpenSerialDevice(const std::string& path) {
 
 PortCheck CheckSerialDevice(const std::string& path) {
     PortCheck c;
-    c.isPty = path.rfind("/dev/pts/", 0) == 0;
-    int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) {
         c.openError = std::strerror(errno);
+        c.missing = errno == ENOENT || errno == ENOTDIR;
+        return c;
+    }
+    if (!S_ISCHR(st.st_mode)) {
+        c.notSerial = true;
+        return c;
+    }
+    PortLock lock;
+    std::string why;
+    bool inUse = false, exclusiveSet = false;
+    const int fd = OpenForBus(path, lock, why, inUse, exclusiveSet);
+    if (fd < 0) {
+        c.inUse = inUse;
+        c.openError = why;
+        return c;
+    }
+    termios2 original{};
+    const bool haveOriginal = ioctl(fd, TCGETS2, &original) == 0;
+    if (!haveOriginal || !isatty(fd)) {
+        // /dev/null and the like: a character device without line settings.
+        c.notSerial = true;
+        if (exclusiveSet) ioctl(fd, TIOCNXCL);
+        close(fd);
         return c;
     }
     c.opened = true;
-    c.exclusive = ioctl(fd, TIOCEXCL) == 0;
-    termios2 original{};
-    const bool haveOriginal = ioctl(fd, TCGETS2, &original) == 0;
+    c.exclusive = exclusiveSet;
+    char real[PATH_MAX];
+    const std::string device = realpath(path.c_str(), real) ? std::string(real) : path;
+    c.isPty = device.rfind("/dev/pts/", 0) == 0 || major(st.st_rdev) == 136;
     auto tryRate = [&](uint32_t rate, uint32_t& got) {
         termios2 t = original;
         MakeTermios(t, rate, 0x1A);
@@ -345,6 +517,7 @@ PortCheck CheckSerialDevice(const std::string& path) {
     tryRate(7680, c.fastRate);
     serial_struct original_s{};
     if (ioctl(fd, TIOCGSERIAL, &original_s) == 0) {
+        c.hasSerialSettings = true;
         serial_struct s = original_s;
         s.flags |= ASYNC_LOW_LATENCY;
         serial_struct back{};
@@ -358,8 +531,8 @@ PortCheck CheckSerialDevice(const std::string& path) {
     } else {
         c.lowLatencyNote = "the driver has no serial settings (" + std::string(std::strerror(errno)) + ")";
     }
-    if (haveOriginal) ioctl(fd, TCSETS2, &original);
-    ioctl(fd, TIOCNXCL);
+    ioctl(fd, TCSETS2, &original);
+    if (exclusiveSet) ioctl(fd, TIOCNXCL);
     close(fd);
     return c;
 }

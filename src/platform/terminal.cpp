@@ -23,6 +23,7 @@
 
 #include "platform/clock.h"
 #include "platform/cp437.h"
+#include "platform/exit_guard.h"
 #include "platform/machine.h"
 
 namespace platform {
@@ -472,6 +473,9 @@ void TerminalKeyboard::Pump(int timeoutMs) {
 }
 
 bool TerminalKeyboard::KeyReady() {
+    // A key wait is a safe point for an end asked for (SIGTERM, SIGHUP)
+    // while the radio was in service mode.
+    EndIfAsked();
     if (!keys_.empty()) return true;
     Pump(0);
     if (!keys_.empty()) return true;
@@ -487,6 +491,7 @@ bool TerminalKeyboard::KeyReady() {
 
 uint8_t TerminalKeyboard::ReadChar() {
     while (keys_.empty()) {
+        EndIfAsked();
         if (video_) video_->Present();
         Pump(EscapeWaitMs());
     }

@@ -3,7 +3,13 @@
 // without that UART does.
 #include "platform/uart.h"
 
+#include "platform/machine.h"
+
 namespace platform {
+
+namespace {
+uint64_t ClockNow() { return Pc().clock ? Pc().clock->NowMicros() : 0; }
+}  // namespace
 
 void Uart::SetLine(std::unique_ptr<SerialLine> line) {
     line_ = std::move(line);
@@ -18,6 +24,8 @@ void Uart::PullReceived() {
     if (line_->Receive(ch, errors)) {
         haveChar_ = true;
         rbr_ = ch;
+        const uint64_t arrival = line_->LastArrivalMicros();
+        lastArrival_ = arrival ? arrival : ClockNow();
         lsrErrors_ = static_cast<uint8_t>(errors & (lsr::Overrun | lsr::ParityError |
                                                      lsr::FramingError | lsr::BreakInterrupt));
     }

@@ -30,6 +30,10 @@ public:
     virtual void Transmit(uint8_t ch) = 0;
     // Take one received character if there is one; errors are LSR bits.
     virtual bool Receive(uint8_t& ch, uint8_t& errors) = 0;
+    // When the character last taken by Receive arrived on the line, on the
+    // platform clock; 0 when the line cannot tell (then the moment it was
+    // taken counts, which is never earlier).
+    virtual uint64_t LastArrivalMicros() const { return 0; }
     // Wait until a character can be received or the monotonic deadline of
     // the platform clock passes.  True when a character is there.
     virtual bool WaitForInput(uint64_t deadlineMicros) = 0;
@@ -38,6 +42,9 @@ public:
     // Why the line cannot carry the bus as configured (a rate the driver
     // cannot make, a device that went away); empty when all is well.
     virtual std::string Problem() { return {}; }
+    // The device is another program's (its lock, its exclusive use): the
+    // port stays away from it.
+    virtual bool InUse() const { return false; }
     // What the instruments on the bench read for the radio at the other
     // end (the built-in virtual radio's service monitor); empty for a line
     // to real hardware, which the program cannot look at.
@@ -59,6 +66,10 @@ public:
     // Wait on the line for a received character (see SerialLine).
     bool WaitForData(uint64_t deadlineMicros);
 
+    // When the last character received arrived on the line (the timing
+    // trace of the bus).
+    uint64_t LastArrival() const { return lastArrival_; }
+
     uint16_t Divisor() const { return divisor_; }
     uint8_t LineControl() const { return lcr_; }
     uint8_t InterruptEnable() const { return ier_; }
@@ -72,6 +83,7 @@ private:
     uint8_t lcr_ = 0x03, ier_ = 0, mcr_ = 0, scr_ = 0;
     bool haveChar_ = false;
     uint8_t rbr_ = 0, lsrErrors_ = 0;
+    uint64_t lastArrival_ = 0;
 };
 
 }  // namespace platform

@@ -124,6 +124,9 @@ uint16_t WaitBusIdle() {
             continue;
         }
         // Quiet from here: with the unit above, 35 units without a character.
+        // (They count from now, not from the last character heard: a
+        // character still on its way, begun before, shows only when it is
+        // complete, and the wait must leave room to see it.)
         const uint64_t quietEnd = UnitsFrom(Now(), units::Quiet - 1);
         if (WaitReady(u, std::min(quietEnd, budgetEnd), status)) {
             u.In(reg::RBR);
@@ -134,15 +137,34 @@ uint16_t WaitBusIdle() {
     }
 }
 
+// Two characters are in the line at a time, as in a UART's holding and shift
+// registers: the next one is handed over while the one before it is on the
+// wire, so the line never stands still while the program looks at an echo.
+// Every echo is still compared, in order, each within its own window of 23
+// units from the moment its character went on the wire; a missing or wrong
+// echo ends the frame (the one character already handed over is the last
+// to go out).
+constexpr int kCharactersInFlight = 2;
+
 uint16_t SendEchoed(const uint8_t* chars, int count) {
     auto& u = Port();
     uint8_t status = 0;
+    u.In(reg::RBR);
+    int handedOver = 0;
+    uint64_t deadline = 0;
     for (int i = 0; i < count; ++i) {
-        u.In(reg::RBR);
-        u.Out(reg::THR, chars[i]);
-        if (!WaitReady(u, UnitsFrom(Now(), units::Echo), status)) return BusNoEcho;
-        if (status & (Overrun | ParityError | FramingError)) return BusCollision;
-        if (u.In(reg::RBR) != chars[i]) return BusCollision;
+        while (handedOver < count && handedOver < i + kCharactersInFlight) u.Out(reg::THR, chars[handedOver++]);
+        if (i == 0) deadline = UnitsFrom(Now(), units::Echo);
+        if (!WaitReady(u, deadline, status)) return BusNoEcho;
+        const bool collided = (status & (Overrun | ParityError | FramingError)) || u.In(reg::RBR) != chars[i];
+        if (collided) {
+            // The character already handed over still comes back: taken
+            // here, so that the line is left as a collision found it.
+            if (handedOver > i + 1 && WaitReady(u, UnitsFrom(Now(), units::Echo), status)) u.In(reg::RBR);
+            return BusCollision;
+        }
+        // The next character went on the wire as this echo came back.
+        deadline = UnitsFrom(Now(), units::Echo);
     }
     return BusOk;
 }

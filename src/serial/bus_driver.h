@@ -5,6 +5,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace serial {
 
@@ -54,6 +55,21 @@ struct SerialPortState {
 // The largest response: 2 x 255 + 13 characters.
 constexpr int kReceiveBufferSize = 523;
 
+// The timing of one attempt of an exchange, on the platform clock, for the
+// developer's timing trace (a benchmark turns it into a per-block
+// breakdown).  Each field is the time the step ended.
+struct FrameTimes {
+    uint8_t command = 0;
+    uint16_t status = 0;      // the attempt's outcome
+    uint64_t begin = 0;       // the attempt starts: the wait for a quiet bus
+    uint64_t quiet = 0;       // the bus found quiet, the first character goes out
+    uint64_t sent = 0;        // the echo of the request's last character checked
+    uint64_t startChar = 0;   // the answer's start character taken
+    uint64_t answered = 0;    // the answer's last character taken
+    uint64_t lastArrival = 0; // when that last character arrived on the line
+    int requestChars = 0, answerChars = 0;
+};
+
 struct DriverState {
     uint16_t base = kCom1Base;        // current UART
     uint16_t delayCount = 1;          // delay units in one BIOS tick, as calibrated (kept)
@@ -61,6 +77,7 @@ struct DriverState {
     bool savedTaken = false;
     std::array<uint8_t, kReceiveBufferSize> receive{};
     int received = 0;                 // characters in `receive`
+    std::vector<FrameTimes>* frameTrace = nullptr;  // when set, every attempt is appended
 };
 extern DriverState driver;
 void ResetDriverState();

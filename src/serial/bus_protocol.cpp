@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/exit_guard.h"
+#include "platform/machine.h"
 #include "platform/options.h"
 #include "ui/keyboard.h"
 #include "ui/screen.h"
@@ -16,6 +18,7 @@ BusState busState;
 
 void ResetBusState() {
     busState = BusState{};
+    platform::SetTerminationFinish(FinishBusForSignal);
     busState.FastRateEnabled = !platform::machineOptions.slowBus;
     busState.BusTraceSwitch = platform::machineOptions.busTrace;
 }
@@ -48,18 +51,28 @@ int EncodeRequest(uint8_t start, uint8_t command, uint8_t count, uint16_t addres
 
 namespace {
 
+uint64_t TraceNow() { return platform::Pc().clock->NowMicros(); }
+
 // One attempt: idle wait, request, response.  The buffer changes only when
-// the response is good.
-uint16_t OneAttempt(const uint8_t* request, int length, BusBuffer& buffer) {
+// the response is good.  `t`, when given, gets the time of each step.
+uint16_t Attempt(const uint8_t* request, int length, BusBuffer& buffer, FrameTimes* t) {
     uint16_t s = WaitBusIdle();
+    if (t) t->quiet = TraceNow();
     if (s == BusOk) s = SendEchoed(request, length);
+    if (t) t->sent = TraceNow();
     if (s != BusOk) return s;
     s = WaitStartChar(kResponseStart);
+    if (t) t->startChar = TraceNow();
     if (s == BusOk) s = ReceiveChars(10);
     if (s != BusOk) return s;
     const uint8_t* c = driver.receive.data();
     const int dataBytes = (c[5] & 0x0F) * 16 + (c[6] & 0x0F);
     s = ReceiveChars(2 * (dataBytes + 1));
+    if (t) {
+        t->answered = TraceNow();
+        t->lastArrival = platform::Pc().ComAt(driver.base).LastArrival();
+        t->answerChars = driver.received;
+    }
     if (s != BusOk) return s;
     // Body bytes 1 .. 5 + L + 1 (the checksum last).
     uint8_t body[6 + 255];
@@ -74,6 +87,17 @@ uint16_t OneAttempt(const uint8_t* request, int length, BusBuffer& buffer) {
     std::memcpy(buffer.data() + 1, body, 5);
     if (dataBytes > 0) std::memcpy(buffer.data() + 6, body + 5, static_cast<size_t>(dataBytes));
     return BusOk;
+}
+
+uint16_t OneAttempt(const uint8_t* request, int length, BusBuffer& buffer) {
+    if (!driver.frameTrace) return Attempt(request, length, buffer, nullptr);
+    FrameTimes t;
+    t.command = DecodeNibblePair(request[3], request[4]);
+    t.requestChars = length;
+    t.begin = TraceNow();
+    t.status = Attempt(request, length, buffer, &t);
+    driver.frameTrace->push_back(t);
+    return t.status;
 }
 
 void Realign(BusBuffer& buffer) {
@@ -101,12 +125,37 @@ void BusExchange(int n, uint8_t command, uint8_t count, uint16_t address, BusBuf
     if (n < 0 || n > kMaxRequestData) n = 0;
     uint8_t request[RequestLength(kMaxRequestData)];
     const int length = EncodeRequest(start, command, count, address, buffer.data(), n, request);
+    // Nothing ends the program in the middle of a frame (SIGTERM, SIGHUP).
+    platform::HoldTermination(true);
     uint16_t result = BusOk;
     for (int attempt = 0; attempt < 5; ++attempt) {
         result = OneAttempt(request, length, buffer);
         if (result == BusOk || result == BusLineBusy) break;
+        // Asked to end: the frame has ended, no further attempt.
+        if (platform::TerminationPending()) break;
     }
     status = result;
+    // Between frames a radio in service mode still holds an end asked for:
+    // it comes at the next safe point, where the radio is reset first.
+    platform::HoldTermination(RadioInServiceMode());
+    platform::EndIfAsked();
+}
+
+bool RadioInServiceMode() {
+    return busState.FastModeFlag || busState.StopFlag || busState.TuneFlag || busState.RxTestFlag ||
+           busState.Cmd33Flag;
+}
+
+void FinishBusForSignal() {
+    if (RadioInServiceMode()) {
+        busState.FastModeFlag = busState.StopFlag = busState.TuneFlag = false;
+        busState.RxTestFlag = busState.Cmd33Flag = false;
+        BusBuffer buffer{};
+        uint16_t status = BusOk;
+        BusExchange(0, cmd::Reset, 0, 0, buffer, status, kRequestStart);
+        SetSerialLine(kSlowBus.baud, kSlowBus.lineControl);
+    }
+    RestoreSerialPorts();
 }
 
 void BusTransaction(int n, uint8_t command, uint8_t count, uint16_t address, BusBuffer& buffer,
@@ -122,10 +171,12 @@ void BusTransaction(int n, uint8_t command, uint8_t count, uint16_t address, Bus
     if (status >= 1 && status <= 8) RecoverBus(n, command, count, address, buffer, status, saved);
 }
 
-void RecoverBus(int n, uint8_t command, uint8_t count, uint16_t address, BusBuffer& buffer,
-                uint16_t& status, const uint8_t* savedData) {
-    ui::ShowPromptText("Attempting Serial Bus Recovery.", "");
-    ui::Beep();
+namespace {
+
+// The modes the flags say the radio was in, replayed in their fixed order,
+// then the caller's request once more.
+void ReplayModesAndRetry(int n, uint8_t command, uint8_t count, uint16_t address, BusBuffer& buffer,
+                         uint16_t& status, const uint8_t* savedData) {
     SetSerialLine(kSlowBus.baud, kSlowBus.lineControl);
     if (busState.FastModeFlag) {
         status = BusOk;
@@ -153,6 +204,28 @@ void RecoverBus(int n, uint8_t command, uint8_t count, uint16_t address, BusBuff
     std::memcpy(buffer.data(), savedData, static_cast<size_t>(n + 1));
     BusExchange(n, command, count, address, buffer, status, kRequestStart);
     PostProcess(buffer, status);
+}
+
+}  // namespace
+
+void RecoverBus(int n, uint8_t command, uint8_t count, uint16_t address, BusBuffer& buffer,
+                uint16_t& status, const uint8_t* savedData) {
+    ui::ShowPromptText("Attempting Serial Bus Recovery.", "");
+    ui::Beep();
+    ReplayModesAndRetry(n, command, count, address, buffer, status, savedData);
+    // Silent at the slow rate while the program thinks it talks slowly: a
+    // radio left stopped at the fast rate by an earlier program (one that
+    // was killed in the middle of a transfer) hears nothing else.  Before
+    // giving up, a reset at the fast rate brings it back to normal
+    // operation at the slow rate, and the recovery is made once more.
+    if (status == BusNoAcknowledge && !busState.FastModeFlag && busState.FastRateEnabled) {
+        SetSerialLine(kFastBus.baud, kFastBus.lineControl);
+        uint16_t reset = BusOk;
+        BusBuffer scratch{};
+        BusExchange(0, cmd::Reset, 0, 0, scratch, reset, kRequestStart);
+        if (reset == BusOk) ReplayModesAndRetry(n, command, count, address, buffer, status, savedData);
+        else SetSerialLine(kSlowBus.baud, kSlowBus.lineControl);
+    }
     ui::ShowPrompt(0);
 }
 

@@ -71,6 +71,13 @@ struct BusState {
 extern BusState busState;
 // Flags cleared, settings from platform::machineOptions (slowBus, busTrace).
 void ResetBusState();
+// Any bus mode flag set: the radio is stopped, or in another mode, for
+// servicing (until the reset command).
+bool RadioInServiceMode();
+// The program's end after SIGTERM or SIGHUP, at a safe point between
+// frames: a radio in service mode is reset (as DisconnectBus does) and the
+// ports go back as found.  ResetBusState installs it.
+void FinishBusForSignal();
 
 // One request and its response, up to five attempts (BusLineBusy is not
 // retried).  The status variable gets the outcome.

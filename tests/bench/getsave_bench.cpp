@@ -6,8 +6,16 @@
 //                                  each flow must take between 0.999 and
 //                                  1.05 x the line's time.
 //   bench_getsave --device PATH    real time over a serial device (qx71-radio's
-//                                  pty): the program's CPU time must stay
-//                                  under 5% of the wall time of each flow.
+//                                  pty),
+//   bench_getsave --real-time      or real time with the in-process radio:
+//                                  each flow within --max-ratio R of the
+//                                  line's time (default 1.02) and the
+//                                  program's CPU time under 5% of the wall
+//                                  time of each flow.
+//   --trace FILE                   the bus driver's timestamps of every frame
+//                                  (frame_trace.h) go to FILE.
+// Both ratios are printed, with the per-block breakdown of where the time
+// goes.
 //
 // The line's time (line_meter.h) is counted on the wire: the 35-unit quiet
 // time of 18.375 ms before every request, then every character of the
@@ -15,6 +23,7 @@
 // the figures; exit status 0 when both flows ended without error inside the
 // limits.
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -34,6 +43,7 @@
 #include "sim/sim_line.h"
 #include "sim/sim_line_factory.h"
 #include "support/test_machine.h"
+#include "tests/bench/frame_trace.h"
 #include "tests/bench/line_meter.h"
 #include "ui/screen.h"
 #include "ui/ui_state.h"
@@ -44,6 +54,7 @@ struct Figures {
     double took = 0, limit = 0, cpu = 0;
     size_t frames = 0;
     long requests = 0, characters = 0;
+    std::vector<serial::FrameTimes> trace;
 };
 
 // One flow, timed, its line time counted by the meter.
@@ -53,11 +64,13 @@ Figures Run(Flow flow, sim::VirtualRadio* radio, bench::MeteredLine& meter) {
     if (radio) radio->ClearFrames();
     meter.Clear();
     Figures f;
+    serial::driver.frameTrace = &f.trace;
     const uint64_t t0 = clock.NowMicros();
     const std::clock_t c0 = std::clock();
     flow();
     f.cpu = static_cast<double>(std::clock() - c0) / CLOCKS_PER_SEC;
     f.took = static_cast<double>(clock.NowMicros() - t0);
+    serial::driver.frameTrace = nullptr;
     f.limit = meter.LimitMicros();
     f.requests = meter.Requests();
     f.characters = meter.RequestCharacters() + meter.AnswerCharacters();
@@ -68,18 +81,27 @@ Figures Run(Flow flow, sim::VirtualRadio* radio, bench::MeteredLine& meter) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string device;
+    std::string device, traceFile;
+    bool realTime = false;
+    double maxRatio = 1.02;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--device" && i + 1 < argc) {
             device = argv[++i];
+            realTime = true;
+        } else if (a == "--real-time") {
+            realTime = true;
+        } else if (a == "--max-ratio" && i + 1 < argc) {
+            maxRatio = std::atof(argv[++i]);
+        } else if (a == "--trace" && i + 1 < argc) {
+            traceFile = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: bench_getsave [--device PATH]\n");
+            std::fprintf(stderr, "usage: bench_getsave [--device PATH | --real-time] [--max-ratio R] [--trace FILE]\n");
             return 2;
         }
     }
     auto machine = platform::MakeTestMachine();
-    if (!device.empty()) {
+    if (realTime) {
         machine->clock = std::make_unique<platform::RealClock>();
         machine->keyboard = std::make_unique<platform::QueueKeyboard>(machine->clock.get());
     }
@@ -121,21 +143,30 @@ int main(int argc, char** argv) {
         const char* name;
         const Figures& f;
     };
+    const bool virtualClock = platform::Pc().clock->IsVirtual();
     for (const Row& r : {Row{"READ", read}, Row{"PROGRAM", program}}) {
-        if (radio) {
-            const double ratio = r.f.took / r.f.limit;
-            std::printf("%-7s %zu frames heard, %ld requests, %ld characters on the wire\n", r.name, r.f.frames,
-                        r.f.requests, r.f.characters);
+        const double ratio = r.f.took / r.f.limit;
+        std::printf("%-7s %zu frames heard, %ld requests, %ld characters on the wire\n", r.name,
+                    radio ? r.f.frames : r.f.trace.size(), r.f.requests, r.f.characters);
+        if (virtualClock) {
             std::printf("%-7s %.3f s on the virtual clock, line-rate limit %.3f s, ratio %.4f (target %.3f to 1.05)\n",
                         r.name, r.f.took / 1e6, r.f.limit / 1e6, ratio, bench::kFloor);
             // Every request heard once: no retry hides in the figures.
             ok = ok && static_cast<long>(r.f.frames) == r.f.requests && ratio >= bench::kFloor && ratio <= 1.05;
         } else {
             const double share = r.f.cpu / (r.f.took / 1e6);
-            std::printf("%-7s wall %.3f s, CPU %.3f s, CPU share %.2f%% (target < 5%%)\n", r.name,
-                        r.f.took / 1e6, r.f.cpu, share * 100);
-            ok = ok && share < 0.05;
+            std::printf("%-7s %.3f s on the real clock, line-rate limit %.3f s, ratio %.4f (target %.3f to %.3f)\n",
+                        r.name, r.f.took / 1e6, r.f.limit / 1e6, ratio, bench::kFloor, maxRatio);
+            std::printf("%-7s CPU %.3f s, CPU share %.2f%% (target < 5%%)\n", r.name, r.f.cpu, share * 100);
+            ok = ok && share < 0.05 && ratio >= bench::kFloor && ratio <= maxRatio;
         }
+    }
+    bench::PrintBlockBreakdown("READ", read.trace, serial::cmd::ReadMemory, 15);
+    bench::PrintBlockBreakdown("PROGRAM", program.trace, serial::cmd::WriteCodeplug, 15);
+    if (!traceFile.empty()) {
+        std::vector<serial::FrameTimes> all = read.trace;
+        all.insert(all.end(), program.trace.begin(), program.trace.end());
+        bench::WriteFrameTrace(traceFile, all);
     }
     std::printf("%s\n", ok ? "PASS" : "FAIL");
     return ok ? 0 : 1;

@@ -42,6 +42,7 @@ public:
         receivedMicros_ += CharacterMicros(divisor_);
         return true;
     }
+    uint64_t LastArrivalMicros() const override { return inner_->LastArrivalMicros(); }
     bool WaitForInput(uint64_t deadline) override { return inner_->WaitForInput(deadline); }
     void Restore() override { inner_->Restore(); }
     std::string Problem() override { return inner_->Problem(); }

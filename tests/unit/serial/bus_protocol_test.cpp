@@ -181,11 +181,44 @@ TEST_F(BusFixture, FailureSurvivingRecoveryIsFinal) {
     EXPECT_EQ(status, BusNoAcknowledge);
     // Five attempts, the stop of the recovery (five more), the request (five):
     // each a second of waiting for the start character after the request's
-    // 13 or 19 characters at 952 baud.
+    // 13 or 19 characters at 952 baud; then, the radio being silent at the
+    // slow rate, five of the reset at the fast rate (13 characters at 7680).
     const uint64_t took = Now() - t0;
-    const uint64_t perChar = 10503, start = 1900 * 525;
-    EXPECT_GE(took, 10 * (start + 19 * perChar) + 5 * (start + 13 * perChar));
-    EXPECT_LT(took, 15 * (start + 19 * perChar + 40 * 525));
+    const uint64_t perChar = 10503, fastChar = 1302, start = 1900 * 525;
+    EXPECT_GE(took, 10 * (start + 19 * perChar) + 5 * (start + 13 * perChar) + 5 * (start + 13 * fastChar));
+    EXPECT_LT(took, 20 * (start + 19 * perChar + 40 * 525));
+}
+
+// A radio left stopped at the fast rate (its program was killed in the
+// middle of a transfer) hears nothing at the slow rate.  The recovery tries
+// a reset at the fast rate before it gives up: the radio is back in normal
+// operation at the slow rate, and the request goes through.
+TEST_F(BusFixture, RecoveryFindsARadioLeftAtTheFastRate) {
+    Connected();
+    ASSERT_TRUE(radio->Stopped());
+    ResetBusState();  // a new program: its flags know nothing of that
+    SetSerialLine(kIdleLine.baud, kIdleLine.lineControl);
+    Str17 model;
+    ReadRadioModel(model);
+    EXPECT_EQ(services.busStatus, BusOk);
+    EXPECT_EQ(model, "K71R5WJN1C");
+    std::vector<std::pair<int, int>> heard;  // command, divisor
+    for (const auto& f : radio->Frames()) heard.push_back({f.command, f.divisor});
+    // Nothing is heard at the slow rate until the reset at the fast one;
+    // then, slow, the stop the recovery replays, the stop it retries, and
+    // the model read.
+    EXPECT_EQ(heard, (std::vector<std::pair<int, int>>{{0x23, 15}, {0x21, 121}, {0x21, 121}, {0x79, 121}}));
+    EXPECT_FALSE(radio->Fast());
+    EXPECT_TRUE(radio->Stopped());
+
+    // With --slow-bus the fast rate is never tried.
+    Connected();
+    ResetBusState();
+    busState.FastRateEnabled = false;
+    radio->ClearFrames();
+    ReadRadioModel(model);
+    EXPECT_EQ(services.busStatus, BusNoAcknowledge);
+    EXPECT_TRUE(radio->Frames().empty());
 }
 
 TEST_F(BusFixture, RequestDataSurviveRecovery) {

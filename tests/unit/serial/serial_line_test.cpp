@@ -6,7 +6,10 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <sys/wait.h>
+
 #include <cstdlib>
+#include <fstream>
 #include <filesystem>
 
 #include "bus_fixture.h"
@@ -95,7 +98,7 @@ TEST_F(BusFixture, MissingDeviceIsAnAbsentUart) {
     platform::Pc().com[0].SetLine(std::move(line));
     EXPECT_EQ(platform::Pc().com[0].In(platform::uart_reg::LSR), 0xFF);
     EXPECT_EQ(platform::Pc().com[0].In(platform::uart_reg::RBR), 0xFF);
-    EXPECT_NE(CheckPort(path), 0);
+    EXPECT_NE(CheckPort(path).status, 0);
 
     // Plugged in later: the next use opens it, with the rate set before.
     SetSerialLine(952, 0x1A);
@@ -162,15 +165,91 @@ TEST(SerialDevice, RateProbeAtOpenPutsTheDeviceBack) {
     platform::InstallMachine(nullptr);
 }
 
-TEST(SerialDevice, CheckPortOnAPty) {
+// The port check tells the truth about what it was given, line by line: a
+// pty (no adapter faults where a pty has nothing to check), a path that is
+// not a serial device, a missing path, and a port that another program
+// holds, which the check leaves exactly as it was.
+TEST(SerialDevice, PortCheckReportsWhatItFound) {
     Pty pty;
     ASSERT_FALSE(pty.slave.empty());
-    const platform::PortCheck c = platform::CheckSerialDevice(pty.slave);
-    EXPECT_TRUE(c.opened);
-    EXPECT_TRUE(c.isPty);
-    EXPECT_EQ(c.slowRate, 952u);
-    EXPECT_EQ(c.fastRate, 7680u);
-    EXPECT_EQ(CheckPort(pty.slave), 0);
+    const std::string file = "/tmp/qx71-not-a-port-" + std::to_string(getpid());
+    { std::ofstream(file) << "x"; }
+    const std::string missing = "/tmp/qx71-no-port-" + std::to_string(getpid());
+    struct Case {
+        std::string dev;
+        int status;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {pty.slave, 0,
+         {"Checking " + pty.slave + " for the radio bus (a pty: a program such as qx71-radio at the other end, not an adapter)",
+          "ok   device opens, locked for the check",
+          "ok   exclusive use",
+          "ok   952 baud (slow bus rate): driver set 952",
+          "ok   7680 baud (fast bus rate): driver set 7680",
+          "n/a  7 data bits, even parity: a pty carries 8 bits without parity, which the 7-bit bus characters pass",
+          "n/a  parity and framing errors marked per character: a pty makes no errors",
+          "n/a  low-latency switch: a pty has none",
+          "The port can carry the bus."}},
+        {"/dev/null", 1, {"FAIL /dev/null is not a serial device"}},
+        {file, 1, {"FAIL " + file + " is not a serial device"}},
+        {missing, 1,
+         {"FAIL " + missing + " does not exist - plug the adapter in and check the path (ls /dev/ttyUSB* /dev/ttyACM*)"}},
+        {"sim", 1, {"FAIL sim is not a serial device - give the adapter's device path, e.g. /dev/ttyUSB0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dev);
+        const PortReport r = CheckPort(c.dev);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.lines, c.lines);
+    }
+
+    // In use: another process holds the port (its lock) at 7680 baud.
+    int ready[2], release[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(release), 0);
+    const pid_t holder = fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        close(release[1]);
+        close(ready[0]);
+        platform::InstallMachine(platform::MakeTestMachine());
+        auto line = platform::OpenSerialDevice(pty.slave);
+        line->Configure(15, 0x1A);
+        const char ok = line->Present() ? 'y' : 'n';
+        (void)!write(ready[1], &ok, 1);
+        char done;
+        (void)!read(release[0], &done, 1);  // until the test closes it
+        line->Restore();
+        _exit(0);
+    }
+    char ok = 0;
+    ASSERT_EQ(read(ready[0], &ok, 1), 1);
+    ASSERT_EQ(ok, 'y');
+    const PortReport busy = CheckPort(pty.slave);
+    EXPECT_EQ(busy.status, 1);
+    EXPECT_EQ(busy.lines, std::vector<std::string>{"FAIL " + pty.slave + " is in use by process " +
+                                                   std::to_string(holder) +
+                                                   " - the check changes nothing on a port in use"});
+    EXPECT_EQ(SlaveRate(pty.slave), 7680u) << "the check changed a port in use";
+    // A second program's port is refused the same way and changes nothing.
+    platform::InstallMachine(platform::MakeTestMachine());
+    auto second = platform::OpenSerialDevice(pty.slave);
+    EXPECT_FALSE(second->Present());
+    EXPECT_TRUE(second->InUse());
+    EXPECT_EQ(second->Problem(), pty.slave + ": in use by process " + std::to_string(holder));
+    second->Restore();
+    EXPECT_EQ(SlaveRate(pty.slave), 7680u);
+    close(release[1]);
+    int status = 0;
+    waitpid(holder, &status, 0);
+    // Free again: the check takes it, and puts it back as it found it.
+    EXPECT_EQ(CheckPort(pty.slave).status, 0);
+    platform::InstallMachine(nullptr);
+    close(ready[0]);
+    close(ready[1]);
+    close(release[0]);
+    std::filesystem::remove(file);
 }
 
 // sim@CODE:SERIAL puts a factory radio of that model and serial number on
@@ -222,7 +301,7 @@ TEST_F(BusFixture, ChosenVirtualRadio) {
     EXPECT_EQ(services.busStatus, BusNoEcho);
     platform::machineOptions.radioFaults.clear();
     // Not a device for the adapter check.
-    EXPECT_NE(CheckPort("sim@2:X"), 0);
+    EXPECT_NE(CheckPort("sim@2:X").status, 0);
 }
 
 // A port with nothing behind it (none, or an adapter that is not plugged in)
