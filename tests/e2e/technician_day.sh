@@ -118,6 +118,7 @@ keys Tab
 type_text 'D:\'
 keys Tab
 keys F8
+for _ in $(seq 50); do [ -f "$work/bench/QX71.CFG" ] && break; sleep 0.1; done
 [ -f "$work/bench/QX71.CFG" ] || fail "F8 SAVE wrote no QX71.CFG"
 [ "$(stat -c %s "$work/bench/QX71.CFG")" = 212 ] || fail "QX71.CFG is not a 212-byte record"
 keys F10
