@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "serial/radio_identity.h"
 #include "ui/pstring.h"
 
 namespace ui {

@@ -1,4 +1,4 @@
-// fuzz_make_seeds CORPUS HELPFILE: writes the seed corpus of the bus, codeplug,
+// fuzz_make_seeds CORPUS HELPFILE: writes the starting corpus of the bus, codeplug,
 // config, help and index targets into CORPUS/<target>/ (the files kept under
 // tests/fuzz/corpus/).  Run it again only to add seeds: a saved file is a
 // regression input and stays as it is.

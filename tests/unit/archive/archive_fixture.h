@@ -53,7 +53,7 @@ protected:
     std::string root_;
 };
 
-struct FieldSpec {
+struct FieldLayout {
     std::string name;
     char type;
     int length;
@@ -61,7 +61,7 @@ struct FieldSpec {
 
 // A dBASE III table as another program would write it: any names, any
 // number of fields, records given as the bytes after the deletion flag.
-inline Bytes DbfTable(const std::vector<FieldSpec>& fields, const std::vector<std::string>& records,
+inline Bytes DbfTable(const std::vector<FieldLayout>& fields, const std::vector<std::string>& records,
                       uint32_t count, bool endMarker) {
     const int headerLength = 32 + 32 * static_cast<int>(fields.size()) + 1;
     int recordLength = 1;
@@ -94,7 +94,7 @@ inline Bytes DbfTable(const std::vector<FieldSpec>& fields, const std::vector<st
 }
 
 // The five fields of the archive with their lengths, under other names.
-inline std::vector<FieldSpec> OtherNames() {
+inline std::vector<FieldLayout> OtherNames() {
     return {{"SN", 'C', 10}, {"MDL", 'C', 16}, {"FILE", 'C', 12}, {"WHEN", 'D', 8}, {"WHO", 'C', 15}};
 }
 
