@@ -27,14 +27,17 @@ wait_for() {  # TEXT SECONDS
   return 1
 }
 
+# The program runs under a shell that says how it ended, and the shell reaps
+# it: whether tmux reaps the process of a pane is not the program's affair.
 tmux -L "$sock" -f /dev/null new-session -d -x 80 -y 25 \
-  "cd '$work' && exec '$build/qx71' --com1 sim --com2 none --lpt1 none"
-tmux -L "$sock" set-option -g remain-on-exit on >/dev/null
+  "cd '$work' && '$build/qx71' --com1 sim --com2 none --lpt1 none; echo \"ended \$?\"; sleep 60"
 
 wait_for "VORANTEK Radio Service Software" 10 || fail "the program's header never appeared"
 screen | head -1 | grep -q "^╔═══" || fail "the frame is not drawn with box characters"
 [ "$(tmux -L "$sock" display -p '#{alternate_on}')" = 1 ] || fail "not on the terminal's full screen"
-pid=$(tmux -L "$sock" list-panes -F '#{pane_pid}')
+shell=$(tmux -L "$sock" list-panes -F '#{pane_pid}')
+pid=$(pgrep -P "$shell" -x qx71 | head -1)
+[ -n "$pid" ] || fail "no qx71 process under the pane's shell"
 
 # One keypress that changes one status line: the bytes sent to the terminal.
 tmux -L "$sock" pipe-pane -o "cat >> '$work/out.bin'"
@@ -61,7 +64,10 @@ echo "idle CPU over 10 s: $used ticks of 1/$hz s ($(awk "BEGIN{printf \"%.2f\", 
 kill -TERM "$pid"
 n=0
 while kill -0 "$pid" 2>/dev/null && [ $n -lt 50 ]; do sleep 0.1; n=$((n + 1)); done
-kill -0 "$pid" 2>/dev/null && fail "still running after SIGTERM"
+if kill -0 "$pid" 2>/dev/null; then
+  fail "still running after SIGTERM ($(grep -E '^(State|SigBlk|SigIgn|SigCgt):' "/proc/$pid/status" 2>/dev/null | tr '\n\t' '  '), waiting in $(cat "/proc/$pid/wchan" 2>/dev/null))"
+fi
+wait_for "ended 143" 3 || fail "the program did not end with the status of SIGTERM"
 [ "$(tmux -L "$sock" display -p '#{alternate_on}')" = 0 ] || fail "the terminal was left on the full screen"
 
 # A terminal without colours: the monochrome attributes (bold, reverse),
