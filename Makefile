@@ -4,6 +4,8 @@
 ifeq ($(SANITIZE),1)
 BUILD ?= build-san
 CMAKE_FLAGS += -DQX71_SANITIZE=ON
+# The real-time whole-transfer runs take minutes each; the plain suite has them.
+CTEST_FLAGS += -LE long
 else
 BUILD ?= build
 endif
@@ -36,7 +38,7 @@ run: deps configure
 # machine is busy with other work, and a real fault fails both times.
 test: build
 	@rm -f $(BUILD)/tests/bench/*.figures
-	@s=0; ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --repeat until-pass:2 || s=$$?; \
+	@s=0; ctest --test-dir $(BUILD) $(CTEST_FLAGS) --output-on-failure -j $(JOBS) --repeat until-pass:2 || s=$$?; \
 	for f in $(BUILD)/tests/bench/*.figures; do \
 	  [ -f "$$f" ] && { echo "--- $$(basename "$$f" .figures)"; cat "$$f"; }; \
 	done; exit $$s
