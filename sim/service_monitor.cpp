@@ -13,6 +13,9 @@ namespace {
 
 constexpr int kPowerIndex = 3, kWarpIndex = 34, kVcoIndex = 35, kSquelchIndex = 1;
 constexpr int kPowerPoint1 = 36, kDeviationPoint1 = 37;
+constexpr int kDriveLimit75Index = 5, kDriveLimit100Index = 6;
+constexpr int kDriveLimit75Test = 19, kDriveLimit100Test = 20;
+constexpr double kDriveLimitWattsOver = 7.0;
 constexpr int kWarpCentre = 95;
 constexpr int kHzPerWarpStep = 20;
 constexpr double kFullScale = 125.0;
@@ -47,6 +50,8 @@ MonitorReading ReadMonitor(const VirtualRadio& radio) {
         deviation += value(kDeviationPoint1 + 2 * (test - 1));
     }
     m.watts = RatedWatts(radio) * power / kFullScale;
+    if (test == kDriveLimit75Test || test == kDriveLimit100Test)
+        m.watts = value(test == kDriveLimit75Test ? kDriveLimit75Index : kDriveLimit100Index) + kDriveLimitWattsOver;
     const int squelch = value(kSquelchIndex);
     if (test == serial::txtest::kToneKt)
         m.deviationKHz = 0.05 * ((15 - (squelch >> 4)) + 5);

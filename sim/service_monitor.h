@@ -20,6 +20,11 @@
 //                (0x40 + 18) 0.05 x (DKT + 5) kHz
 //   freq error = (W - 95) x 20 Hz
 //
+// With a drive limit test (0x40 + 19 for the 75-watt limit, tuning byte 5;
+// 0x40 + 20 for the 100-watt limit, byte 6) the transmitter runs at full
+// drive and the limit L alone sets the power: power = L + 7 W (the blank
+// board default 83 gives 90 W).
+//
 // Nothing is measured while the transmitter is not keyed.
 #pragma once
 #include <string>

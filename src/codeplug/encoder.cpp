@@ -133,12 +133,12 @@ void FillDefaultTuningBlock(uint8_t* t, int bandCode, std::string_view model) {
     uint8_t v56 = 83;
     if (vhf) v56 = power == '4' ? 64 : 52;
     else if (bandCode == 9 || bandCode == 10) v56 = 0;
-    t[tune::kAlignment5] = t[tune::kAlignment6] = v56;
+    t[tune::kDriveLimit75] = t[tune::kDriveLimit100] = v56;
     t[tune::kReferenceWarp] = 102;
     t[tune::kVcoDeviation] = 30;
-    t[tune::kAlignment69] = 100;
-    t[tune::kAlignment70] = 4;
-    t[tune::kAlignment71] = low ? 129 : 0;
+    t[tune::kCrystalData] = 100;
+    t[tune::kCrystalData + 1] = 4;
+    t[tune::kCrystalData + 2] = low ? 129 : 0;
     const BandConstants bc = BandConstantsOf(bandCode);
     WriteWord(t, tune::kBandConstants, bc.first);
     WriteWord(t, tune::kBandConstants + 2, bc.second);

@@ -139,17 +139,17 @@ constexpr int kDeviationSettings = 1; // high four bits KT deviation, low four D
 constexpr int kAlignment2 = 2;
 constexpr int kTxPowerSet = 3;        // transmitter power setting: base P of the power points
 constexpr int kAlignment4 = 4;
-constexpr int kAlignment5 = 5;
-constexpr int kAlignment6 = 6;
+constexpr int kDriveLimit75 = 5;      // PA drive limit of a 75-watt power amplifier
+constexpr int kDriveLimit100 = 6;     // and of a 100-watt one
 constexpr int kReferenceWarp = 34;    // reference frequency warp
 constexpr int kVcoDeviation = 35;     // VCO deviation setting: base D of the deviation points
 constexpr int kPowerPoints = 36;      // power calibration offset of point p at 36 + 2(p-1)
 constexpr int kDeviationPoints = 37;  // deviation calibration offset of point p at 37 + 2(p-1)
 constexpr int kCalibrationPoints = 16;
 constexpr int kChecksum1 = 68;        // image checksum of indexes 0..67
-constexpr int kAlignment69 = 69;      // first byte of the second checksummed part
-constexpr int kAlignment70 = 70;
-constexpr int kAlignment71 = 71;
+constexpr int kCrystalData = 69;      // the reference crystal's 4 data bytes (69..72), from the
+                                      // crystal's label; the second checksummed part starts here
+constexpr int kCrystalDataLength = 4;
 constexpr int kBandConstants = 73;    // two 16-bit values fixed by the band code
 constexpr int kChecksum2 = 81;        // image checksum of indexes 69..80
 constexpr int kLength = 82;
@@ -160,7 +160,7 @@ constexpr int DeviationPointIndex(int p) { return tune::kDeviationPoints + 2 * (
 static_assert(DeviationPointIndex(tune::kCalibrationPoints) < tune::kChecksum1);
 static_assert(off::kTuningBlock + tune::kBandByte == off::kBandByte);
 static_assert(off::kTuningBlock + tune::kChecksum1 == off::kTuningChecksum1);
-static_assert(off::kTuningBlock + tune::kAlignment69 == 0x080);
+static_assert(off::kTuningBlock + tune::kCrystalData == 0x080);
 static_assert(off::kTuningBlock + tune::kBandConstants == off::kBandConstants);
 static_assert(off::kTuningBlock + tune::kChecksum2 == off::kTuningChecksum2);
 static_assert(tune::kLength == off::kTuningLength);

@@ -31,6 +31,8 @@ constexpr int kCarrier = 0;       // carrier on the test frequency, test tone on
 // 1..16: calibration point p (its power and deviation offsets apply)
 constexpr int kToneKt = 17;       // KT tone only
 constexpr int kCodeDkt = 18;      // DKT code only
+constexpr int kDriveLimit75 = 19;   // full drive, held by the 75-watt drive limit (tuning byte 5)
+constexpr int kDriveLimit100 = 20;  // full drive, held by the 100-watt drive limit (tuning byte 6)
 }  // namespace txtest
 
 }  // namespace serial

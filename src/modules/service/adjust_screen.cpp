@@ -24,6 +24,7 @@ constexpr int kAdjustHelp = 2100;
 // (hundredths of a second) when no key comes.
 constexpr int32_t kRetryHundredths = 300;
 constexpr int kLabelColumn = 18;
+constexpr int kInstructionRow = 15;
 
 // Status and prompt numbers.
 using ui::status::kKeyNotDefined;
@@ -83,6 +84,21 @@ void DrawScreen(const Screen& s) {
     ui::ClearWindow();
     CentreTitle(s.group.title);
     DrawValues(s);
+    if (!s.group.instruction.empty())
+        WriteAt(40 - static_cast<int>(s.group.instruction.size()) / 2, kInstructionRow, s.group.instruction);
+}
+
+// The screen's keys, after its captions.
+constexpr uint8_t kNotOffered = 0xFF;  // no key has this code (0 is Up)
+struct Keys {
+    int labelSet;
+    uint8_t ptt, program, print;
+    bool help;
+};
+Keys KeysOf(const AlignmentGroup& group) {
+    if (group.keys == AdjustKeys::DriveLimit)
+        return {labels::DriveLimitAdjust, ui::key::F5, ui::key::F8, kNotOffered, false};
+    return {labels::Adjustment, ui::key::F6, ui::key::F8, ui::key::F5, true};
 }
 
 void LinkLost() {
@@ -206,8 +222,9 @@ void MoveTo(Screen& s, size_t item) {
 }  // namespace
 
 void AdjustmentScreen(const AlignmentGroup& group, int labelSet) {
+    const Keys keys = KeysOf(group);
     Str41 savedPath;
-    ui::EnterScreenContext(savedPath, group.suffix, labels::Adjustment);
+    ui::EnterScreenContext(savedPath, group.suffix, keys.labelSet);
     Screen s{group};
     s.live = session.programmed;
     DrawScreen(s);
@@ -246,19 +263,25 @@ void AdjustmentScreen(const AlignmentGroup& group, int labelSet) {
             Reconnect(s);
             continue;
         }
+        if (key == keys.ptt) {
+            TogglePtt(s);
+            continue;
+        }
+        if (key == keys.program) {
+            ProgramValue(s);
+            continue;
+        }
+        if (key == keys.print) {
+            if (serial::CheckNotKeyed(session.keyed)) print::PrintScreen(true, true, true, 1, 1, keys.labelSet);
+            continue;
+        }
+        if (keys.help && (key == ui::key::F1 || key == ui::key::ShiftF1)) {
+            if (serial::CheckNotKeyed(session.keyed)) help::ShowHelp(kAdjustHelp, keys.labelSet);
+            continue;
+        }
         switch (key) {
             case ui::key::Up: Adjust(s, +1); break;
             case ui::key::Down: Adjust(s, -1); break;
-            case ui::key::F6: TogglePtt(s); break;
-            case ui::key::F8: ProgramValue(s); break;
-            case ui::key::F5:
-                if (serial::CheckNotKeyed(session.keyed))
-                    print::PrintScreen(true, true, true, 1, 1, labels::Adjustment);
-                break;
-            case ui::key::F1:
-            case ui::key::ShiftF1:
-                if (serial::CheckNotKeyed(session.keyed)) help::ShowHelp(kAdjustHelp, labels::Adjustment);
-                break;
             case ui::key::PgUp:
             case ui::key::PgDn: {
                 const size_t n = group.values.size();

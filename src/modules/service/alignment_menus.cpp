@@ -5,6 +5,7 @@
 
 #include "help/help.h"
 #include "modules/service/adjust_screen.h"
+#include "modules/service/full_list.h"
 #include "modules/service/service_screens.h"
 #include "modules/service/service_session.h"
 #include "print/printer_output.h"
@@ -23,7 +24,6 @@ namespace {
 
 constexpr int kAlignmentHelp = 2100;
 constexpr int kChangesHelp = 2110;
-using ui::status::kKeyNotDefined;
 constexpr int kSuccessful = 54;
 constexpr int kListTop = 6;
 constexpr int kListRows = 9;
@@ -41,61 +41,6 @@ void FillAlignmentMenu() {
     m.items[7] = "F8  -";
     m.items[8] = "F9  - FULL LIST:  Every Alignment, One Key Each";
     m.items[9] = "F10 - EXIT/Return To SERVICE Menu";
-}
-
-// The full alignment list (key labels 7), outside any board walk: every key
-// opens its adjustment screen, in any order.
-void DrawFullList() {
-    ui::NormalColour();
-    ui::ClearWindow();
-    CentreTitle("FULL ALIGNMENT LIST");
-    WriteAt(14, 6, "F2  REF XTAL DATA   (not in this release)");
-    WriteAt(14, 7, "F3  TX POWER        Transmitter Power Set");
-    WriteAt(14, 8, "F4  WARP FREQ       Reference Oscillator Warp");
-    WriteAt(14, 9, "F5  CAL POWER       The 16 Power Points");
-    WriteAt(14, 10, "F6  CAL DEV         VCO Deviation And The 16 Deviation Points");
-    WriteAt(14, 11, "F7  CAL KT          KT Deviation");
-    WriteAt(14, 12, "F8  CAL DKT         DKT Deviation");
-    WriteAt(14, 13, "F9  DRIVE LIMIT     (not in this release)");
-}
-
-const AlignmentGroup* FullListGroup(uint8_t key) {
-    switch (key) {
-        case ui::key::F3: return &group::kTxPowerOnly;
-        case ui::key::F4: return &group::kReferenceWarp;
-        case ui::key::F5: return &group::kCalPower;
-        case ui::key::F6: return &group::kCalDeviation;
-        case ui::key::F7: return &group::kCalKt;
-        case ui::key::F8: return &group::kCalDkt;
-        default: return nullptr;
-    }
-}
-
-void FullList(int labelSet) {
-    Str41 savedPath;
-    ui::EnterScreenContext(savedPath, ":FULL LIST", labels::FullList);
-    DrawFullList();
-    while (ui::lastKeyCode != ui::key::Leave) {
-        ui::ShowPrompt(1);
-        ui::ReadKey(ui::lastKeyCode, ui::keymode::Menu);
-        const uint8_t key = ui::lastKeyCode;
-        if (key == ui::key::F1 || key == ui::key::ShiftF1) {
-            help::ShowHelp(kAlignmentHelp, labels::FullList);
-        } else if (key == ui::key::F10 || key == ui::key::Esc) {
-            ui::LeaveScreen();
-        } else if (key == ui::key::F2 || key == ui::key::F9) {
-            shell::NotInReleaseBox(key == ui::key::F2 ? "REF XTAL DATA" : "DRIVE LIMIT", labels::FullList);
-            DrawFullList();
-        } else if (const AlignmentGroup* g = FullListGroup(key)) {
-            AdjustmentScreen(*g, labels::FullList);
-            if (ui::lastKeyCode == ui::key::Leave) break;  // left with Esc
-            DrawFullList();
-        } else {
-            ui::ShowStatus(kKeyNotDefined);
-            ui::Beep();
-        }
-    }
-    ui::LeaveScreenContext(savedPath, labelSet);
 }
 
 std::string Number(int v) {
@@ -159,12 +104,7 @@ void AlignmentMenu(int labelSet) {
             case ui::key::F5: AdjustmentScreen(group::kReferenceWarp, labels::AlignmentMenu); break;
             case ui::key::F7: AdjustmentScreen(group::kTxPower, labels::AlignmentMenu); break;
             case ui::key::F9: FullList(labels::AlignmentMenu); break;
-            case ui::key::F10:
-            case ui::key::Esc: ui::LeaveScreen(); break;
-            default:
-                ui::ShowStatus(kKeyNotDefined);
-                ui::Beep();
-                break;
+            default: ui::MenuOtherKey(); break;
         }
     }
     const bool leftWithEsc = ui::context.leftWithEscFlag;
@@ -194,12 +134,7 @@ void ChangesScreen(int labelSet) {
                 // PROGRAM RADIO: the values as they stand, checksums corrected.
                 if (ProgramAndReport(session.programmed)) ui::LeaveScreen();
                 break;
-            case ui::key::F10:
-            case ui::key::Esc: ui::LeaveScreen(); break;
-            default:
-                ui::ShowStatus(kKeyNotDefined);
-                ui::Beep();
-                break;
+            default: ui::MenuOtherKey(); break;
         }
     }
     ui::LeaveScreenContext(savedPath, labelSet);

@@ -15,6 +15,10 @@ constexpr int kPowerTop = 126;
 constexpr int kDeviationTop = 63;
 constexpr int kWarpTop = 189;
 constexpr int kSquelchTop = 15;
+constexpr int kDriveLimitTop = 126;
+constexpr int kCrystalDataTop = 255;
+constexpr int kDriveLimits = 2;
+constexpr int kCrystalBytes = tune::kCrystalDataLength;
 constexpr int kPoints = tune::kCalibrationPoints;
 
 int PowerBase(const TuningBlock& b) { return b[tune::kTxPowerSet]; }
@@ -32,8 +36,9 @@ int LargestOffset(const TuningBlock& b, int (*indexOf)(int), int base, int top) 
     return largest;
 }
 
-constexpr std::array<AlignmentValue, 5 + 2 * kPoints> MakeAll() {
-    std::array<AlignmentValue, 5 + 2 * kPoints> all{};
+constexpr size_t kSummaryValues = 5 + 2 * kPoints;
+constexpr std::array<AlignmentValue, kSummaryValues + kDriveLimits + kCrystalBytes> MakeAll() {
+    std::array<AlignmentValue, kSummaryValues + kDriveLimits + kCrystalBytes> all{};
     all[0] = {ValueKind::VcoDeviation, 0};
     all[1] = {ValueKind::KtDeviation, 0};
     all[2] = {ValueKind::DktDeviation, 0};
@@ -43,6 +48,9 @@ constexpr std::array<AlignmentValue, 5 + 2 * kPoints> MakeAll() {
         all[static_cast<size_t>(4 + p)] = {ValueKind::PowerPoint, p};
         all[static_cast<size_t>(4 + kPoints + p)] = {ValueKind::DeviationPoint, p};
     }
+    for (int k = 1; k <= kDriveLimits; ++k) all[kSummaryValues + static_cast<size_t>(k - 1)] = {ValueKind::DriveLimit, k};
+    for (int k = 1; k <= kCrystalBytes; ++k)
+        all[kSummaryValues + kDriveLimits + static_cast<size_t>(k - 1)] = {ValueKind::CrystalData, k};
     return all;
 }
 constexpr auto kAll = MakeAll();
@@ -88,6 +96,10 @@ std::string ValueName(const AlignmentValue& v) {
         case ValueKind::DeviationPoint:
             std::snprintf(point, sizeof point, "DEVIATION POINT %02d", v.point);
             return point;
+        case ValueKind::DriveLimit: return v.point == 1 ? "75W DRIVE LIMIT" : "100W DRIVE LIMIT";
+        case ValueKind::CrystalData:
+            std::snprintf(point, sizeof point, "CRYSTAL DATA %d", v.point);
+            return point;
     }
     return {};
 }
@@ -101,6 +113,8 @@ int ValueIndex(const AlignmentValue& v) {
         case ValueKind::DktDeviation: return tune::kDeviationSettings;
         case ValueKind::PowerPoint: return codeplug::PowerPointIndex(v.point);
         case ValueKind::DeviationPoint: return codeplug::DeviationPointIndex(v.point);
+        case ValueKind::DriveLimit: return v.point == 1 ? tune::kDriveLimit75 : tune::kDriveLimit100;
+        case ValueKind::CrystalData: return tune::kCrystalData + std::clamp(v.point, 1, kCrystalBytes) - 1;
     }
     return 0;
 }
@@ -111,6 +125,8 @@ int ValueTestIndex(const AlignmentValue& v) {
         case ValueKind::DeviationPoint: return v.point;
         case ValueKind::KtDeviation: return serial::txtest::kToneKt;
         case ValueKind::DktDeviation: return serial::txtest::kCodeDkt;
+        case ValueKind::DriveLimit:
+            return v.point == 1 ? serial::txtest::kDriveLimit75 : serial::txtest::kDriveLimit100;
         default: return serial::txtest::kCarrier;
     }
 }
@@ -136,6 +152,8 @@ ValueRange RangeOf(const AlignmentValue& v, const TuningBlock& b) {
         case ValueKind::DktDeviation: return {0, kSquelchTop};
         case ValueKind::PowerPoint: return {std::min(PowerBase(b), kPowerTop), kPowerTop};
         case ValueKind::DeviationPoint: return {std::min(DeviationBase(b), kDeviationTop), kDeviationTop};
+        case ValueKind::DriveLimit: return {0, kDriveLimitTop};
+        case ValueKind::CrystalData: return {0, kCrystalDataTop};
     }
     return {0, 0};
 }
@@ -183,14 +201,14 @@ void SetValue(const AlignmentValue& v, TuningBlock& b, int value) {
 
 bool TuningChecksumsGood(const TuningBlock& b) {
     return codeplug::ComputeImageChecksum(b.data(), 0, tune::kChecksum1) == b[tune::kChecksum1] &&
-           codeplug::ComputeImageChecksum(b.data(), tune::kAlignment69, tune::kChecksum2 - tune::kAlignment69) ==
+           codeplug::ComputeImageChecksum(b.data(), tune::kCrystalData, tune::kChecksum2 - tune::kCrystalData) ==
                b[tune::kChecksum2];
 }
 
 void CorrectTuningChecksums(TuningBlock& b) {
     b[tune::kChecksum1] = codeplug::ComputeImageChecksum(b.data(), 0, tune::kChecksum1);
     b[tune::kChecksum2] =
-        codeplug::ComputeImageChecksum(b.data(), tune::kAlignment69, tune::kChecksum2 - tune::kAlignment69);
+        codeplug::ComputeImageChecksum(b.data(), tune::kCrystalData, tune::kChecksum2 - tune::kCrystalData);
 }
 
 std::span<const AlignmentValue> AllValues() { return kAll; }
@@ -207,6 +225,14 @@ const AlignmentGroup kCalPower{"POWER CALIBRATION POINTS", ":CAL POWER",
 const AlignmentGroup kCalDeviation{"DEVIATION CALIBRATION POINTS", ":CAL DEV", kCalDeviationValues};
 const AlignmentGroup kCalKt{"KT DEVIATION", ":CAL KT", std::span<const AlignmentValue>(kAll).subspan(1, 1)};
 const AlignmentGroup kCalDkt{"DKT DEVIATION", ":CAL DKT", std::span<const AlignmentValue>(kAll).subspan(2, 1)};
+const AlignmentGroup kDriveLimit75{"75 WATT PA DRIVE LIMIT", ":75W",
+                                   std::span<const AlignmentValue>(kAll).subspan(kSummaryValues, 1),
+                                   AdjustKeys::DriveLimit,
+                                   "Adjust Until The Service Monitor Reads 90 Watts."};
+const AlignmentGroup kDriveLimit100{"100 WATT PA DRIVE LIMIT", ":100W",
+                                    std::span<const AlignmentValue>(kAll).subspan(kSummaryValues + 1, 1),
+                                    AdjustKeys::DriveLimit,
+                                    "Adjust Until The Service Monitor Reads 90 Watts."};
 }  // namespace group
 
 }  // namespace service

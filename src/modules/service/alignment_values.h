@@ -25,6 +25,8 @@ enum class ValueKind : uint8_t {
     DktDeviation,    // low four bits of byte 1, shown as 15 - bits
     PowerPoint,      // P + offset byte of the point
     DeviationPoint,  // D + offset byte of the point
+    DriveLimit,      // byte 5 (point 1: a 75-watt PA) or byte 6 (point 2: a 100-watt PA)
+    CrystalData,     // byte 69 + point - 1, point 1..4: typed from the crystal's label
 };
 
 // Test-frequency contexts (the context value handed to KeyTransmitter and
@@ -37,7 +39,7 @@ constexpr int kHigh = 3;
 
 struct AlignmentValue {
     ValueKind kind;
-    int point;  // 1..16 for the calibration points, else 0
+    int point;  // 1..16 for the calibration points, 1..2 drive limits, 1..4 crystal data, else 0
 };
 
 struct ValueRange {
@@ -72,14 +74,22 @@ void SetValue(const AlignmentValue& value, TuningBlock& block, int v);
 bool TuningChecksumsGood(const TuningBlock& block);
 void CorrectTuningChecksums(TuningBlock& block);
 
-// Every value, in the order of the alignment summary.
+// Every value: those of the alignment summary in its order, then the two
+// drive limits and the four crystal data bytes.
 std::span<const AlignmentValue> AllValues();
+
+// The keys an adjustment screen offers: the standard ones (key labels 4:
+// F1 HELP, F5 PRINT SCREEN, F6 TOGGLE PTT, F8 PROGRAM VALUE) or those of a
+// drive limit (key labels 9: F5 TOGGLE PTT, F8 SET 90 WATTS, nothing else).
+enum class AdjustKeys : uint8_t { Standard, DriveLimit };
 
 // A group of values adjusted on one screen (PgUp / PgDn walks them).
 struct AlignmentGroup {
     std::string_view title;   // centred on the screen
     std::string_view suffix;  // screen path
     std::span<const AlignmentValue> values;
+    AdjustKeys keys = AdjustKeys::Standard;
+    std::string_view instruction = {};  // a line under the transmitter line
 };
 namespace group {
 extern const AlignmentGroup kDeviationSet;   // VCO, KT, DKT and the deviation points
@@ -90,6 +100,8 @@ extern const AlignmentGroup kCalPower;       // the 16 power points
 extern const AlignmentGroup kCalDeviation;   // VCO deviation and the 16 deviation points
 extern const AlignmentGroup kCalKt;
 extern const AlignmentGroup kCalDkt;
+extern const AlignmentGroup kDriveLimit75;   // keyed at full drive: the limit sets the power
+extern const AlignmentGroup kDriveLimit100;
 }  // namespace group
 
 }  // namespace service

@@ -5,10 +5,11 @@
 // refused with status 8.
 //
 // What each board holds and needs:
-//   logic / RF board     every alignment value; warp, TX power, power
-//                        points, deviation (VCO and points), KT, DKT
-//   PA board             TX power set, bytes 4-6 and the power points;
-//                        TX power, power points
+//   logic / RF board     every alignment value; crystal data, warp, drive
+//                        limits, TX power, power points, deviation (VCO
+//                        and points), KT, DKT
+//   PA board             TX power set, bytes 4-6 (the drive limits) and the
+//                        power points; drive limits, TX power, power points
 //   squelch / audio      KT / DKT byte, VCO deviation and the deviation
 //                        points; deviation, KT, DKT
 //   interconnect board   no alignment value of its own; TX power is
@@ -23,12 +24,11 @@
 #include "codeplug/model_table.h"
 #include "codeplug/records.h"
 #include "help/help.h"
-#include "modules/service/adjust_screen.h"
+#include "modules/service/full_list.h"
 #include "modules/service/service_screens.h"
 #include "modules/service/service_session.h"
 #include "serial/bus_protocol.h"
 #include "serial/radio_services.h"
-#include "services/not_in_release.h"
 #include "ui/keyboard.h"
 #include "ui/keys.h"
 #include "ui/menu.h"
@@ -43,40 +43,32 @@ namespace {
 namespace tune = codeplug::tune;
 
 constexpr int kBoardHelp = 2200;
-using ui::status::kKeyNotDefined;
 constexpr int kOutOfSequence = 8;
 constexpr int kSuccessful = 54;
 
-// A step of the walk: the key of the full alignment list and its screen.
-struct Step {
-    uint8_t key;
-    std::string_view name;
-    const AlignmentGroup* group;
-};
-const Step kWarp{ui::key::F4, "WARP FREQ", &group::kReferenceWarp};
-const Step kPower{ui::key::F3, "TX POWER", &group::kTxPowerOnly};
-const Step kCalPower{ui::key::F5, "CAL POWER", &group::kCalPower};
-const Step kCalDev{ui::key::F6, "CAL DEV", &group::kCalDeviation};
-const Step kCalKt{ui::key::F7, "CAL KT", &group::kCalKt};
-const Step kCalDkt{ui::key::F8, "CAL DKT", &group::kCalDkt};
-
 enum class Holds { Everything, PowerAmplifier, SquelchAudio, Nothing };
 
+// The steps of a walk are keys of the full alignment list.
 struct Board {
     std::string_view title;
     std::string_view suffix;
     Holds holds;
-    std::vector<const Step*> steps;
+    std::vector<uint8_t> steps;
 };
 
 const Board& BoardOf(uint8_t key) {
+    using namespace ui::key;
+    // F2 REF XTAL DATA  F3 TX POWER  F4 WARP FREQ  F5 CAL POWER  F6 CAL DEV
+    // F7 CAL KT  F8 CAL DKT  F9 DRIVE LIMIT.  The crystal data come before
+    // the warp that trims the oscillator; the drive limits before the power
+    // that runs under them.
     static const Board kLogic{"LOGIC OR RF BOARD REPLACEMENT", ":LOGIC BD", Holds::Everything,
-                              {&kWarp, &kPower, &kCalPower, &kCalDev, &kCalKt, &kCalDkt}};
-    static const Board kPa{"PA BOARD REPLACEMENT", ":PA BD", Holds::PowerAmplifier, {&kPower, &kCalPower}};
+                              {F2, F4, F9, F3, F5, F6, F7, F8}};
+    static const Board kPa{"PA BOARD REPLACEMENT", ":PA BD", Holds::PowerAmplifier, {F9, F3, F5}};
     static const Board kAudio{"SQUELCH / AUDIO BOARD REPLACEMENT", ":SQ/AUDIO BD", Holds::SquelchAudio,
-                              {&kCalDev, &kCalKt, &kCalDkt}};
+                              {F6, F7, F8}};
     static const Board kInterconnect{"INTERCONNECT BOARD REPLACEMENT", ":INTERCONNECT BD", Holds::Nothing,
-                                     {&kPower}};
+                                     {F3}};
     switch (key) {
         case ui::key::F2: return kLogic;
         case ui::key::F4: return kPa;
@@ -95,8 +87,8 @@ bool BoardHolds(Holds holds, int i) {
             return i != tune::kBandByte && i != tune::kChecksum1 && i != tune::kChecksum2 &&
                    !(i >= tune::kBandConstants && i < tune::kBandConstants + 4);
         case Holds::PowerAmplifier:
-            return i == tune::kTxPowerSet || i == tune::kAlignment4 || i == tune::kAlignment5 ||
-                   i == tune::kAlignment6 || powerPoint;
+            return i == tune::kTxPowerSet || i == tune::kAlignment4 || i == tune::kDriveLimit75 ||
+                   i == tune::kDriveLimit100 || powerPoint;
         case Holds::SquelchAudio: return i == tune::kDeviationSettings || i == tune::kVcoDeviation || deviationPoint;
         case Holds::Nothing: return false;
     }
@@ -132,6 +124,11 @@ void FillBoardMenu() {
     m.items[9] = "F10 - EXIT/Return To SERVICE Menu";
 }
 
+std::string_view StepName(uint8_t key) {
+    const FullListEntry* e = FullListEntryFor(key);
+    return e ? e->caption : std::string_view();
+}
+
 void DrawSteps(const Board& board, size_t done) {
     ui::NormalColour();
     ui::ClearWindow();
@@ -139,8 +136,8 @@ void DrawSteps(const Board& board, size_t done) {
     WriteAt(14, 5, "Alignments In Sequence:");
     for (size_t k = 0; k < board.steps.size(); ++k) {
         char line[64];
-        std::snprintf(line, sizeof line, "%zu.  F%d  %-12s %s", k + 1, board.steps[k]->key - ui::key::F1 + 1,
-                      std::string(board.steps[k]->name).c_str(),
+        std::snprintf(line, sizeof line, "%zu.  F%d  %-13s %s", k + 1, board.steps[k] - ui::key::F1 + 1,
+                      std::string(StepName(board.steps[k])).c_str(),
                       k < done ? "DONE" : k == done ? "<- NEXT" : "");
         WriteAt(16, static_cast<int>(6 + k), line);
     }
@@ -159,18 +156,13 @@ void Walk(const Board& board) {
         const uint8_t key = ui::lastKeyCode;
         if (key == ui::key::F1 || key == ui::key::ShiftF1) {
             help::ShowHelp(kBoardHelp, labels::FullList);
-        } else if (key == ui::key::F10 || key == ui::key::Esc) {
-            ui::LeaveScreen();
-        } else if (key == ui::key::F2 || key == ui::key::F9) {
-            // REF XTAL DATA and DRIVE LIMIT are no step of any board here.
-            shell::NotInReleaseBox(key == ui::key::F2 ? "REF XTAL DATA" : "DRIVE LIMIT", labels::FullList);
-        } else if (key >= ui::key::F3 && key <= ui::key::F8) {
-            if (key != board.steps[done]->key) {
+        } else if (const FullListEntry* e = FullListEntryFor(key)) {
+            if (key != board.steps[done]) {
                 ui::ShowStatus(kOutOfSequence);
                 ui::Beep();
                 continue;
             }
-            AdjustmentScreen(*board.steps[done]->group, labels::FullList);
+            e->open(labels::FullList);
             if (ui::lastKeyCode == ui::key::Leave) break;  // left with Esc
             ++done;
             DrawSteps(board, done);
@@ -180,8 +172,7 @@ void Walk(const Board& board) {
                 ui::LeaveScreen();
             }
         } else {
-            ui::ShowStatus(kKeyNotDefined);
-            ui::Beep();
+            ui::MenuOtherKey();
         }
     }
     ui::LeaveScreenContext(savedPath, labels::ResetProgram);
@@ -198,8 +189,10 @@ void DrawBoard(const Board& board) {
         WriteAt(8, 6, "to the blank board defaults of the model.");
     }
     WriteAt(8, 7, "Then the alignments it needs follow, in sequence:");
+    // Four to a column.
     for (size_t k = 0; k < board.steps.size(); ++k)
-        WriteAt(12, static_cast<int>(9 + k), std::to_string(k + 1) + ".  " + std::string(board.steps[k]->name));
+        WriteAt(k < 4 ? 12 : 36, static_cast<int>(9 + k % 4),
+                std::to_string(k + 1) + ".  " + std::string(StepName(board.steps[k])));
     WriteAt(8, 15, "F5 RESET RADIO restarts the radio with its codeplug.");
 }
 
@@ -234,17 +227,15 @@ void BoardProcedure(const Board& board, int labelSet) {
                 ui::LeaveScreen();
                 break;
             }
-            case ui::key::F10:
-            case ui::key::Esc: ui::LeaveScreen(); break;
             default:
                 // An alignment before the board's values are set is out of
                 // sequence.
-                if (ui::lastKeyCode >= ui::key::F2 && ui::lastKeyCode <= ui::key::F9) {
+                if (FullListEntryFor(ui::lastKeyCode)) {
                     ui::ShowStatus(kOutOfSequence);
+                    ui::Beep();
                 } else {
-                    ui::ShowStatus(kKeyNotDefined);
+                    ui::MenuOtherKey();
                 }
-                ui::Beep();
                 break;
         }
     }
@@ -269,12 +260,7 @@ void BoardReplacement(int labelSet) {
             case ui::key::F8:
                 BoardProcedure(BoardOf(key), labels::BoardChoice);
                 break;
-            case ui::key::F10:
-            case ui::key::Esc: ui::LeaveScreen(); break;
-            default:
-                ui::ShowStatus(kKeyNotDefined);
-                ui::Beep();
-                break;
+            default: ui::MenuOtherKey(); break;
         }
     }
     ui::LeaveScreenContext(savedPath, labelSet);

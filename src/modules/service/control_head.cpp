@@ -23,7 +23,6 @@ namespace service {
 namespace {
 
 constexpr int kControlHeadHelp = 2300;
-using ui::status::kKeyNotDefined;
 constexpr int kSuccessful = 54;
 constexpr uint8_t kClassBits = 0x03;
 constexpr int kCovered = codeplug::off::kMobChecksum;  // bytes 0x00..0x2D
@@ -96,12 +95,7 @@ void ControlHeadChange(int labelSet) {
                     ui::Beep();
                 }
                 break;
-            case ui::key::F10:
-            case ui::key::Esc: ui::LeaveScreen(); break;
-            default:
-                ui::ShowStatus(kKeyNotDefined);
-                ui::Beep();
-                break;
+            default: ui::MenuOtherKey(); break;
         }
     }
     ui::LeaveScreenContext(savedPath, labelSet);

@@ -30,8 +30,12 @@ constexpr int Adjustment = 4;
 constexpr int BoardChoice = 5;
 constexpr int PrintProgram = 6;
 constexpr int FullList = 7;
+constexpr int DriveLimitMenu = 8;
+constexpr int DriveLimitAdjust = 9;
+constexpr int DriveLimitMenuCalPower = 11;  // once a drive limit has been programmed
 constexpr int ResetProgram = 12;
 constexpr int Changes = 13;
+constexpr int CrystalData = 14;
 }  // namespace labels
 
 constexpr int kServiceHelp = 2000;

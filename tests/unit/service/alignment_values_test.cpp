@@ -149,14 +149,59 @@ TEST(AlignmentValues, ChecksumsCoverTheirTwoParts) {
 }
 
 TEST(AlignmentValues, TheSummaryOrderHoldsEveryValueOnce) {
+    // The summary's 37 values in its order, then the two drive limits and
+    // the four crystal data bytes.
     const auto all = service::AllValues();
-    ASSERT_EQ(all.size(), 5u + 32u);
+    ASSERT_EQ(all.size(), 5u + 32u + 2u + 4u);
     std::array<int, 82> uses{};
     for (const AlignmentValue& v : all) ++uses[static_cast<size_t>(service::ValueIndex(v))];
     EXPECT_EQ(uses[1], 2);  // KT and DKT share their byte
-    for (int i : {3, 34, 35}) EXPECT_EQ(uses[static_cast<size_t>(i)], 1);
+    for (int i : {3, 5, 6, 34, 35}) EXPECT_EQ(uses[static_cast<size_t>(i)], 1) << i;
     for (int i = 36; i <= 67; ++i) EXPECT_EQ(uses[static_cast<size_t>(i)], 1) << i;
-    EXPECT_EQ(uses[68], 0);
+    for (int i = 69; i <= 72; ++i) EXPECT_EQ(uses[static_cast<size_t>(i)], 1) << i;
+    for (int i : {0, 2, 4, 68, 73, 81}) EXPECT_EQ(uses[static_cast<size_t>(i)], 0) << i;
+    EXPECT_EQ(all[0].kind, ValueKind::VcoDeviation);
+    EXPECT_EQ(all[36].kind, ValueKind::DeviationPoint);
+}
+
+TEST(AlignmentValues, DriveLimitsAndCrystalDataSitInTheirBytes) {
+    TuningBlock b = Block();
+    b[5] = 83;
+    b[6] = 200;  // a 100-watt limit past its top: shown clipped
+    b[69] = 100;
+    b[72] = 255;
+    struct Case {
+        AlignmentValue value;
+        int index, shown, low, high;
+        const char* name;
+    };
+    const Case cases[] = {
+        {{ValueKind::DriveLimit, 1}, 5, 83, 0, 126, "75W DRIVE LIMIT"},
+        {{ValueKind::DriveLimit, 2}, 6, 126, 0, 126, "100W DRIVE LIMIT"},
+        {{ValueKind::CrystalData, 1}, 69, 100, 0, 255, "CRYSTAL DATA 1"},
+        {{ValueKind::CrystalData, 4}, 72, 255, 0, 255, "CRYSTAL DATA 4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(service::ValueIndex(c.value), c.index);
+        EXPECT_EQ(service::ValueOf(c.value, b), c.shown);
+        EXPECT_EQ(service::RangeOf(c.value, b).low, c.low);
+        EXPECT_EQ(service::RangeOf(c.value, b).high, c.high);
+        EXPECT_EQ(service::ValueName(c.value), c.name);
+    }
+    EXPECT_EQ(service::RawValueOf({ValueKind::DriveLimit, 2}, b), 200);
+    // A drive limit is adjusted in its own transmitter test, 0x40 + 19 / 20.
+    EXPECT_EQ(service::ValueTestIndex({ValueKind::DriveLimit, 1}), 19);
+    EXPECT_EQ(service::ValueTestIndex({ValueKind::DriveLimit, 2}), 20);
+    // Setting crystal data writes its byte only, and the second checksum
+    // then covers it.
+    TuningBlock c = Block();
+    service::CorrectTuningChecksums(c);
+    service::SetValue({ValueKind::CrystalData, 3}, c, 129);
+    EXPECT_EQ(c[71], 129);
+    EXPECT_EQ(c[70], 0);
+    EXPECT_EQ(c[72], 0);
+    EXPECT_FALSE(service::TuningChecksumsGood(c));
 }
 
 }  // namespace
