@@ -263,6 +263,9 @@ uint8_t CommandPrinter::PrintByte(uint8_t ch) {
         const bool ended = errno == EPIPE;
         status_ = ended ? prn::IoError : (prn::IoError | prn::TimeOut);
         problem_ = argv_[0] + (ended ? " stopped reading the job" : " takes no more of the job");
+        // A command that ended on its own (a queue that does not exist)
+        // tells why by its exit status, which the end of the job reports.
+        stoppedReading_ = ended;
         return status_;
     }
     status_ = prn::Ready;
@@ -316,7 +319,7 @@ uint8_t CommandPrinter::EndJob() {
             lastExit_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
             // Only a program that ended well has taken the job (`lp` to a
             // queue that does not exist reads it and then fails).
-            if (lastExit_ != 0 && result == 0) {
+            if (lastExit_ != 0 && (result == 0 || stoppedReading_)) {
                 problem_ = argv_[0] + (WIFEXITED(status) ? " failed with exit status " + std::to_string(lastExit_)
                                                          : std::string(" was killed"));
                 result = prn::IoError;
@@ -325,6 +328,7 @@ uint8_t CommandPrinter::EndJob() {
         pid_ = -1;
     }
     failed_ = false;
+    stoppedReading_ = false;
     status_ = prn::Ready;
     return result;
 }

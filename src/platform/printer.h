@@ -127,6 +127,7 @@ private:
     bool failed_ = false;
     uint8_t status_ = prn::Ready;
     int lastExit_ = -1;
+    bool stoppedReading_ = false;  // the command closed its input before the job's end
 };
 
 // The printer for a DEST of the machine options: file:PATH | device:PATH |

@@ -11,7 +11,6 @@
 #include "print/printer_output.h"
 #include "serial/bus_protocol.h"
 #include "serial/radio_services.h"
-#include "services/not_in_release.h"
 #include "ui/keyboard.h"
 #include "ui/keys.h"
 #include "ui/menu.h"
@@ -129,7 +128,11 @@ void ChangesScreen(int labelSet) {
                 DrawChanges();
                 break;
             case ui::key::F5: print::PrintScreen(true, true, true, 1, 1, labels::Changes); break;
-            case ui::key::F6: shell::NotInReleaseBox("RADIO INFO EDIT", labels::Changes); break;
+            case ui::key::F6:
+                RadioInfoEdit(labels::Changes);
+                if (ui::lastKeyCode == ui::key::Leave) break;  // left with Esc
+                DrawChanges();
+                break;
             case ui::key::F8:
                 // PROGRAM RADIO: the values as they stand, checksums corrected.
                 if (ProgramAndReport(session.programmed)) ui::LeaveScreen();

@@ -36,6 +36,7 @@ constexpr int DriveLimitMenuCalPower = 11;  // once a drive limit has been progr
 constexpr int ResetProgram = 12;
 constexpr int Changes = 13;
 constexpr int CrystalData = 14;
+constexpr int RadioInfo = 15;
 }  // namespace labels
 
 constexpr int kServiceHelp = 2000;

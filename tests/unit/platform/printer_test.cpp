@@ -148,11 +148,20 @@ TEST_F(PrinterTest, FailedJobsSayWhy) {
     EXPECT_EQ(good.EndJob(), 0);
     EXPECT_EQ(good.Problem(), "");
 
-    platform::CommandPrinter failing({"false"});
-    EXPECT_EQ(failing.PrintByte('x'), platform::prn::Ready);
-    EXPECT_EQ(failing.EndJob(), platform::prn::IoError);
-    EXPECT_EQ(failing.LastExitStatus(), 1);
-    EXPECT_EQ(failing.Problem(), "false failed with exit status 1");
+    // A command that fails: whether it has ended before the first byte
+    // reaches it or only at the end of the job, the job fails and the
+    // reason is its exit status.
+    for (int pause : {0, 50}) {
+        SCOPED_TRACE(pause);
+        platform::CommandPrinter failing({"false"});
+        const uint8_t first = failing.PrintByte('x');
+        EXPECT_TRUE(first == platform::prn::Ready || first == platform::prn::IoError) << int(first);
+        usleep(static_cast<useconds_t>(pause * 1000));  // it has ended by now
+        failing.PrintByte('y');
+        EXPECT_EQ(failing.EndJob(), platform::prn::IoError);
+        EXPECT_EQ(failing.LastExitStatus(), 1);
+        EXPECT_EQ(failing.Problem(), "false failed with exit status 1");
+    }
 }
 
 // A print command that never finishes is waited for up to the deadline,

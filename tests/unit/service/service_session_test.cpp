@@ -78,6 +78,11 @@ protected:
         if (name == "PgUp") return Keys().PushExtended(0x49);
         if (name == "PgDn") return Keys().PushExtended(0x51);
         if (name == "Esc") return Keys().PushChar(27);
+        if (name == "Enter") return Keys().PushChar(13);
+        if (name.size() > 1 && name[0] == '"') {  // "TEXT: the characters typed
+            for (char c : name.substr(1)) Keys().PushChar(static_cast<uint8_t>(c));
+            return;
+        }
         ASSERT_EQ(name[0], 'F') << name;
         Keys().PushFunctionKey(std::stoi(name.substr(1)));
     }
@@ -471,6 +476,76 @@ TEST_F(Service, TheAlignmentSummaryPrintsTheNewlyProgrammedValues) {
     const auto warp = out.find("REFERENCE FREQUENCY WARP:");
     ASSERT_NE(warp, std::string::npos);
     EXPECT_NE(out.find("100   (0 - 189)", warp), std::string::npos) << out.substr(warp, 80);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Service, DriveLimitProgrammedIntoItsOwnByteWithTheChecksumRight) {
+    const std::vector<uint8_t> before = Tuning();
+    ASSERT_EQ(before[5], 83);
+    ASSERT_EQ(before[6], 83);
+    std::string keyed;
+    // ALIGNMENT, FULL LIST, DRIVE LIMIT, 75W; key at full drive, three
+    // steps down, read the monitor; de-key, SET 90 WATTS; out through the
+    // list of changes.
+    RunService("F2 F9 F9 F8 F5 Down*3", [&] {
+        keyed = Monitor();
+        Type("F5 F8 F10 F10 F10 F10 F10 F10");
+    });
+    EXPECT_EQ(keyed.rfind("TX 87.0 W", 0), 0u) << keyed;  // 80 + 7
+    EXPECT_TRUE(Saw("Operation Successful"));
+    EXPECT_TRUE(Saw("75W DRIVE LIMIT           83          80"));
+    const std::vector<uint8_t> after = Tuning();
+    EXPECT_EQ(after[5], 80);
+    EXPECT_EQ(after[68], static_cast<uint8_t>(before[68] + 3));
+    EXPECT_EQ(Sum(after, 0, 69), 0u);
+    for (int i = 0; i < 82; ++i)
+        if (i != 5 && i != 68) EXPECT_EQ(after[static_cast<size_t>(i)], before[static_cast<size_t>(i)]) << i;
+    EXPECT_FALSE(Radio().Tuning());
+    EXPECT_EQ(Peek(0x0014) & 0x80, 0);
+}
+
+TEST_F(Service, CrystalDataTypedAndProgrammedUnderTheSecondChecksum) {
+    const std::vector<uint8_t> before = Tuning();
+    ASSERT_EQ(before[69], 100);
+    // REF XTAL DATA: 120 into the first number, 300 refused in the second,
+    // then programmed.
+    RunService("F2 F9 F2 \"120 Enter \"300 Enter F8 F10 F10 F10 F10 F10");
+    EXPECT_TRUE(Saw("Value Out Of Range."));
+    EXPECT_TRUE(Saw("Operation Successful"));
+    const std::vector<uint8_t> after = Tuning();
+    EXPECT_EQ(after[69], 120);
+    EXPECT_EQ(after[70], before[70]);  // the refused 300 never reached the radio
+    EXPECT_EQ(after[81], static_cast<uint8_t>(before[81] - 20));
+    EXPECT_EQ(Sum(after, 69, 13), 0u);
+    EXPECT_EQ(after[68], before[68]);
+    EXPECT_EQ(CountFrames(0x58), 0) << "crystal data are no live adjustment";
+}
+
+TEST_F(Service, RadioInfoEditPutsTheSoftwareVersionInThePrintedHeader) {
+    auto* printer = dynamic_cast<platform::CapturePrinter*>(platform::Pc().printer.get());
+    ASSERT_NE(printer, nullptr);
+    int phase = 0;
+    // One step of TX power programmed, so that the list of changes opens;
+    // there RADIO INFO EDIT, the version typed, back, PRINT SCREEN.
+    RunService("F2 F7 F6 Down F6 F8 F10 F10 F6 \"r07 F10", [&] {
+        Keys().pollsMayFindNone = true;
+        Type("F5");
+        Keys().onKeyWait = [&] {
+            if (phase == 0 && Keys().Empty() && printer->jobs == 1) {
+                phase = 1;
+                Keys().pollsMayFindNone = false;
+                Type("F10 F10 F10");
+            }
+        };
+    });
+    EXPECT_EQ(phase, 1);
+    EXPECT_TRUE(Saw("RADIO INFORMATION"));
+    const std::string out(printer->bytes.begin(), printer->bytes.end());
+    EXPECT_NE(out.find("Software: R07"), std::string::npos) << out;
+    EXPECT_NE(out.find("TX POWER SET              90          89"), std::string::npos) << out;
 }
 
 }  // namespace
