@@ -136,7 +136,9 @@ TEST_F(Service, TxPowerProgrammedWithBothChecksumsRight) {
     EXPECT_EQ(Sum(after, 0, 69), 0u);
     EXPECT_EQ(Sum(after, 69, 13), 0u);
     for (int i = 0; i < 82; ++i)
-        if (i != 3 && i != 68) EXPECT_EQ(after[static_cast<size_t>(i)], before[static_cast<size_t>(i)]) << i;
+        if (i != 3 && i != 68) {
+            EXPECT_EQ(after[static_cast<size_t>(i)], before[static_cast<size_t>(i)]) << i;
+        }
     // Leaving SERVICE reset the radio: running, out of tuning mode, de-keyed.
     EXPECT_FALSE(Radio().Stopped());
     EXPECT_FALSE(Radio().Tuning());
@@ -502,7 +504,9 @@ TEST_F(Service, DriveLimitProgrammedIntoItsOwnByteWithTheChecksumRight) {
     EXPECT_EQ(after[68], static_cast<uint8_t>(before[68] + 3));
     EXPECT_EQ(Sum(after, 0, 69), 0u);
     for (int i = 0; i < 82; ++i)
-        if (i != 5 && i != 68) EXPECT_EQ(after[static_cast<size_t>(i)], before[static_cast<size_t>(i)]) << i;
+        if (i != 5 && i != 68) {
+            EXPECT_EQ(after[static_cast<size_t>(i)], before[static_cast<size_t>(i)]) << i;
+        }
     EXPECT_FALSE(Radio().Tuning());
     EXPECT_EQ(Peek(0x0014) & 0x80, 0);
 }
