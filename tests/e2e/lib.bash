@@ -60,18 +60,29 @@ cpu_seconds() {
   awk -v hz="$(getconf CLK_TCK)" '{ print ($14 + $15) / hz }' "/proc/$1/stat"
 }
 
-# start_radio ARGS...: qx71-radio on a pty, its console on fd 3, what it
-# says appended to $work/radio.out; sets dev to the pty it serves.
-start_radio() {
-  mkfifo "$work/console"
-  : >"$work/radio.out"
-  "$RADIO" "$@" <"$work/console" >>"$work/radio.out" 2>&1 &
-  radio_pid=$!
-  exec 3>"$work/console"
+# open_radio NAME FD ARGS...: qx71-radio on a pty, its console on fd FD
+# (through the fifo $work/NAME.console), what it says appended to
+# $work/NAME.out; sets opened_pid and opened_dev (the pty it serves).
+open_radio() {
+  local name=$1 fd=$2
+  shift 2
+  mkfifo "$work/$name.console"
+  : >"$work/$name.out"
+  "$RADIO" "$@" <"$work/$name.console" >>"$work/$name.out" 2>&1 &
+  opened_pid=$!
+  eval "exec $fd>\"\$work/\$name.console\""
   for _ in $(seq 50); do
-    dev=$(sed -n 's/^qx71-radio: serial line on //p' "$work/radio.out")
-    [ -n "$dev" ] && return 0
+    opened_dev=$(sed -n 's/^qx71-radio: serial line on //p' "$work/$name.out")
+    [ -n "$opened_dev" ] && return 0
     sleep 0.1
   done
-  fail "qx71-radio printed no device"
+  fail "qx71-radio ($name) printed no device"
+}
+
+# start_radio ARGS...: the bench's radio, its console on fd 3, what it says
+# in $work/radio.out; sets radio_pid and dev.
+start_radio() {
+  open_radio radio 3 "$@"
+  radio_pid=$opened_pid
+  dev=$opened_dev
 }

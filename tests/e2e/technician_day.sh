@@ -24,17 +24,9 @@ need_tmux
 # Radio B on its own pty, its console on fd 4.
 radio_b_pid=
 start_radio_b() {
-  mkfifo "$work/console_b"
-  : >"$work/radio_b.out"
-  "$RADIO" "$@" <"$work/console_b" >>"$work/radio_b.out" 2>&1 &
-  radio_b_pid=$!
-  exec 4>"$work/console_b"
-  for _ in $(seq 50); do
-    dev_b=$(sed -n 's/^qx71-radio: serial line on //p' "$work/radio_b.out")
-    [ -n "$dev_b" ] && return 0
-    sleep 0.1
-  done
-  fail "the second qx71-radio printed no device"
+  open_radio radio_b 4 "$@"
+  radio_b_pid=$opened_pid
+  dev_b=$opened_dev
 }
 day_cleanup() {
   local rc=$?

@@ -11,6 +11,5 @@ void Service(int labelSet);
 void ClonePreparation(uint16_t* errorCode, uint8_t* stopFlag, int labelSet,
                       uint8_t* reportedFlag);
 void TestFrequency(int contextValue, Str17& text);
-void AlignmentData();
 
 }  // namespace service

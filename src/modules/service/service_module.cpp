@@ -3,17 +3,6 @@
 #include "modules/service/alignment_data.h"
 #include "modules/service/service_entries.h"
 #include "services/module_entries.h"
-#include "services/not_in_release.h"
-#include "ui/menu.h"
-
-namespace service {
-
-void AlignmentData() {
-    // The caller zeroed the alignment area; it stays zero.
-    shell::NotInReleaseBox("ALIGNMENT DATA", ui::context.labelSet);
-}
-
-}  // namespace service
 
 namespace {
 

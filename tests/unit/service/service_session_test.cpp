@@ -100,6 +100,21 @@ protected:
         service::Service(3);
         Keys().onKeyWait = nullptr;
     }
+    // Types `start` (keys that start one print job) and `leave` once the
+    // job is done: the job reads any key while it looks for F10, so the
+    // keys to leave may come only then.
+    void PrintThen(const std::string& start, const std::string& leave, platform::CapturePrinter& printer,
+                   bool& printed) {
+        Keys().pollsMayFindNone = true;
+        Type(start);
+        Keys().onKeyWait = [this, leave, &printer, &printed] {
+            if (!printed && Keys().Empty() && printer.jobs == 1) {
+                printed = true;
+                Keys().pollsMayFindNone = false;
+                Type(leave);
+            }
+        };
+    }
     uint8_t Peek(uint16_t address) const { return radio_->Peek(address); }
     std::vector<uint8_t> Tuning() const {
         std::vector<uint8_t> t;
@@ -178,22 +193,12 @@ TEST_F(Service, NoAlignmentWithoutARadioOfAKnownModel) {
 TEST_F(Service, PrintScreenPrintsTheAdjustmentScreenButNotWhileKeyed) {
     auto* printer = dynamic_cast<platform::CapturePrinter*>(platform::Pc().printer.get());
     ASSERT_NE(printer, nullptr);
-    int phase = 0;
+    bool printed = false;
     RunService("F2 F7 F6 F5", [&] {
         EXPECT_TRUE(printer->bytes.empty());
-        // The print job reads any key while it looks for F10: the keys to
-        // leave come only once it is done.
-        Keys().pollsMayFindNone = true;
-        Type("F6 F5");
-        Keys().onKeyWait = [&] {
-            if (phase == 0 && Keys().Empty() && printer->jobs == 1) {
-                phase = 1;
-                Keys().pollsMayFindNone = false;
-                Type("F10 F10 F10");
-            }
-        };
+        PrintThen("F6 F5", "F10 F10 F10", *printer, printed);
     });
-    EXPECT_EQ(phase, 1);
+    EXPECT_TRUE(printed);
     const std::string out(printer->bytes.begin(), printer->bytes.end());
     EXPECT_NE(out.find("Alignment Value  : TX POWER SET"), std::string::npos) << out;
     EXPECT_NE(out.find("SERVICE:ALIGNMENT:TX POWER"), std::string::npos);
@@ -531,21 +536,12 @@ TEST_F(Service, CrystalDataTypedAndProgrammedUnderTheSecondChecksum) {
 TEST_F(Service, RadioInfoEditPutsTheSoftwareVersionInThePrintedHeader) {
     auto* printer = dynamic_cast<platform::CapturePrinter*>(platform::Pc().printer.get());
     ASSERT_NE(printer, nullptr);
-    int phase = 0;
+    bool printed = false;
     // One step of TX power programmed, so that the list of changes opens;
     // there RADIO INFO EDIT, the version typed, back, PRINT SCREEN.
-    RunService("F2 F7 F6 Down F6 F8 F10 F10 F6 \"r07 F10", [&] {
-        Keys().pollsMayFindNone = true;
-        Type("F5");
-        Keys().onKeyWait = [&] {
-            if (phase == 0 && Keys().Empty() && printer->jobs == 1) {
-                phase = 1;
-                Keys().pollsMayFindNone = false;
-                Type("F10 F10 F10");
-            }
-        };
-    });
-    EXPECT_EQ(phase, 1);
+    RunService("F2 F7 F6 Down F6 F8 F10 F10 F6 \"r07 F10",
+               [&] { PrintThen("F5", "F10 F10 F10", *printer, printed); });
+    EXPECT_TRUE(printed);
     EXPECT_TRUE(Saw("RADIO INFORMATION"));
     const std::string out(printer->bytes.begin(), printer->bytes.end());
     EXPECT_NE(out.find("Software: R07"), std::string::npos) << out;
