@@ -12,7 +12,6 @@ need_built "$QX71" "$RADIO"
 need_tmux
 
 start_radio --model 2 --serial E2E0000055
-cp "$QX71_SOURCE_DIR/tests/screens/cfg/SHELLDEF.CFG" "$work/QX71.CFG"
 
 # The radio's own word on its state (the console's status line).
 radio_status() {
@@ -29,22 +28,9 @@ radio_status() {
   fail "qx71-radio gave no status"
 }
 
-start_program() {
-  tmux kill-session -t "$session" 2>/dev/null || true
-  tmux new-session -d -s "$session" -x 80 -y 25 -c "$work" \
-    "TERM=xterm-256color '$QX71' --com1 '$dev' --com2 none --lpt1 none; echo ended; sleep 60"
-  sleep 0.5
-  qx71_pid=$(pgrep -n -f -- "$QX71 --com1 $dev" || true)
-  [ -n "$qx71_pid" ] || fail "qx71 did not start"
-  until_screen "Press Any Key To Continue" 10
-  keys Enter
-  until_screen "Select Function Key F1 - F10."
-  keys F3
-  until_screen "GET / SAVE MENU"
-  keys F2
-  # After a SIGKILL the recovery first finds the radio at the fast rate.
-  until_screen "Reading Codeplug Block" "${1:-10}"
-}
+# After a SIGKILL the recovery first finds the radio at the fast rate: the
+# READ's counter may take longer to come (the first argument, seconds).
+start_program() { start_read "echo ended; sleep 60" "${1:-10}"; }
 read_to_the_end() {
   until_screen "GET / SAVE MENU" 150
   screen | grep -qF "Error Number" && fail "the READ after the kill failed"

@@ -86,3 +86,25 @@ start_radio() {
   radio_pid=$opened_pid
   dev=$opened_dev
 }
+
+# start_read AFTER [SECONDS]: the program in tmux on the radio's pty, with
+# the bench configuration, from the title screen into a READ (its block
+# counter on the screen within SECONDS, default 10); AFTER runs in the
+# pane's shell once the program has ended.  Sets qx71_pid.
+start_read() {
+  local after=$1 limit=${2:-10}
+  cp "$QX71_SOURCE_DIR/tests/screens/cfg/SHELLDEF.CFG" "$work/QX71.CFG"
+  tmux kill-session -t "$session" 2>/dev/null || true
+  tmux new-session -d -s "$session" -x 80 -y 25 -c "$work" \
+    "TERM=xterm-256color '$QX71' --com1 '$dev' --com2 none --lpt1 none; $after"
+  sleep 0.5
+  qx71_pid=$(pgrep -n -f -- "$QX71 --com1 $dev" || true)
+  [ -n "$qx71_pid" ] || fail "qx71 did not start"
+  until_screen "Press Any Key To Continue" 10
+  keys Enter
+  until_screen "Select Function Key F1 - F10."
+  keys F3
+  until_screen "GET / SAVE MENU"
+  keys F2
+  until_screen "Reading Codeplug Block" "$limit"
+}

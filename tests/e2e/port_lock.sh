@@ -9,19 +9,7 @@ need_built "$QX71" "$RADIO"
 need_tmux
 
 start_radio --model 2 --serial E2E0000077
-cp "$QX71_SOURCE_DIR/tests/screens/cfg/SHELLDEF.CFG" "$work/QX71.CFG"
-tmux new-session -d -s "$session" -x 80 -y 25 -c "$work" \
-  "TERM=xterm-256color '$QX71' --com1 '$dev' --com2 none --lpt1 none; sleep 30"
-sleep 0.5
-qx71_pid=$(pgrep -n -f -- "$QX71 --com1 $dev" || true)
-[ -n "$qx71_pid" ] || fail "qx71 did not start"
-until_screen "Press Any Key To Continue" 10
-keys Enter
-until_screen "Select Function Key F1 - F10."
-keys F3
-until_screen "GET / SAVE MENU"
-keys F2
-until_screen "Reading Codeplug Block" 10
+start_read "sleep 30"
 sleep 1
 
 rate() { stty -F "$dev" speed 2>/dev/null || echo "?"; }
