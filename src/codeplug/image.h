@@ -6,28 +6,31 @@
 // bytes worked out by hand, so that a wrong name here fails them.
 // Multi-byte numbers are high byte first.
 //
-// Declarations only (constexpr and inline): the bus layer reads the radio's
-// memory map from here without linking the codeplug library.
+// Declarations only (constexpr and inline).  The radio's memory windows and
+// the identity addresses are the bus layer's (serial/radio_memory.h), named
+// here for the codeplug's own code.
 #pragma once
 #include <cstdint>
 #include <string_view>
+
+#include "serial/radio_memory.h"
 
 namespace codeplug {
 
 // ---- size, areas, transfer blocks ---------------------------------------
 
-constexpr int kImageSize = 2560;        // the same for every supported model
+using serial::kImageSize;               // 2560, the same for every supported model
 constexpr int kImageBufferSize = 2562;  // what the GET/SAVE menu allocates
 constexpr int kImageFillSize = 2561;    // bytes it fills with 0xFF before use
 
 constexpr int kInternalStart = 0x000;
 constexpr int kInternalSize = 512;
-constexpr int kExternalStart = 0x200;
+using serial::kExternalStart;  // 0x200
 constexpr int kExternalSize = 2048;
 
 // The two memory windows of the radio that hold the codeplug.
-constexpr uint16_t kInternalRadioAddress = 0xB600;  // 0xB600..0xB7FF: offsets 0x000..0x1FF
-constexpr uint16_t kExternalRadioAddress = 0x7800;  // 0x7800..0x7FFF: offsets 0x200..0x9FF
+using serial::kExternalRadioAddress;  // 0x7800..0x7FFF: offsets 0x200..0x9FF
+using serial::kInternalRadioAddress;  // 0xB600..0xB7FF: offsets 0x000..0x1FF
 static_assert(kInternalStart + kInternalSize == kExternalStart);
 static_assert(kExternalStart + kExternalSize == kImageSize);
 
@@ -39,11 +42,7 @@ constexpr int kInternalBlocks = 64;  // blocks 1..64 internal, 65..320 external
 constexpr int BlockOffset(int k) { return kBlockSize * (k - 1); }
 // Radio memory address of a codeplug offset (0..2559).  No block spans the
 // two areas, so the address of a block is the address of its first byte.
-constexpr uint16_t OffsetToRadioAddress(int offset) {
-    return offset < kExternalStart
-               ? static_cast<uint16_t>(kInternalRadioAddress + offset)
-               : static_cast<uint16_t>(kExternalRadioAddress + (offset - kExternalStart));
-}
+using serial::OffsetToRadioAddress;
 constexpr uint16_t BlockRadioAddress(int k) { return OffsetToRadioAddress(BlockOffset(k)); }
 static_assert(BlockRadioAddress(64) == 0xB7F8 && BlockRadioAddress(65) == 0x7800);
 static_assert(BlockOffset(kBlockCount + 1) == kImageSize);
@@ -124,9 +123,10 @@ static_assert(kScanLists + kScanListCount * kScanListMembers == kScanValueA);
 
 // Radio addresses of the identity bytes the bus services read on their own
 // (before, or without, a codeplug transfer).
-constexpr uint16_t kSerialRadioAddress = OffsetToRadioAddress(off::kSerial);        // 10 characters
-constexpr uint16_t kModelCodeRadioAddress = OffsetToRadioAddress(off::kModelCode);  // one byte
-static_assert(kSerialRadioAddress == 0xB613 && kModelCodeRadioAddress == 0xB62C);
+using serial::kModelCodeRadioAddress;  // one byte
+using serial::kSerialRadioAddress;     // 10 characters
+static_assert(off::kSerial == serial::kSerialOffset && off::kSerialLength == serial::kSerialLength &&
+              off::kModelCode == serial::kModelCodeOffset);
 
 // Bytes within the tuning block (index 0..81 from off::kTuningBlock, image
 // byte = 59 + index).  The alignment values are the radio's own; the

@@ -8,57 +8,18 @@
 #include <cstdint>
 #include <string_view>
 
+#include "serial/radio_memory.h"
 #include "ui/pstring.h"
 
 namespace codeplug {
 
-constexpr uint8_t kErasedModelCode = 0xFF;
-constexpr int kModelCodeCount = 36;  // code bytes the table holds
-constexpr std::string_view kRadioName = "QX71";
-
-// The table itself (declarations only, so that the bus layer's model read
-// uses it without linking the codeplug library).
-struct ModelEntry {
-    uint8_t code;
-    const char* model;
-    uint8_t bandCode;
-};
-
-// Five model numbers per variant, in the same order in every variant: low
-// band 100 W, high band 100 W, high band, UHF 100 W, UHF.  The band code
-// belongs to the code byte, so one model number has one code per range.
-inline constexpr std::array<ModelEntry, kModelCodeCount> kModels{{
-    {1, "K71R5WJN1C", 2},   {2, "K71R5WJN1C", 3},   {3, "K71R5WJN1C", 4},
-    {11, "K83R5WJN1C", 6},  {15, "K53R5WJN1C", 6},
-    {20, "K84R5WJN1C", 7},  {21, "K84R5WJN1C", 8},  {24, "K64R5WJN1C", 7},
-    {25, "K64R5WJN1C", 8},
-    {41, "K71R5WJN2C", 2},  {42, "K71R5WJN2C", 3},  {43, "K71R5WJN2C", 4},
-    {51, "K83R5WJN2C", 6},  {55, "K53R5WJN2C", 6},
-    {60, "K84R5WJN2C", 7},  {61, "K84R5WJN2C", 8},  {64, "K64R5WJN2C", 7},
-    {65, "K64R5WJN2C", 8},
-    {81, "K71R5WJP4C", 2},  {82, "K71R5WJP4C", 3},  {83, "K71R5WJP4C", 4},
-    {91, "K83R5WJP4C", 6},  {95, "K53R5WJP4C", 6},
-    {100, "K84R5WJP4C", 7}, {101, "K84R5WJP4C", 8}, {104, "K64R5WJP4C", 7},
-    {105, "K64R5WJP4C", 8},
-    {121, "K71R5WJP6C", 2}, {122, "K71R5WJP6C", 3}, {123, "K71R5WJP6C", 4},
-    {131, "K83R5WJP6C", 6}, {135, "K53R5WJP6C", 6},
-    {140, "K84R5WJP6C", 7}, {141, "K84R5WJP6C", 8}, {144, "K64R5WJP6C", 7},
-    {145, "K64R5WJP6C", 8},
-}};
-
-// Found: model := the entry's model number, bandCode := its band code.
-// Not found: returns false, model := empty, bandCode untouched.
-inline bool LookUpModelCode(uint8_t code, Str17& model, uint8_t& bandCode) {
-    for (const ModelEntry& e : kModels) {
-        if (e.code == code) {
-            model = e.model;
-            bandCode = e.bandCode;
-            return true;
-        }
-    }
-    model.Clear();
-    return false;
-}
+// The table itself is the bus layer's, whose model read uses it.
+using serial::kErasedModelCode;
+using serial::kModelCodeCount;
+using serial::kModels;
+using serial::kRadioName;
+using serial::LookUpModelCode;
+using serial::ModelEntry;
 
 // The smallest code byte whose entry has exactly this model number (case
 // counts) and this band code.  None: returns 0xFF and notFound := true.

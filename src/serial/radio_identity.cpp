@@ -1,6 +1,6 @@
 #include "serial/radio_identity.h"
 
-#include "codeplug/model_table.h"
+#include "serial/radio_memory.h"
 #include "ui/menu.h"
 
 namespace serial {
@@ -14,6 +14,6 @@ void ClearCurrentRadio() {
     identity.secondIdentity.Clear();
 }
 
-void DrawModelLine() { ui::DrawModelLine(codeplug::kRadioName, identity.currentModel.view()); }
+void DrawModelLine() { ui::DrawModelLine(kRadioName, identity.currentModel.view()); }
 
 }  // namespace serial

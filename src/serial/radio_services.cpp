@@ -4,10 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "codeplug/image.h"
-#include "codeplug/model_table.h"
-#include "codeplug/records.h"
 #include "serial/radio_identity.h"
+#include "serial/radio_memory.h"
 #include "ui/colours.h"
 #include "ui/keyboard.h"
 #include "ui/keys.h"
@@ -187,7 +185,7 @@ void WriteRadioBlock(const uint8_t* source, int length, uint16_t address) {
 
 void ReadCodeplugBytes(int offset, int count) {
     Status() = 0;
-    BusTransaction(0, cmd::ReadMemory, static_cast<uint8_t>(count + 1), codeplug::OffsetToRadioAddress(offset),
+    BusTransaction(0, cmd::ReadMemory, static_cast<uint8_t>(count + 1), OffsetToRadioAddress(offset),
                    services.busBuffer, Status());
 }
 
@@ -197,20 +195,19 @@ void WriteCodeplugBytes(int offset, int count) {
     uint8_t source[kBusBufferSize];
     const int n = count < 0 ? 0 : (count > kBusBufferSize ? kBusBufferSize : count);
     std::memcpy(source, services.busBuffer.data(), static_cast<size_t>(n));
-    WriteRadioBlock(source, n, codeplug::OffsetToRadioAddress(offset));
+    WriteRadioBlock(source, n, OffsetToRadioAddress(offset));
 }
 
 void ReadRadioSerial(PString<12>& serialNumber) {
     SetSlowRate();
     StopRadio();
-    constexpr int kSerialLength = codeplug::off::kSerialLength;
     uint8_t text[kSerialLength] = {};
     // A radio that did not take the stop is asked nothing more: the stop's
     // "Serial Bus Error:" stays on the status line and its code in the bus
     // status, where a read that happened to get through would have hidden
     // it.  Filled in even after a failure: the chunks that arrived, zero
     // bytes for the rest.
-    if (Status() == 0) ReadRadioBlock(text, kSerialLength, codeplug::kSerialRadioAddress);
+    if (Status() == 0) ReadRadioBlock(text, kSerialLength, kSerialRadioAddress);
     serialNumber.Assign(std::string_view(reinterpret_cast<const char*>(text), kSerialLength));
 }
 
@@ -224,19 +221,19 @@ void ReadRadioModel(Str17& model) {
         model.Clear();
         return;
     }
-    BusTransaction(0, cmd::ReadMemory, 2, codeplug::kModelCodeRadioAddress, services.busBuffer, Status());
+    BusTransaction(0, cmd::ReadMemory, 2, kModelCodeRadioAddress, services.busBuffer, Status());
     if (Status() != 0) {
         model.Clear();
         return;
     }
     const uint8_t code = services.busBuffer[0];
-    if (code == codeplug::kErasedModelCode) {
+    if (code == kErasedModelCode) {
         model = "          ";
         return;
     }
     Str17 found;
     uint8_t band = serial::identity.currentBandCode;
-    if (codeplug::LookUpModelCode(code, found, band)) {
+    if (LookUpModelCode(code, found, band)) {
         model = found;
         serial::identity.currentBandCode = band;
     } else {
@@ -247,10 +244,10 @@ void ReadRadioModel(Str17& model) {
 int RadioCodeplugSize() {
     Str17 unused;
     ReadRadioModel(unused);
-    return codeplug::kImageSize;
+    return kImageSize;
 }
 
-int CodeplugSize() { return codeplug::kImageSize; }
+int CodeplugSize() { return kImageSize; }
 
 bool CheckRadioSerial() {
     SetSlowRate();
