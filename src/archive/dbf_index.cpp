@@ -85,23 +85,28 @@ uint32_t RecordsInFile(long fileSize) {
     return static_cast<uint32_t>(room / indexState.recordLength);
 }
 
+// Where each field starts in a record.  The caller keeps a copy of its
+// own, so that the entries' character stores cannot make the compiler read
+// the offsets again for every field.
+using FieldOffsets = std::array<int, dbf::kFieldCount>;
+
 // The field's width is known here, so each copy is a fixed-size move.
 template <int Field, std::size_t N>
-void CopyField(const uint8_t* record, PString<N>& out) {
+void CopyField(const uint8_t* record, const FieldOffsets& at, PString<N>& out) {
     constexpr std::size_t length = static_cast<std::size_t>(dbf::kFields[Field].length);
     static_assert(length <= N);
-    out.Assign(std::string_view(reinterpret_cast<const char*>(record) + indexState.fieldOffset[Field], length));
+    out.template AssignFixed<length>(reinterpret_cast<const char*>(record) + at[Field]);
 }
 
-void FillEntry(const uint8_t* record, IndexEntry& entry) {
-    CopyField<dbf::kSerial>(record, entry.serial);
-    CopyField<dbf::kModel>(record, entry.model);
-    CopyField<dbf::kFileName>(record, entry.fileName);
-    CopyField<dbf::kCustomer>(record, entry.customer);
+void FillEntry(const uint8_t* record, const FieldOffsets& at, IndexEntry& entry) {
+    CopyField<dbf::kSerial>(record, at, entry.serial);
+    CopyField<dbf::kModel>(record, at, entry.model);
+    CopyField<dbf::kFileName>(record, at, entry.fileName);
+    CopyField<dbf::kCustomer>(record, at, entry.customer);
     // DATEPGM is YYYYMMDD; the entry shows MM-DD-YYYY.
-    const char* d = reinterpret_cast<const char*>(record) + indexState.fieldOffset[dbf::kDatePgm];
+    const char* d = reinterpret_cast<const char*>(record) + at[dbf::kDatePgm];
     const char date[10] = {d[4], d[5], '-', d[6], d[7], '-', d[0], d[1], d[2], d[3]};
-    entry.date.Assign(std::string_view(date, sizeof date));
+    entry.date.AssignFixed<sizeof date>(date);
 }
 
 // Blank-padded (or cut) to the width.
@@ -243,7 +248,7 @@ int ReadIndexPage(int32_t firstRecord, IndexEntry* entries) {
         while (filled < wanted) {
             const int got = fs->Read(indexState.handle, scanBuffer, length);
             if (got < length) break;
-            FillEntry(scanBuffer, entries[filled++]);
+            FillEntry(scanBuffer, indexState.fieldOffset, entries[filled++]);
         }
         return filled;
     }
@@ -262,7 +267,8 @@ int ReadIndexPage(int32_t firstRecord, IndexEntry* entries) {
     const long available = window.start + window.length - at;
     const int whole = static_cast<int>(std::min<long>(wanted, available / length));
     const uint8_t* first = windowBuffer + (at - window.start);
-    for (int k = 0; k < whole; ++k) FillEntry(first + k * length, entries[k]);
+    const FieldOffsets offsets = indexState.fieldOffset;
+    for (int k = 0; k < whole; ++k) FillEntry(first + k * length, offsets, entries[k]);
     return whole;
 }
 

@@ -27,6 +27,13 @@ public:
         len_ = static_cast<uint8_t>(std::min(s.size(), N));
         std::memcpy(data_.data(), s.data(), len_);
     }
+    // L characters known when compiled: one fixed-size move.
+    template <std::size_t L>
+    void AssignFixed(const char* s) {
+        static_assert(L <= N);
+        std::memcpy(data_.data(), s, L);
+        len_ = static_cast<uint8_t>(L);
+    }
     void Append(std::string_view s) {
         std::size_t n = std::min(s.size(), N - len_);
         std::memcpy(data_.data() + len_, s.data(), n);
