@@ -33,12 +33,14 @@ constexpr int kAccessingBus = 1;      // "Accessing Serial Bus."
 constexpr int kPleaseWait = 2;        // "Please Wait."
 constexpr int kKeyNotDefined = 7;     // "Key Not Defined.  See Menu Below."
 constexpr int kHelpFileNotFound = 9;  // "Help File Not Found."
+constexpr int kValueOutOfRange = 16;  // "Value Out Of Range."
 constexpr int kNotValidEntry = 20;    // "Not A Valid Entry."
 constexpr int kNoHelp = 24;           // "No HELP Available."
 constexpr int kPathDoesNotExist = 27; // "Path Does Not Exist."
 constexpr int kRadioOk = 33;          // "Radio Communications OK."
 constexpr int kPrinting = 40;         // "Printing. Please Wait."
 constexpr int kPrinterNotReady = 43;  // "Printer Not Ready."
+constexpr int kOperationSuccessful = 54;  // "Operation Successful"
 constexpr int kLoadingOverlay = 62;   // "Loading Overlay. Please Wait."
 }  // namespace status
 namespace prompt {
@@ -46,6 +48,7 @@ constexpr int kSelectFunctionKey = 1;  // "Select Function Key F1 - F10."
 constexpr int kReturnToMenu = 2;       // "Press F10 To Return To Previous Menu."
 constexpr int kF10ToAbort = 4;         // "Press F10 To Abort."
 constexpr int kArrowsToEnable = 5;     // "Use UP / DOWN Arrows To Enable."
+constexpr int kEnterValue = 11;        // "Enter Value."
 constexpr int kHelpPaging = 33;        // "Use PgUp / PgDn To View Help." ...
 }  // namespace prompt
 

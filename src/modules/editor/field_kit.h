@@ -7,15 +7,16 @@
 
 #include "codeplug/records.h"
 #include "modules/editor/field_screen.h"
+#include "ui/status_line.h"
 
 namespace editor {
 
 // Status messages and prompts the screens use.
 namespace msg {
-constexpr int kValueOutOfRange = 16;
-constexpr int kNotValidEntry = 20;
+constexpr int kValueOutOfRange = ui::status::kValueOutOfRange;
+constexpr int kNotValidEntry = ui::status::kNotValidEntry;
 constexpr int kNotValidMode = 61;
-constexpr int kEnterValue = 11;       // prompt "Enter Value."
+constexpr int kEnterValue = ui::prompt::kEnterValue;
 constexpr int kUpDownEnable = 5;      // prompt "Use UP / DOWN Arrows To Enable."
 constexpr int kUpDownType = 7;        // prompt "Use UP / DOWN Arrows To Select Type."
 constexpr int kUpDownSelect = 8;      // prompt "Use UP / DOWN Arrows To Select."

@@ -20,7 +20,7 @@ namespace {
 
 using codeplug::personality;
 
-constexpr int kOperationSuccessful = 54;
+constexpr int kOperationSuccessful = ui::status::kOperationSuccessful;
 
 enum Utility { kAdd, kInsert, kDelete, kCopy, kExport, kImport, kUtilityCount };
 constexpr std::string_view kUtilityNames[kUtilityCount] = {

@@ -32,7 +32,6 @@ constexpr int kMustBeKeyed = 10;
 constexpr int kMustBeDeKeyed = 11;
 constexpr int kAtMinimum = 12;
 constexpr int kAtMaximum = 13;
-constexpr int kSuccessful = 54;
 constexpr int kAdjustPrompt = 6;
 
 struct Screen {
@@ -50,20 +49,14 @@ std::string Padded(std::string text, size_t width) {
     return text;
 }
 
-std::string Number(int v) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%3d", v);
-    return text;
-}
-
 void DrawValues(const Screen& s) {
     const AlignmentValue& v = s.Value();
     const ValueRange range = RangeOf(v, s.live);
     WriteAt(kLabelColumn, 5, "Alignment Value  : " + Padded(ValueName(v), 24));
-    WriteAt(kLabelColumn, 6, "Present Setting  : " + Number(ValueOf(v, s.live)));
+    WriteAt(kLabelColumn, 6, "Present Setting  : " + ValueText(ValueOf(v, s.live)));
     WriteAt(kLabelColumn, 7,
             Padded("Adjustment Range : " + std::to_string(range.low) + " - " + std::to_string(range.high), 44));
-    WriteAt(kLabelColumn, 8, "Programmed Value : " + Number(ValueOf(v, session.programmed)));
+    WriteAt(kLabelColumn, 8, "Programmed Value : " + ValueText(ValueOf(v, session.programmed)));
     // A value the radio holds outside its range is shown clipped; say so,
     // so that nobody takes the clipped number for what is in the radio.
     const int raw = RawValueOf(v, session.programmed);
@@ -200,7 +193,7 @@ void ProgramValue(Screen& s) {
     if (!BusOk()) {
         LinkLost();
     } else if (ok) {
-        ui::ShowStatus(kSuccessful);
+        ui::ShowStatus(ui::status::kOperationSuccessful);
     } else {
         ShowStatusLines("Radio Did Not Take The Value:", " Value NOT Programmed.");
         ui::Beep();

@@ -1,6 +1,5 @@
 // The alignment menu (key labels 3) and, on the way out of it, the list of
 // what was programmed (key labels 13) with CANCEL CHANGES.
-#include <cstdio>
 #include <string>
 
 #include "help/help.h"
@@ -23,7 +22,6 @@ namespace {
 
 constexpr int kAlignmentHelp = 2100;
 constexpr int kChangesHelp = 2110;
-constexpr int kSuccessful = 54;
 constexpr int kListTop = 6;
 constexpr int kListRows = 9;
 
@@ -42,12 +40,6 @@ void FillAlignmentMenu() {
     m.items[9] = "F10 - EXIT/Return To SERVICE Menu";
 }
 
-std::string Number(int v) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%3d", v);
-    return text;
-}
-
 void DrawChanges() {
     ui::NormalColour();
     ui::ClearWindow();
@@ -63,7 +55,7 @@ void DrawChanges() {
         }
         std::string name = ValueName(v);
         name.resize(24, ' ');
-        WriteAt(12, kListTop + row, name + " " + Number(before) + "         " + Number(now));
+        WriteAt(12, kListTop + row, name + " " + ValueText(before) + "         " + ValueText(now));
         ++row;
     }
     if (row == 0) WriteAt(12, kListTop, "No Alignment Value Has Been Changed.");
@@ -74,10 +66,9 @@ bool ProgramAndReport(const TuningBlock& block) {
     // While the radio is in tuning mode its live copy follows as well.
     const bool ok = ProgramTuningBlock(block, serial::busState.TuneFlag);
     if (ok) {
-        ui::ShowStatus(kSuccessful);
+        ui::ShowStatus(ui::status::kOperationSuccessful);
     } else if (serial::services.busStatus == 0) {
-        ShowStatusLines("Radio Did Not Take The Values:", " Radio NOT Programmed.");
-        ui::Beep();
+        ReportValuesNotTaken();
     }
     return ok;
 }

@@ -44,7 +44,6 @@ namespace tune = codeplug::tune;
 
 constexpr int kBoardHelp = 2200;
 constexpr int kOutOfSequence = 8;
-constexpr int kSuccessful = 54;
 
 enum class Holds { Everything, PowerAmplifier, SquelchAudio, Nothing };
 
@@ -209,15 +208,14 @@ void BoardProcedure(const Board& board, int labelSet) {
             case ui::key::F5:
                 serial::DisconnectBus();
                 serial::ConnectBus();
-                if (serial::services.busStatus == 0) ui::ShowStatus(kSuccessful);
+                if (serial::services.busStatus == 0) ui::ShowStatus(ui::status::kOperationSuccessful);
                 break;
             case ui::key::F8: {
                 if (board.holds != Holds::Nothing) {
                     const bool ok = ProgramTuningBlock(WithDefaults(board), serial::busState.TuneFlag);
                     if (!ok) {
                         if (serial::services.busStatus == 0) {
-                            ShowStatusLines("Radio Did Not Take The Values:", " Radio NOT Programmed.");
-                            ui::Beep();
+                            ReportValuesNotTaken();
                         }
                         break;
                     }

@@ -23,7 +23,6 @@ namespace service {
 namespace {
 
 constexpr int kControlHeadHelp = 2300;
-constexpr int kSuccessful = 54;
 constexpr uint8_t kClassBits = 0x03;
 constexpr int kCovered = codeplug::off::kMobChecksum;  // bytes 0x00..0x2D
 
@@ -88,7 +87,7 @@ void ControlHeadChange(int labelSet) {
                 if (!read && !(read = ReadHeader(header))) break;  // the bus error is shown
                 if (Program(header, ofModel)) {
                     Draw(header[codeplug::off::kOptionA] & kClassBits, ofModel);
-                    ui::ShowStatus(kSuccessful);
+                    ui::ShowStatus(ui::status::kOperationSuccessful);
                 } else if (BusOk()) {
                     Draw(header[codeplug::off::kOptionA] & kClassBits, ofModel);
                     ShowStatusLines("Radio Did Not Take The Value:", " Radio NOT Programmed.");

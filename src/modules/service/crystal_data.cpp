@@ -4,7 +4,6 @@
 // radio's alignment data with F8.  They are numbers, not adjustments: the
 // transmitter stays off.
 #include <array>
-#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -31,10 +30,6 @@ constexpr int kFieldColumn = 16;
 constexpr int kFirstRow = 7;
 constexpr int kInRadioColumn = 48;
 constexpr int kHighest = 255;
-constexpr int kEnterValue = 11;  // prompt "Enter Value."
-constexpr int kOutOfRange = 16;
-constexpr int kNotValidEntry = 20;
-constexpr int kSuccessful = 54;
 
 struct Screen {
     std::array<ui::FieldRecord, kBytes> fields{};
@@ -43,12 +38,6 @@ struct Screen {
 };
 
 AlignmentValue ByteValue(int k) { return {ValueKind::CrystalData, k}; }
-
-Str17 Number(int v) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%3d", v);
-    return Str17(text);
-}
 
 // The number typed, blanks around it allowed; -1 when it is none.
 int ParseByte(std::string_view text) {
@@ -70,14 +59,14 @@ void SetUpFields(Screen& s) {
         f.label = "Crystal Data " + std::to_string(k) + " > ";
         f.column = kFieldColumn;
         f.row = static_cast<int16_t>(kFirstRow + k - 1);
-        f.value = Number(ValueOf(ByteValue(k), s.typed));
+        f.value = ValueText(ValueOf(ByteValue(k), s.typed));
         f.kind = ui::fieldkind::Selectable;
         f.upperCase = 1;
         f.editable = 1;
         f.lowerLimit = 0;
         f.upperLimit = kHighest;
         f.layout = ui::fieldlayout::SameRow;
-        f.prompt = kEnterValue;
+        f.prompt = ui::prompt::kEnterValue;
         f.helpContext = kCrystalHelp;
     }
 }
@@ -86,7 +75,7 @@ void DrawInRadio() {
     ui::NormalColour();
     WriteAt(kInRadioColumn - 2, kFirstRow - 1, "In Radio");
     for (int k = 1; k <= kBytes; ++k)
-        WriteAt(kInRadioColumn, kFirstRow + k - 1, Number(ValueOf(ByteValue(k), session.programmed)).view());
+        WriteAt(kInRadioColumn, kFirstRow + k - 1, ValueText(ValueOf(ByteValue(k), session.programmed)));
 }
 
 void DrawCrystalData(Screen& s) {
@@ -106,13 +95,13 @@ void TakeTyped(Screen& s, int k, const Str17& before) {
     const int v = ParseByte(f.value.view());
     if (v < 0 || v > kHighest) {
         f.value = before;
-        ui::ShowStatus(v < 0 ? kNotValidEntry : kOutOfRange);
+        ui::ShowStatus(v < 0 ? ui::status::kNotValidEntry : ui::status::kValueOutOfRange);
         ui::Beep();
         ui::lastKeyCode = ui::key::Neutral;  // the cursor stays
         return;
     }
     SetValue(ByteValue(k), s.typed, v);
-    f.value = Number(v);
+    f.value = ValueText(v);
 }
 
 void ProgramCrystalData(Screen& s) {
@@ -128,10 +117,9 @@ void ProgramCrystalData(Screen& s) {
     if (serial::services.busStatus != 0) {
         session.linkLost = true;  // the bus error is on the status line
     } else if (ok) {
-        ui::ShowStatus(kSuccessful);
+        ui::ShowStatus(ui::status::kOperationSuccessful);
     } else {
-        ShowStatusLines("Radio Did Not Take The Values:", " Radio NOT Programmed.");
-        ui::Beep();
+        ReportValuesNotTaken();
     }
     DrawInRadio();
 }

@@ -5,7 +5,6 @@
 // until the service monitor reads 90 watts; SET 90 WATTS programs it.
 // Once a limit has been programmed the power points no longer match what
 // they were aligned under: the menu then offers CAL POWER (key labels 11).
-#include <cstdio>
 #include <string>
 
 #include "help/help.h"
@@ -26,19 +25,13 @@ constexpr int kDriveLimitHelp = 2130;
 constexpr AlignmentValue kLimit75{ValueKind::DriveLimit, 1};
 constexpr AlignmentValue kLimit100{ValueKind::DriveLimit, 2};
 
-std::string Number(int v) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%3d", v);
-    return text;
-}
-
 void DrawDriveLimits(bool calPowerOffered) {
     ui::NormalColour();
     ui::ClearWindow();
     CentreTitle("TRANSMITTER DRIVE LIMIT");
     WriteAt(12, 5, "Drive Limit                     Programmed Value");
-    WriteAt(12, 6, "F8  75W DRV LIMIT   (75 W PA)          " + Number(ValueOf(kLimit75, session.programmed)));
-    WriteAt(12, 7, "F9  100W DRV LIMIT  (100 W PA)         " + Number(ValueOf(kLimit100, session.programmed)));
+    WriteAt(12, 6, "F8  75W DRV LIMIT   (75 W PA)          " + ValueText(ValueOf(kLimit75, session.programmed)));
+    WriteAt(12, 7, "F9  100W DRV LIMIT  (100 W PA)         " + ValueText(ValueOf(kLimit100, session.programmed)));
     WriteAt(8, 9, "Choose the limit of the radio's power amplifier.  Key the");
     WriteAt(8, 10, "transmitter (F5) and adjust the limit until the service");
     WriteAt(8, 11, "monitor reads 90 watts; de-key, then F8 SET 90 WATTS.");

@@ -21,7 +21,6 @@ namespace service {
 namespace {
 
 constexpr int kChangesHelp = 2110;
-constexpr int kEnterValue = 11;  // prompt "Enter Value."
 constexpr uint8_t kShownOnly = 1;
 constexpr int kSoftwareField = 3;
 constexpr int kFields = 3;
@@ -36,7 +35,7 @@ ui::FieldRecord MakeField(std::string_view label, int row, std::string_view valu
     f.upperCase = 1;
     f.editable = editable ? 1 : 0;
     f.layout = ui::fieldlayout::SameRow;
-    f.prompt = editable ? kEnterValue : -1;
+    f.prompt = editable ? ui::prompt::kEnterValue : -1;
     f.helpContext = kChangesHelp;
     return f;
 }

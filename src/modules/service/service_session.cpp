@@ -1,10 +1,12 @@
 #include "modules/service/service_session.h"
 
+#include <cstdio>
 #include <string>
 
 #include "codeplug/records.h"
 #include "serial/radio_services.h"
 #include "serial/tuning_mode.h"
+#include "ui/keyboard.h"
 #include "ui/screen.h"
 #include "ui/status_line.h"
 
@@ -80,6 +82,17 @@ void WriteAt(int column, int row, std::string_view text) {
 
 void ShowStatusLines(std::string_view line1, std::string_view line2) {
     ui::ShowStatusText(Str41(line1), Str41(line2));
+}
+
+std::string ValueText(int v) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%3d", v);
+    return text;
+}
+
+void ReportValuesNotTaken() {
+    ShowStatusLines("Radio Did Not Take The Values:", " Radio NOT Programmed.");
+    ui::Beep();
 }
 
 }  // namespace service

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 #include <string_view>
 
 #include "modules/service/alignment_values.h"
@@ -58,5 +59,10 @@ bool ProgramTuningBlock(TuningBlock wanted, bool alsoLive);
 void CentreTitle(std::string_view title);  // row 2, underlined on row 3
 void WriteAt(int column, int row, std::string_view text);
 void ShowStatusLines(std::string_view line1, std::string_view line2);
+// A number as the screens show it: three characters, right-aligned.
+std::string ValueText(int v);
+// Programming read back other than asked (the bus itself was fine): said on
+// the status line, with a beep.
+void ReportValuesNotTaken();
 
 }  // namespace service
