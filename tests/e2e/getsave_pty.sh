@@ -33,19 +33,14 @@ qx71_pid=$(pgrep -n -f -- "$QX71 --com1 $dev" || true)
 # A fresh folder: the setup menu comes first, then the title screen.
 until_screen "SERVICE SOFTWARE CONFIGURATION MENU"
 keys F10
-until_screen "Press Any Key To Continue"
-keys Enter
-until_screen "Select Function Key F1 - F10."
+past_title
 keys F3
 until_screen "GET / SAVE MENU"
 
 # READ, then PROGRAM, timed together.
 t0=$(date +%s.%N)
 c0=$(cpu_seconds "$qx71_pid")
-keys F2
-until_screen "Reading Codeplug Block" 10
-until_screen "Model: K71R5WJN1C" 120
-until_screen "GET / SAVE MENU"
+read_radio "the radio"
 keys F8
 until_screen "Press F8 AGAIN To Program Radio"
 keys F8

@@ -44,18 +44,12 @@ sleep 0.5
 
 until_screen "SERVICE SOFTWARE CONFIGURATION MENU"
 keys F10
-until_screen "Press Any Key To Continue"
-keys Enter
-until_screen "Select Function Key F1 - F10."
+past_title
 keys F3
 until_screen "GET / SAVE MENU"
 
 # READ radio A.
-keys F2
-until_screen "Reading Codeplug Block" 10
-until_screen "Model: K71R5WJN1C" 120
-until_screen "GET / SAVE MENU"
-screen | grep -qF "Error Number" && fail "READ of radio A showed an error box"
+read_radio "radio A"
 
 # Radio B on the bench: the same model, its own serial number, its own
 # alignment (tuning block bytes) and an old codeplug that differs from A's

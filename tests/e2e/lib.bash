@@ -87,6 +87,24 @@ start_radio() {
   dev=$opened_dev
 }
 
+# past_title: from the title screen on to the main menu.
+past_title() {
+  until_screen "Press Any Key To Continue"
+  keys Enter
+  until_screen "Select Function Key F1 - F10."
+}
+# no_error_box WHAT: no radio error box on the screen after WHAT.
+no_error_box() { screen | grep -qF "Error Number" && fail "$1 showed an error box"; true; }
+# read_radio WHAT: a whole READ of the bench's model from the GET / SAVE
+# MENU and back to it, without an error box.
+read_radio() {
+  keys F2
+  until_screen "Reading Codeplug Block" 10
+  until_screen "Model: K71R5WJN1C" 120
+  until_screen "GET / SAVE MENU"
+  no_error_box "READ of $1"
+}
+
 # start_read AFTER [SECONDS]: the program in tmux on the radio's pty, with
 # the bench configuration, from the title screen into a READ (its block
 # counter on the screen within SECONDS, default 10); AFTER runs in the
@@ -100,9 +118,7 @@ start_read() {
   sleep 0.5
   qx71_pid=$(pgrep -n -f -- "$QX71 --com1 $dev" || true)
   [ -n "$qx71_pid" ] || fail "qx71 did not start"
-  until_screen "Press Any Key To Continue" 10
-  keys Enter
-  until_screen "Select Function Key F1 - F10."
+  past_title
   keys F3
   until_screen "GET / SAVE MENU"
   keys F2

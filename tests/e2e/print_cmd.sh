@@ -38,9 +38,7 @@ sleep 0.5
 
 until_screen "SERVICE SOFTWARE CONFIGURATION MENU"
 keys F10
-until_screen "Press Any Key To Continue"
-keys Enter
-until_screen "Select Function Key F1 - F10."
+past_title
 keys F5
 until_screen "PRINT MENU"
 keys F7

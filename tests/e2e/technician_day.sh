@@ -86,7 +86,6 @@ type_text() {
   done
   sleep 0.2
 }
-no_error_box() { screen | grep -qF "Error Number" && fail "$1 showed an error box"; true; }
 
 start_radio --image "$work/a.img" --model 2 --serial DAYA000001
 dev_a=$dev
@@ -116,18 +115,12 @@ for _ in $(seq 50); do [ -f "$work/bench/QX71.CFG" ] && break; sleep 0.1; done
 keys F10
 until_screen "SERVICE SOFTWARE CONFIGURATION MENU"
 keys F10
-until_screen "Press Any Key To Continue"
-keys Enter
-until_screen "Select Function Key F1 - F10."
+past_title
 
 # ---- READ radio A.
 keys F3
 until_screen "GET / SAVE MENU"
-keys F2
-until_screen "Reading Codeplug Block" 10
-until_screen "Model: K71R5WJN1C" 120
-until_screen "GET / SAVE MENU"
-no_error_box "READ of radio A"
+read_radio "radio A"
 
 # ---- SAVE it into the archive, with a customer ID, and into the backup.
 keys F7

@@ -16,9 +16,7 @@ tmux new-session -d -s "$session" -x 80 -y 25 -c "$work" \
 tmux set-option -t "$session" window-size manual >/dev/null 2>&1 || true
 resize() { tmux resize-window -t "$session" -x "$1" -y "$2"; }
 
-until_screen "Press Any Key To Continue" 10
-keys Enter
-until_screen "Select Function Key F1 - F10."
+past_title
 keys F3
 until_screen "GET / SAVE MENU"
 

@@ -22,23 +22,12 @@
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/memory.h"
-#include "tools/codeplug_tool/codeplug_tool.h"
+#include "unit/codeplug_tool/tool_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
-
-struct ToolRun {
-    int status;
-    std::string out, err;
-};
-
-ToolRun Tool(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    const int status = cptool::RunCodeplugTool(args, out, err);
-    return {status, out.str(), err.str()};
-}
 
 Bytes Factory(const char* serial) {
     std::array<uint8_t, codeplug::kImageBufferSize> img;

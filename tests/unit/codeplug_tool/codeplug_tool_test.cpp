@@ -19,23 +19,12 @@
 #include "codeplug/factory_image.h"
 #include "codeplug/records.h"
 #include "codeplug/validation.h"
-#include "tools/codeplug_tool/codeplug_tool.h"
+#include "unit/codeplug_tool/tool_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
-
-struct ToolRun {
-    int status;
-    std::string out, err;
-};
-
-ToolRun Tool(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    const int status = cptool::RunCodeplugTool(args, out, err);
-    return {status, out.str(), err.str()};
-}
 
 // A factory K84R5WJP6C (code 140, UHF range 1) with modes of our own.
 Bytes Fixture(void (*edit)() = nullptr) {
