@@ -90,16 +90,22 @@ Loader::~Loader() { UnloadAll(); }
 void Loader::UnloadAll() {
     for (int i = 0; i < 3; ++i) {
         if (handles_[i]) dlclose(handles_[i]);
+        if (descriptors_[i] >= 0) close(descriptors_[i]);
         handles_[i] = nullptr;
+        descriptors_[i] = -1;
         entries_[i] = nullptr;
         stamps_[i] = FileStamp{};
     }
     for (void* h : retired_) dlclose(h);
     retired_.clear();
+    for (int fd : retiredDescriptors_) close(fd);
+    retiredDescriptors_.clear();
 }
 
 void Loader::Forget(int module) {
     if (handles_[module]) retired_.push_back(handles_[module]);
+    if (descriptors_[module] >= 0) retiredDescriptors_.push_back(descriptors_[module]);
+    descriptors_[module] = -1;
     handles_[module] = nullptr;
     entries_[module] = nullptr;
     stamps_[module] = FileStamp{};
@@ -145,23 +151,43 @@ int Loader::Load(int module, const std::string& given) {
     Forget(module);
 
     if (int rc = CheckFile(full); rc != 0) return rc;
-    void* handle = dlopen(full.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) return kNotAModule;
+    // The system's loader hands back a module it already holds under the
+    // same name, even when the file is a new one (a module replaced while
+    // the program runs).  Opened through a descriptor of its own, kept open
+    // while the module is mapped, each load has a name of its own.
+    const int fd = open(full.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return kOpenFailed;
+    const std::string byDescriptor = "/proc/self/fd/" + std::to_string(fd);
+    void* handle = Exists(byDescriptor) ? dlopen(byDescriptor.c_str(), RTLD_NOW | RTLD_LOCAL)
+                                        : dlopen(full.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        close(fd);
+        return kNotAModule;
+    }
     using EntriesFn = const void* (*)();
     auto fn = reinterpret_cast<EntriesFn>(dlsym(handle, kEntrySymbol));
     if (!fn) {
         dlclose(handle);
+        close(fd);
         return kNotAModule;
     }
     const void* table = fn();
     if (!table) {
         dlclose(handle);
+        close(fd);
         return kNotAModule;
     }
     handles_[module] = handle;
+    descriptors_[module] = fd;
     entries_[module] = table;
     stamps_[module] = stamp;
     return 0;
+}
+
+const std::string& Loader::LoadedFrom(int module) const {
+    static const std::string kNone;
+    if (module < 1 || module > 2) return kNone;
+    return stamps_[module].path;
 }
 
 const void* Loader::Entries(int module) const {

@@ -25,6 +25,8 @@ public:
     int Load(int module) { return Load(module, std::string()); }
     // The entry table of a loaded module (what qx71_module_entries gave).
     virtual const void* Entries(int module) const;
+    // The host file a loaded module came from; empty when none is loaded.
+    const std::string& LoadedFrom(int module) const;
     // Folders of the installed program, searched when no path is given.
     void SetProgramFolder(std::string folder) { programFolders_ = {std::move(folder)}; }
     void SetProgramFolders(std::vector<std::string> folders) { programFolders_ = std::move(folders); }
@@ -51,6 +53,10 @@ private:
     // Modules replaced by a newer file stay mapped until UnloadAll: their
     // code may still be running (a module runs the overlay check itself).
     std::vector<void*> retired_;
+    // The descriptor each mapped module was opened through (its name to
+    // the system's loader), open as long as the module is mapped.
+    int descriptors_[3] = {-1, -1, -1};
+    std::vector<int> retiredDescriptors_;
     std::vector<std::string> programFolders_;
 };
 

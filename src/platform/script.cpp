@@ -3,7 +3,14 @@
 #include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include <unistd.h>
 
 #include "platform/cp437.h"
 #include "platform/keyboard.h"
@@ -273,13 +280,23 @@ bool ParseLine(const std::vector<Token>& tok, ScriptCommand& cmd, std::string& e
     return false;
 }
 
-// Ends the session from inside the program's key wait or a clock listener.
-// Thrown and caught only here, in the session runner.
-struct SessionEnd {};
+// The program runs on a thread of its own while the runner waits.  When the
+// script ends (or a check fails) in the middle of the program, in its key
+// wait or in a clock listener, the session is over: the runner is told and
+// returns the session's status, and the program's thread stops where it is
+// for good.  Nothing unwinds through the program's or the modules' frames.
+struct Handover {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool over = false;       // the runner may return
+    bool abandoned = false;  // the program was stopped, not finished
+    std::exception_ptr failure;
+};
 
 class Session {
 public:
-    Session(const std::vector<ScriptCommand>& script, std::FILE* out) : script_(script), out_(out) {}
+    Session(const std::vector<ScriptCommand>& script, std::FILE* out, std::shared_ptr<Handover> handover)
+        : script_(script), out_(out), handover_(std::move(handover)) {}
 
     void Starved() { Step(true); }
     void TimePassed() {
@@ -299,7 +316,20 @@ public:
     }
 
 private:
-    void End() { throw SessionEnd{}; }
+    // On the program's thread: hands the status to the runner, then never
+    // returns into the program.
+    [[noreturn]] void End() {
+        // The runner may return (and this session go) the moment it is
+        // told: keep what is still needed here.
+        const std::shared_ptr<Handover> handover = handover_;
+        {
+            std::lock_guard<std::mutex> lock(handover->mutex);
+            handover->over = true;
+            handover->abandoned = true;
+        }
+        handover->changed.notify_all();
+        for (;;) pause();
+    }
 
     uint64_t Now() { return Pc().clock->NowMicros(); }
 
@@ -438,6 +468,7 @@ private:
     uint64_t beepMark_ = 0;
     int presses_ = 0;
     int status_ = 0;
+    std::shared_ptr<Handover> handover_;
 };
 
 }  // namespace
@@ -516,18 +547,37 @@ int RunScriptSession(const std::vector<ScriptCommand>& script, int (*program)(),
         std::fprintf(out, "a scripted session needs the scripted keyboard\n");
         return 1;
     }
-    Session session(script, out);
+    auto handover = std::make_shared<Handover>();
+    Session session(script, out, handover);
     kb->SetStarvedHook([&session] { session.Starved(); });
     Pc().clock->AddTimeListener([&session] { session.TimePassed(); });
-    try {
-        program();
-        if (session.Next() < script.size())
-            session.Fail(0, "the program ended before script line " +
-                                std::to_string(script[session.Next()].line) + " ran");
-    } catch (const SessionEnd&) {
+    std::thread programThread([&session, &script, program, handover] {
+        try {
+            program();
+            if (session.Next() < script.size())
+                session.Fail(0, "the program ended before script line " +
+                                    std::to_string(script[session.Next()].line) + " ran");
+        } catch (...) {
+            handover->failure = std::current_exception();
+        }
+        {
+            std::lock_guard<std::mutex> lock(handover->mutex);
+            handover->over = true;
+        }
+        handover->changed.notify_all();
+    });
+    {
+        std::unique_lock<std::mutex> lock(handover->mutex);
+        handover->changed.wait(lock, [&handover] { return handover->over; });
     }
+    // A program stopped in the middle stays stopped until the process ends.
+    if (handover->abandoned)
+        programThread.detach();
+    else
+        programThread.join();
     kb->SetStarvedHook(nullptr);
     Pc().clock->ClearTimeListeners();
+    if (handover->failure) std::rethrow_exception(handover->failure);
     return session.Status();
 }
 

@@ -1,24 +1,35 @@
 // The entry tables of the two module files.  Each module file exports
 //   extern "C" const void* qx71_module_entries();
 // which returns its table.  The table starts with a header that names the
-// module, so a wrong or stale file is refused instead of being called.
+// module and carries the interface stamp of the build that made it, so a
+// wrong or stale file is refused instead of being called: a module binds to
+// the program's records and services by their layout, and a file built for
+// another program would corrupt its memory.
 // Label sets are passed as the program passes them everywhere (int).
 #pragma once
 #include <cstdint>
 
+#include "interface_stamp.h"  // made by the build: kInterfaceStamp
 #include "ui/pstring.h"
 
 namespace shell {
 
 constexpr uint32_t kModuleTableMagic = 0x31375851u;  // "QX71" in memory order
-constexpr uint16_t kModuleTableVersion = 1;
+constexpr uint16_t kModuleTableVersion = 2;
 
 struct ModuleTableHeader {
     uint32_t magic;
     uint16_t version;
     uint16_t module;  // 1 or 2
     uint32_t size;    // sizeof the whole table, so a shorter table is refused
+    uint32_t reserved;
+    uint64_t stamp;   // kInterfaceStamp of the build that made the module
 };
+
+// The header of module n's table of `size` bytes, as this build makes it.
+constexpr ModuleTableHeader ModuleHeader(uint16_t module, uint32_t size) {
+    return {kModuleTableMagic, kModuleTableVersion, module, size, 0, kInterfaceStamp};
+}
 
 // Module 1 (QX71OVL1.OVL): SERVICE and its auxiliary entries.
 struct ServiceModuleEntries {

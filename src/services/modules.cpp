@@ -39,6 +39,25 @@ std::string FoundModuleFile(const char* fileName) {
     return host.value_or(std::string());
 }
 
+// The module file as the technician finds it: "C:\QX71OVL1.OVL" for the
+// drive's own copy, else the host path of the installed one (its end, when
+// it is longer than the status line).
+Str41 ShownModuleFile(int module, const char* fileName, const std::string& found) {
+    constexpr std::size_t kWidth = 38;
+    auto& fs = platform::Pc().fs;
+    auto& loader = platform::Pc().loader;
+    const std::optional<std::string> onDrive = fs ? fs->HostPath(fileName) : std::nullopt;
+    const std::string host = !found.empty() ? found : loader ? loader->LoadedFrom(module) : "";
+    std::string shown;
+    if (host.empty() || (onDrive && *onDrive == host)) {
+        shown = std::string(1, static_cast<char>('A' + ui::CurrentDrive())) + ":\\" + fileName;
+    } else {
+        shown = host;
+        if (shown.size() > kWidth) shown = "..." + shown.substr(shown.size() - (kWidth - 3));
+    }
+    return Str41(shown);
+}
+
 const void* Entries(int module) {
     auto& loader = platform::Pc().loader;
     return loader ? loader->Entries(module) : nullptr;
@@ -83,13 +102,17 @@ OverlayErrorLines OverlayErrorBox(int code, int module) {
     return box;
 }
 
-bool ModuleTableValid(const void* table, int module) {
-    if (!table) return false;
+TableVerdict JudgeModuleTable(const void* table, int module) {
+    if (!table) return TableVerdict::NotTheModule;
     const auto* h = static_cast<const ModuleTableHeader*>(table);
     const uint32_t want = module == kServiceModule ? sizeof(ServiceModuleEntries)
                                                    : sizeof(EditorModuleEntries);
-    return h->magic == kModuleTableMagic && h->version == kModuleTableVersion &&
-           h->module == module && h->size >= want;
+    // The first fields of the header are the same in every version, so an
+    // older table is read no further than they reach.
+    if (h->magic != kModuleTableMagic || h->version != kModuleTableVersion ||
+        h->module != module || h->size < want)
+        return TableVerdict::NotTheModule;
+    return h->stamp == kInterfaceStamp ? TableVerdict::Usable : TableVerdict::OtherBuild;
 }
 
 int OverlayCheck(int module, int labelSet) {
@@ -112,11 +135,14 @@ int OverlayCheck(int module, int labelSet) {
     // The very file found is loaded; without one there, the installed
     // program folder's copy.
     int code = Load(module, found);
+    TableVerdict verdict = TableVerdict::Usable;
     if (code == 0) {
         const void* table = Entries(module);
-        // A file that loads but is not this module's (a stale or swapped
-        // file) must never be called into.
-        if (!ModuleTableValid(table, module)) {
+        // A file that loads but is not this module's, or was built for
+        // another program (a stale copy left on the drive after an
+        // upgrade), must never be called into.
+        verdict = JudgeModuleTable(table, module);
+        if (verdict != TableVerdict::Usable) {
             code = overlayerr::FileHandle;
         } else if (module == kServiceModule) {
             modules.service = static_cast<const ServiceModuleEntries*>(table);
@@ -130,6 +156,10 @@ int OverlayCheck(int module, int labelSet) {
         const OverlayErrorLines box = OverlayErrorBox(code, module);
         ui::ShowMessageBox(box.line1, box.line2, box.line3, box.line4, ui::boxtype::Continue,
                            labelSet);
+        // Which file it was, so that the technician can remove the stale
+        // copy: the box alone cannot say.
+        if (verdict == TableVerdict::OtherBuild)
+            ui::ShowStatusText("Module File Of Another Version:", ShownModuleFile(module, fileName, found));
     }
     ui::ShowPrompt(0);
     return code;

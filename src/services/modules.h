@@ -49,8 +49,13 @@ struct ModuleState {
 };
 extern ModuleState modules;
 
-// Whether a table is a usable table of module n.
-bool ModuleTableValid(const void* table, int module);
+// What the overlay check makes of the table a module file gave.
+enum class TableVerdict {
+    Usable,        // module n's table, made by this build
+    NotTheModule,  // no table, another module's, another layout, too short
+    OtherBuild,    // module n's, but made for another build of the program
+};
+TableVerdict JudgeModuleTable(const void* table, int module);
 
 // Calls through the tables: each runs the overlay check for its module
 // first and does nothing more when it fails (the box has been shown).

@@ -1,13 +1,21 @@
 // A module file for the loader's tests: a valid entry table of module 1
 // with no entries, and nothing else it needs from the program, so that any
-// test program can load it.
+// test program can load it.  Built a second time with QX71_STUB_OTHER_STAMP:
+// a module file made for another build of the program.
 #include "services/module_entries.h"
 
 namespace {
-const shell::ServiceModuleEntries kTable{
-    {shell::kModuleTableMagic, shell::kModuleTableVersion, 1,
-     static_cast<uint32_t>(sizeof(shell::ServiceModuleEntries))},
-    nullptr, nullptr, nullptr, nullptr};
+#ifdef QX71_STUB_OTHER_STAMP
+constexpr uint64_t kStamp = shell::kInterfaceStamp ^ 0x5a5a5a5au;
+#else
+constexpr uint64_t kStamp = shell::kInterfaceStamp;
+#endif
+constexpr shell::ModuleTableHeader Header() {
+    shell::ModuleTableHeader h = shell::ModuleHeader(1, sizeof(shell::ServiceModuleEntries));
+    h.stamp = kStamp;
+    return h;
+}
+const shell::ServiceModuleEntries kTable{Header(), nullptr, nullptr, nullptr, nullptr};
 }  // namespace
 
 extern "C" const void* qx71_module_entries() { return &kTable; }

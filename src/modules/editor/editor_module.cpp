@@ -28,8 +28,7 @@ void AuxiliaryB() { shell::NotInReleaseBox("EDITOR UTILITY", ui::context.labelSe
 namespace {
 
 const shell::EditorModuleEntries kEntries = {
-    {shell::kModuleTableMagic, shell::kModuleTableVersion, 2,
-     static_cast<uint32_t>(sizeof(shell::EditorModuleEntries))},
+    shell::ModuleHeader(2, sizeof(shell::EditorModuleEntries)),
     editor::ChangeView,
     editor::BandLimits,
     editor::AuxiliaryA,

@@ -7,8 +7,7 @@
 namespace {
 
 const shell::ServiceModuleEntries kEntries = {
-    {shell::kModuleTableMagic, shell::kModuleTableVersion, 1,
-     static_cast<uint32_t>(sizeof(shell::ServiceModuleEntries))},
+    shell::ModuleHeader(1, sizeof(shell::ServiceModuleEntries)),
     service::Service,
     service::ClonePreparation,
     service::TestFrequency,

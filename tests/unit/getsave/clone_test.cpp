@@ -26,8 +26,7 @@ namespace {
 using namespace getsave_test;
 
 const shell::ServiceModuleEntries kServiceTable = {
-    {shell::kModuleTableMagic, shell::kModuleTableVersion, 1,
-     static_cast<uint32_t>(sizeof(shell::ServiceModuleEntries))},
+    shell::ModuleHeader(1, sizeof(shell::ServiceModuleEntries)),
     nullptr,
     service::ClonePreparation,
     nullptr,

@@ -25,8 +25,7 @@ using reports_test::ReportFixture;
 using namespace reports_test;
 
 const shell::ServiceModuleEntries kServiceTable = {
-    {shell::kModuleTableMagic, shell::kModuleTableVersion, 1,
-     static_cast<uint32_t>(sizeof(shell::ServiceModuleEntries))},
+    shell::ModuleHeader(1, sizeof(shell::ServiceModuleEntries)),
     nullptr,
     nullptr,
     nullptr,

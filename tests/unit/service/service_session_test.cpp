@@ -39,8 +39,7 @@ constexpr uint16_t kChecksum2 = kTuning + 81;
 constexpr uint16_t kLivePower = 0x0020 + 3;
 
 const shell::ServiceModuleEntries kServiceTable = {
-    {shell::kModuleTableMagic, shell::kModuleTableVersion, 1,
-     static_cast<uint32_t>(sizeof(shell::ServiceModuleEntries))},
+    shell::ModuleHeader(1, sizeof(shell::ServiceModuleEntries)),
     service::Service,
     nullptr,
     service::TestFrequency,

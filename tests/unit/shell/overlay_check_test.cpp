@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -116,8 +117,7 @@ TEST_F(OverlayCheckTest, BoxLinesStandCentred) {
 
 TEST_F(OverlayCheckTest, ReadyModuleShowsNoBoxAndLeavesLoadingMessage) {
     static const shell::ServiceModuleEntries table = {
-        {shell::kModuleTableMagic, shell::kModuleTableVersion, 1,
-         sizeof(shell::ServiceModuleEntries)},
+        shell::ModuleHeader(1, sizeof(shell::ServiceModuleEntries)),
         nullptr, nullptr, nullptr, nullptr};
     testsupport::TestLoader().result = LoadWithResult;
     testsupport::TestLoader().table = [](int) -> const void* { return &table; };
@@ -129,24 +129,35 @@ TEST_F(OverlayCheckTest, ReadyModuleShowsNoBoxAndLeavesLoadingMessage) {
     EXPECT_EQ(probe::TextAt(42, 2, 38), std::string(38, ' ')) << "message line emptied";
 }
 
-TEST_F(OverlayCheckTest, ATableOfAnotherModuleOrVersionIsRefused) {
+// This build's header for module 1, changed by `change`.
+template <typename Change>
+shell::ModuleTableHeader ServiceHeader(Change change) {
+    shell::ModuleTableHeader h = shell::ModuleHeader(1, sizeof(shell::ServiceModuleEntries));
+    change(h);
+    return h;
+}
+
+TEST_F(OverlayCheckTest, ATableOfAnotherModuleVersionOrBuildIsRefused) {
+    using H = shell::ModuleTableHeader;
     struct Case {
         const char* what;
         shell::ModuleTableHeader header;
+        bool namesTheFile;  // only a module made for another build says which file
     };
     const Case cases[] = {
-        {"module 2's table", {shell::kModuleTableMagic, shell::kModuleTableVersion, 2,
-                              sizeof(shell::EditorModuleEntries)}},
-        {"bad magic", {0x12345678u, shell::kModuleTableVersion, 1,
-                       sizeof(shell::ServiceModuleEntries)}},
-        {"other version", {shell::kModuleTableMagic, 99, 1, sizeof(shell::ServiceModuleEntries)}},
-        {"short table", {shell::kModuleTableMagic, shell::kModuleTableVersion, 1, 8}},
+        {"module 2's table", shell::ModuleHeader(2, sizeof(shell::EditorModuleEntries)), false},
+        {"bad magic", ServiceHeader([](H& h) { h.magic = 0x12345678u; }), false},
+        {"the table before stamps", ServiceHeader([](H& h) { h.version = 1; }), false},
+        {"short table", ServiceHeader([](H& h) { h.size = 8; }), false},
+        {"another build's stamp", ServiceHeader([](H& h) { h.stamp ^= 1; }), true},
+        {"no stamp at all", ServiceHeader([](H& h) { h.stamp = 0; }), true},
     };
     static shell::ServiceModuleEntries table{};
     testsupport::TestLoader().result = LoadWithResult;
     testsupport::TestLoader().table = [](int) -> const void* { return &table; };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        ui::ShowStatus(0);
         table.header = c.header;
         SeenBox seen;
         Then([&seen] {
@@ -154,8 +165,84 @@ TEST_F(OverlayCheckTest, ATableOfAnotherModuleOrVersionIsRefused) {
             probe::PushKey("F2");
         });
         EXPECT_EQ(shell::OverlayCheck(1, 3), shell::overlayerr::FileHandle);
+        EXPECT_EQ(seen.lines[0], "OVERLAY ERROR DETECTED");
         EXPECT_EQ(seen.lines[1], "FILE HANDLE ERROR");
+        EXPECT_EQ(seen.lines[3], "Error #  5  OverLay #  1");
         EXPECT_EQ(shell::modules.service, nullptr);
+        EXPECT_EQ(probe::TextAt(42, 4, 31) == "Module File Of Another Version:", c.namesTheFile)
+            << probe::TextAt(42, 4, 38);
+    }
+    // This build's own header is taken.
+    table.header = shell::ModuleHeader(1, sizeof(shell::ServiceModuleEntries));
+    EXPECT_EQ(shell::OverlayCheck(1, 3), 0);
+    EXPECT_EQ(shell::modules.service, &table);
+}
+
+// Real module files on drive C: and in the installed folder: one made by
+// this build loads, one made for another build of the program (a copy left
+// behind by an upgrade) is refused and named, wherever it lies.
+TEST_F(OverlayCheckTest, AModuleFileOfAnotherBuildIsRefusedAndNamed) {
+    auto readAll = [](const char* path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const std::vector<char> current = readAll(QX71_STUB_MODULE);
+    const std::vector<char> stale = readAll(QX71_STALE_STUB_MODULE);
+    ASSERT_GT(current.size(), 1024u);
+    ASSERT_GT(stale.size(), 1024u);
+    const std::string drive = HostPath("\\");
+    const std::string installed = drive + "/installed";
+    std::filesystem::create_directories(installed);
+    platform::Pc().fs->SetProgramFolders({installed});
+    platform::Pc().loader->SetProgramFolders({installed});
+    // Files put aside, not removed: a new file then never reuses the inode
+    // of one loaded before (the system's loader would hand out that one).
+    int aside = 0;
+    auto clear = [&aside](const std::string& file) {
+        std::rename(file.c_str(), (file + ".old" + std::to_string(++aside)).c_str());
+    };
+    auto put = [](const std::string& file, const std::vector<char>& bytes) {
+        std::ofstream out(file, std::ios::binary);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    };
+
+    struct Case {
+        const char* what;
+        const std::vector<char>* onDrive;    // null: no copy on C:
+        const std::vector<char>* instaled;   // null: none installed
+        int code;
+        std::string named;  // the status line's second line, when refused
+    };
+    const Case cases[] = {
+        {"this build's copy on C:", &current, &stale, 0, ""},
+        {"a stale copy on C: before a good installed one", &stale, &current, 5, "C:\\QX71OVL1.OVL"},
+        {"a stale installed copy", nullptr, &stale, 5, installed + "/QX71OVL1.OVL"},
+        {"this build's installed copy", nullptr, &current, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clear(drive + "/QX71OVL1.OVL");
+        clear(installed + "/QX71OVL1.OVL");
+        if (c.onDrive) put(drive + "/QX71OVL1.OVL", *c.onDrive);
+        if (c.instaled) put(installed + "/QX71OVL1.OVL", *c.instaled);
+        ui::ShowStatus(0);
+        SeenBox seen;
+        if (c.code != 0)
+            Then([&seen] {
+                seen = ReadBox();
+                probe::PushKey("F2");
+            });
+        EXPECT_EQ(shell::OverlayCheck(1, 3), c.code);
+        EXPECT_TRUE(AllStepsRun());
+        if (c.code == 0) {
+            EXPECT_NE(shell::modules.service, nullptr);
+            continue;
+        }
+        EXPECT_EQ(shell::modules.service, nullptr);
+        EXPECT_EQ(seen.lines[1], "FILE HANDLE ERROR");
+        EXPECT_EQ(probe::TextAt(42, 4, 31), "Module File Of Another Version:");
+        const std::string shown = c.named.size() > 38 ? "..." + c.named.substr(c.named.size() - 35) : c.named;
+        EXPECT_EQ(probe::TextAt(42, 5, static_cast<int>(shown.size())), shown);
     }
 }
 
@@ -274,8 +361,7 @@ TEST_F(OverlayCheckTest, BandLimitsAreZeroWithoutTheModule) {
 
 TEST_F(OverlayCheckTest, ServiceEntryIsCalledWithTheLabelSet) {
     static const shell::ServiceModuleEntries table = {
-        {shell::kModuleTableMagic, shell::kModuleTableVersion, 1,
-         sizeof(shell::ServiceModuleEntries)},
+        shell::ModuleHeader(1, sizeof(shell::ServiceModuleEntries)),
         FakeService, nullptr, nullptr, nullptr};
     serviceCalls = 0;
     testsupport::TestLoader().result = LoadWithResult;

@@ -273,8 +273,7 @@ void ServiceLeavingWithEsc(int labelSet) {
 TEST_F(ProgramTest, SERVICEComesBackToTheMainMenuEvenWhenItLeftTheLeaveCode) {
     WriteDefaultConfiguration();
     static const shell::ServiceModuleEntries table = {
-        {shell::kModuleTableMagic, shell::kModuleTableVersion, 1,
-         sizeof(shell::ServiceModuleEntries)},
+        shell::ModuleHeader(1, sizeof(shell::ServiceModuleEntries)),
         ServiceLeavingWithEsc, nullptr, nullptr, nullptr};
     serviceEntered = 0;
     testsupport::TestLoader().result = [](int module) { return module == 1 ? 0 : 1; };
