@@ -195,6 +195,45 @@ TEST(ScriptSession, OutcomesOfSessions) {
     }
 }
 
+// A session that ends while the program is in the middle of its work stops
+// the program where it is: nothing is thrown through the program's frames
+// (which would run their clean-ups, or be caught and let the program go on),
+// and the status comes back all the same.
+bool programSawAnUnwind = false;
+int ProgramThatCatchesEverything() {
+    try {
+        return FakeProgram();
+    } catch (...) {
+        programSawAnUnwind = true;
+        return 9;
+    }
+}
+
+TEST(ScriptSession, EndingMidProgramUnwindsNothing) {
+    const struct {
+        const char* what;
+        const char* script;
+        int status;
+    } cases[] = {
+        {"quit at a key wait", "key Enter\nquit\n", 0},
+        {"the script runs out", "expect 1 1 \"FAKE\"\n", 0},
+        {"a failed check", "expect 1 1 \"NOPE\"\n", 1},
+        {"until gives up during the transfer", "key F2\nuntil \"Never\" 1\n", 1},
+    };
+    for (const auto& c : cases) {
+        std::vector<platform::ScriptCommand> cmds;
+        platform::ScriptError err;
+        ASSERT_TRUE(platform::ParseScript(c.script, cmds, err)) << err.message;
+        platform::InstallMachine(platform::MakeTestMachine());
+        Pc().com[0].SetLine(std::make_unique<BeepCountingLine>());
+        programSawAnUnwind = false;
+        std::FILE* out = std::tmpfile();
+        EXPECT_EQ(platform::RunScriptSession(cmds, ProgramThatCatchesEverything, out), c.status) << c.what;
+        std::fclose(out);
+        EXPECT_FALSE(programSawAnUnwind) << c.what;
+    }
+}
+
 TEST(ScriptSession, WaitLetsProgramTimePass) {
     std::string output;
     platform::InstallMachine(platform::MakeTestMachine());
