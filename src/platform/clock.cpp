@@ -49,15 +49,9 @@ uint64_t MonotonicMicros() {
 
 }  // namespace
 
-uint32_t Clock::BiosTicks() {
-    DosTime t = Time();
-    double seconds = t.hour * 3600.0 + t.minute * 60.0 + t.second + t.hundredths / 100.0;
-    return static_cast<uint32_t>(seconds * 1193180.0 / 65536.0);
-}
-
 void Clock::NotifyTimePassed() {
     if (notifying_) return;  // a listener that waits must not recurse
-    // A listener may end a scripted session by unwinding through here.
+    // A listener may throw (a test that gives up) and unwind through here.
     struct Guard {
         bool& flag;
         ~Guard() { flag = false; }

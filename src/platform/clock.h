@@ -31,8 +31,6 @@ public:
     // DOS wall clock and date (get time with hundredths, get date).
     virtual DosTime Time() = 0;
     virtual DosDate Date() = 0;
-    // BIOS tick count since midnight, 18.2 Hz.
-    uint32_t BiosTicks();
 
     // Called whenever program time passes (every wait, delay, poll, bus
     // unit).  Scripted sessions look at the screen from here.

@@ -133,10 +133,6 @@ void DosFs::MapDrive(char letter, std::string hostDir, bool removable) {
     impl_->drives[l] = Impl::Drive{std::move(hostDir), removable};
 }
 
-bool DosFs::HasDrive(char letter) const {
-    return impl_->drives.count(static_cast<char>(std::toupper(static_cast<unsigned char>(letter)))) != 0;
-}
-
 void DosFs::SetProgramFolders(std::vector<std::string> folders) {
     impl_->programFolders = std::move(folders);
 }

@@ -25,7 +25,6 @@ public:
     ~DosFs();
 
     void MapDrive(char letter, std::string hostDir, bool removable = false);
-    bool HasDrive(char letter) const;
     // 0 = A:, 1 = B:, 2 = C:, ...
     int CurrentDrive() const { return currentDrive_; }
     void SetCurrentDrive(int drive) { currentDrive_ = drive; }

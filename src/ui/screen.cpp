@@ -106,7 +106,6 @@ void WriteLine(std::string_view text) {
     Advance();
 }
 
-void WriteText(const char* text) { Write(UpToEnd(text)); }
 void WriteTextLine(const char* text) { WriteLine(UpToEnd(text)); }
 
 void WriteCorner(uint8_t ch) {

@@ -84,8 +84,7 @@ void SetBorder();    // border := background bits of the current attribute
 void Write(std::string_view text);      // at the cursor, with wrap and scroll
 void WriteLine(std::string_view text);  // Write, then to the next line (or scroll)
 void WriteChar(uint8_t ch);             // one character of Write
-// Characters up to a NUL or a line feed.
-void WriteText(const char* text);
+// Characters up to a NUL or a line feed, then to the next line.
 void WriteTextLine(const char* text);
 // Writes ch on the window's bottom right cell; the cursor does not move and
 // nothing scrolls.
