@@ -25,7 +25,7 @@ namespace {
 constexpr int kOwnLabelSet = 6;
 constexpr int kEnterPathName = 13;
 constexpr int kNotAValidEntry = 20;
-constexpr int kPathLength = 64;
+using shell::kPathLength;
 constexpr int kPathRow = 8;
 
 void PathLine(const Str65& path) {

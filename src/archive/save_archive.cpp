@@ -39,7 +39,7 @@ constexpr int kSerialNotInArchive = 29;
 constexpr int kSerialInArchive = 30;
 constexpr int kArchiveUpdated = 31;
 constexpr int kArchiveNotUpdated = 32;
-constexpr int kPathLength = 64;
+using shell::kPathLength;
 constexpr int kSpaceMargin = 60;  // bytes beyond the image the index may need
 
 struct SaveScreen {
@@ -275,7 +275,7 @@ bool IsFixedDisk(int drive) {
 }
 
 void ShowBadFileName(const PString<12>& fileName, int labelSet) {
-    ui::ShowMessageBox("Archive Record Names A Bad File:", fileName.view(), "Operation Was Aborted",
+    ui::ShowMessageBox("Archive Record Names A Bad File:", fileName.view(), ui::kOperationWasAborted,
                        "Consult Manual.", ui::boxtype::Continue, labelSet);
 }
 

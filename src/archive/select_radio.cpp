@@ -31,7 +31,7 @@ constexpr int kEnterPathName = 13;
 constexpr int kEnterSerial = 16;
 constexpr int kArchiveFileNotFound = 28;
 constexpr int kNotAValidEntry = 20;
-constexpr int kPathLength = 64;
+using shell::kPathLength;
 
 struct Screen {
     PString<12>& fileName;

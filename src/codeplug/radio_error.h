@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "ui/message_box.h"
 #include "ui/pstring.h"
 
 namespace codeplug {
@@ -49,7 +50,7 @@ inline constexpr RadioErrorEntry kRadioErrorTexts[] = {
     {kErrBadFrequency, kErrBadFrequency, "Bad Frequency"},
     {kErrInvalidDkt, kErrInvalidDkt, "Invalid DKT Code"},
 };
-inline constexpr std::string_view kRadioErrorOtherText = "Operation Was Aborted";
+inline constexpr std::string_view kRadioErrorOtherText = ui::kOperationWasAborted;
 
 // "Error Number " + the number in 3 characters (right-aligned, its last
 // three digits when longer) + " Has Occurred:".

@@ -71,7 +71,7 @@ Str41 FileLine(std::string_view what) {
 bool AcceptFileSize(long size) {
     if (size < codeplug::kImageSize) {
         ui::ShowMessageBox(FileLine(" is too short"), Str41("To Be A Codeplug (" + std::to_string(size) + " Bytes)."),
-                           "Operation Was Aborted", "", ui::boxtype::Continue, kGetLabelSet);
+                           ui::kOperationWasAborted, "", ui::boxtype::Continue, kGetLabelSet);
         return false;
     }
     if (size > codeplug::kImageSize) {
@@ -101,7 +101,7 @@ void GetFlow(int labelSet) {
                 FillImage(st.image);
                 long size = 0;
                 if (archive::ReadDataFile(st.dataFilePath, st.image, size) != archive::readresult::kRead) {
-                    ui::ShowMessageBox(FileLine(" was not found."), "Operation Was Aborted",
+                    ui::ShowMessageBox(FileLine(" was not found."), ui::kOperationWasAborted,
                                        "Consult Manual.", "", ui::boxtype::Continue, kGetLabelSet);
                 } else if (AcceptFileSize(size)) {
                     ui::ShowStatus(true, false, kDecodingMessage);
@@ -122,7 +122,7 @@ void SaveFlow(uint8_t* image, int labelSet) {
     Str41 saved;
     ui::EnterScreenContext(saved, ":SAVE FILE", kSaveLabelSet);
     if (!HasCodeplug()) {
-        ui::ShowMessageBox("No Codeplug Data To Save", "Operation Was Aborted", "", "", 0, kSaveLabelSet);
+        ui::ShowMessageBox("No Codeplug Data To Save", ui::kOperationWasAborted, "", "", 0, kSaveLabelSet);
     } else {
         ui::ShowStatus(true, false, kDecodingMessage);
         codeplug::EncodeCodeplug(image, st.errorWord, 0);

@@ -72,7 +72,7 @@ void ShowArmedText(const char* text) {
 // always has.
 void ShowNothingLoaded() {
     ui::Beep();
-    ui::ShowMessageBox("No Codeplug Data To Save", "Operation Was Aborted", "", "", 0, kLabelSet);
+    ui::ShowMessageBox("No Codeplug Data To Save", ui::kOperationWasAborted, "", "", 0, kLabelSet);
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ void WriteTitle(int col, int row, std::string_view title) {
 }
 
 void ShowNoDataBox(const char* what, int labelSet) {
-    ui::ShowMessageBox(what, "Operation Was Aborted", "", "", 0, labelSet);
+    ui::ShowMessageBox(what, ui::kOperationWasAborted, "", "", 0, labelSet);
 }
 
 // True when the user may go on: either nothing is unsaved, or F2 in the box.

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/program_files.h"
+
 namespace help {
 
 // Topics with a fixed role.
@@ -20,7 +22,7 @@ constexpr uint8_t NoHelp = 1;        // topic not in the file, or no memory for 
 constexpr uint8_t FileMissing = 11;  // the help file cannot be opened
 }  // namespace viewer
 
-constexpr char kHelpFileName[] = "QX71.HLP";
+using platform::kHelpFileName;
 
 // The viewer remembers where each of a topic's first ten pages starts.
 constexpr int kRememberedPages = 10;

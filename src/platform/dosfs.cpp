@@ -1,4 +1,5 @@
 #include "platform/dosfs.h"
+#include "platform/program_files.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -23,7 +24,6 @@ constexpr int kMaxHandles = 20;
 
 // Files the program ships beside itself; a read finds them in the installed
 // program folder when the current drive has no copy.
-constexpr std::string_view kProgramFiles[] = {"QX71.HLP", "QX71OVL1.OVL", "QX71OVL2.OVL"};
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;

@@ -1,4 +1,5 @@
 #include "platform/loader.h"
+#include "platform/program_files.h"
 
 #include <dlfcn.h>
 #include <elf.h>
@@ -71,7 +72,9 @@ bool Exists(const std::string& path) {
 
 }  // namespace
 
-std::string Loader::FileName(int module) { return "QX71OVL" + std::to_string(module) + ".OVL"; }
+std::string Loader::FileName(int module) {
+    return module >= 1 && module <= 2 ? kModuleFileNames[module - 1] : std::string();
+}
 
 int Loader::CheckFile(const std::string& path) {
     struct stat st {};

@@ -32,7 +32,7 @@ public:
     void SetProgramFolders(std::vector<std::string> folders) { programFolders_ = std::move(folders); }
     // Close every module (tests, and the launcher at exit).
     void UnloadAll();
-    // The file name of module n: QX71OVL<n>.OVL.
+    // The file name of module n (program_files.h); empty for another n.
     static std::string FileName(int module);
     // Checks a module file without loading it: 0, or the code Load gives.
     static int CheckFile(const std::string& path);

@@ -6,6 +6,7 @@
 #include "platform/dosfs.h"
 #include "platform/loader.h"
 #include "platform/machine.h"
+#include "platform/program_files.h"
 #include "serial/radio_services.h"
 #include "ui/menu.h"
 #include "ui/message_box.h"
@@ -81,7 +82,7 @@ bool Loaded(int module) {
 }  // namespace
 
 const char* ModuleFileName(int module) {
-    return module == kEditorModule ? "QX71OVL2.OVL" : "QX71OVL1.OVL";
+    return platform::kModuleFileNames[module == kEditorModule ? 1 : 0];
 }
 
 OverlayErrorLines OverlayErrorBox(int code, int module) {

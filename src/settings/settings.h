@@ -10,6 +10,10 @@
 
 namespace shell {
 
+// The longest path the user can type (archive, backup and data paths); the
+// records hold one more, as every path of the program.
+constexpr int kPathLength = 64;
+
 struct Settings {
     Str65 psdbPath;
     Str65 archivePath;

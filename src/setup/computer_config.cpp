@@ -25,7 +25,7 @@ namespace setup {
 namespace {
 
 constexpr int kOwnLabelSet = 4;
-constexpr int kPathLength = 64;
+using shell::kPathLength;
 constexpr int kFieldCount = 4;
 constexpr int kPortField = 4;
 

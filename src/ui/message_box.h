@@ -20,6 +20,9 @@ constexpr int Exit = 4;           // F2 EXIT
 constexpr int HelpContinue = 5;   // F1 HELP, F2 CONTINUE (F10 taken too)
 }  // namespace boxtype
 
+// The line of every box that tells of an operation given up.
+inline constexpr std::string_view kOperationWasAborted = "Operation Was Aborted";
+
 // Whether a box of this type takes the key (an internal key code).
 bool MessageBoxAccepts(int boxType, uint8_t keyCode);
 // Interior rows: 7, or 6 without line 4, or 5 without lines 3 and 4.
