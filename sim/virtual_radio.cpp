@@ -7,6 +7,7 @@
 
 #include "codeplug/factory_image.h"
 #include "codeplug/image.h"
+#include "sim/radio_commands.h"
 #include "serial/tuning_mode.h"
 
 namespace sim {
@@ -46,7 +47,7 @@ constexpr uint32_t kGapMicros = 30 * 525;  // past the 27-unit limit
 // number and the tuning block reads are not blocks.  Both areas start on a
 // multiple of 8, so a block boundary is an address that is one.
 bool IsBlockRequest(uint8_t command, uint8_t count, uint16_t address) {
-    return (command == 0x79 || command == 0x59) && count == 9 && (address & 0x7) == 0 &&
+    return (command == radio::command::kReadMemory || command == radio::command::kWriteCodeplug) && count == 9 && (address & 0x7) == 0 &&
            ((address >= 0x7800 && address <= 0x7FF8) || (address >= 0xB600 && address <= 0xB7F8));
 }
 
@@ -270,7 +271,7 @@ Reaction VirtualRadio::OnCharacter(uint8_t ch, uint16_t divisor, uint8_t lcr) {
         inFrame_ = false;
         return r;
     }
-    if (ch == 0x04) {
+    if (ch == radio::kRequestStart) {
         StartAttempt();
         inFrame_ = true;
         chars_.clear();
@@ -284,7 +285,7 @@ Reaction VirtualRadio::OnCharacter(uint8_t ch, uint16_t divisor, uint8_t lcr) {
             if (chars_.size() == 6) {
                 const uint8_t command = static_cast<uint8_t>((chars_[2] - 0x30) * 16 + (chars_[3] - 0x30));
                 const uint8_t count = static_cast<uint8_t>((chars_[4] - 0x30) * 16 + (chars_[5] - 0x30));
-                const int n = command == 0x79 ? 0 : count;
+                const int n = command == radio::command::kReadMemory ? 0 : count;
                 expected_ = 2 * (n + 6);
             }
             if (static_cast<int>(chars_.size()) == expected_) {
@@ -316,10 +317,10 @@ void VirtualRadio::Handle(Reaction& r) {
     f.divisor = ListenDivisor();
     frames_.push_back(f);
 
-    const uint8_t ackCode = static_cast<uint8_t>(f.command + 0x80);
+    const uint8_t ackCode = static_cast<uint8_t>(f.command + radio::kDone);
     const uint8_t zero = 0x00;
-    if (Spoiled(FaultKind::Nak)) return Answer(r, 0x25, nullptr, 0, f.address);
-    if (Spoiled(FaultKind::NoProgram)) return Answer(r, 0x26, &zero, 1, f.address);
+    if (Spoiled(FaultKind::Nak)) return Answer(r, radio::kNak, nullptr, 0, f.address);
+    if (Spoiled(FaultKind::NoProgram)) return Answer(r, radio::kNoProgram, &zero, 1, f.address);
 
     // A block asked for again straight after it was served is the PC's
     // retry of the same block (its answer was lost): not a further block.
@@ -346,10 +347,10 @@ void VirtualRadio::Handle(Reaction& r) {
     };
 
     switch (f.command) {
-    case 0x21:
+    case radio::command::kStop:
         stopped_ = true;
         return Answer(r, ackCode, &zero, 1, f.address);
-    case 0x23:
+    case radio::command::kReset:
         Answer(r, ackCode, &zero, 1, f.address);
         stopped_ = fast_ = tuning_ = false;
         testMode_ = -1;
@@ -361,12 +362,12 @@ void VirtualRadio::Handle(Reaction& r) {
             saveProblem_ = SaveImageFile(imagePath_, error) ? std::string() : error;
         }
         return;
-    case 0x2E:
-        if (f.data.size() != 2 || f.data[1] != 0x04) return Answer(r, 0x25, nullptr, 0, f.address);
+    case radio::command::kChangeRate:
+        if (f.data.size() != 2 || f.data[1] != radio::kFastRate) return Answer(r, radio::kNak, nullptr, 0, f.address);
         Answer(r, ackCode, &zero, 1, f.address);  // at the old rate
         fast_ = true;
         return;
-    case 0x30:
+    case radio::command::kTuningMode:
         // Tuning mode: the radio runs with a live copy of its tuning block
         // in working memory (serial/tuning_mode.h).
         if (!tuning_) {
@@ -375,39 +376,39 @@ void VirtualRadio::Handle(Reaction& r) {
         }
         tuning_ = true;
         return Answer(r, ackCode, &zero, 1, f.address);
-    case 0x31:
-        if (f.data.size() != 2) return Answer(r, 0x25, nullptr, 0, f.address);
+    case radio::command::kTestMode:
+        if (f.data.size() != 2) return Answer(r, radio::kNak, nullptr, 0, f.address);
         testMode_ = f.data[1];
         return Answer(r, ackCode, &zero, 1, f.address);
-    case 0x33:
-    case 0x3E:
-    case 0x40:
+    case radio::command::kAlignmentFirst:
+    case radio::command::kAlignmentSecond:
+    case radio::command::kAlignmentThird:
         return Answer(r, ackCode, &zero, 1, f.address);
-    case 0x4C:
+    case radio::command::kToggleTransmitter:
         working_[0x14] ^= 0x80;
         return Answer(r, ackCode, &zero, 1, f.address);
-    case 0x58:
-    case 0x59: {
+    case radio::command::kWriteWorking:
+    case radio::command::kWriteCodeplug: {
         const int k = static_cast<int>(f.data.size()) - 1;
-        if (k < 0 || f.address + k - 1 > 0xFFFF) return Answer(r, 0x25, nullptr, 0, f.address);
-        const bool codeplug = f.command == 0x59;
+        if (k < 0 || f.address + k - 1 > 0xFFFF) return Answer(r, radio::kNak, nullptr, 0, f.address);
+        const bool codeplug = f.command == radio::command::kWriteCodeplug;
         if (codeplug ? !inRange(f.address, k, true) : f.address + k - 1 > 0x00FF)
-            return Answer(r, 0x25, nullptr, 0, f.address);
-        if (codeplug && !stopped_) return Answer(r, 0x26, &zero, 1, f.address);
+            return Answer(r, radio::kNak, nullptr, 0, f.address);
+        if (codeplug && !stopped_) return Answer(r, radio::kNoProgram, &zero, 1, f.address);
         for (int i = 0; i < k; ++i) Poke(static_cast<uint16_t>(f.address + i), f.data[static_cast<size_t>(i + 1)]);
         return Answer(r, ackCode, &zero, 1, f.address);
     }
-    case 0x79: {
+    case radio::command::kReadMemory: {
         const int k = f.count - 1;
         if (k < 0) return Answer(r, ackCode, nullptr, 0, f.address);
-        if (!inRange(f.address, k, false)) return Answer(r, 0x25, nullptr, 0, f.address);
+        if (!inRange(f.address, k, false)) return Answer(r, radio::kNak, nullptr, 0, f.address);
         uint8_t data[256];
         data[0] = 0x00;
         for (int i = 0; i < k; ++i) data[i + 1] = Peek(static_cast<uint16_t>(f.address + i));
         return Answer(r, ackCode, data, f.count, f.address);
     }
     default:
-        return Answer(r, 0x25, nullptr, 0, f.address);
+        return Answer(r, radio::kNak, nullptr, 0, f.address);
     }
 }
 
@@ -425,7 +426,7 @@ void VirtualRadio::Answer(Reaction& r, uint8_t code, const uint8_t* data, int co
     if (Spoiled(FaultKind::BadChecksum)) ++body[5 + count];
     r.answerDivisor = ListenDivisor();
     r.answer.clear();
-    r.answer.push_back({0x1C, 0, 0});
+    r.answer.push_back({radio::kAnswerStart, 0, 0});
     for (int i = 0; i < 6 + count; ++i) {
         r.answer.push_back({static_cast<uint8_t>(0x30 + (body[i] >> 4)), 0, 0});
         r.answer.push_back({static_cast<uint8_t>(0x30 + (body[i] & 0x0F)), 0, 0});

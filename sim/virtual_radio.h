@@ -1,7 +1,9 @@
 // The virtual radio: a QX71 as far as the bus can tell.  It takes the
 // characters that reach its receiver one by one and says what goes back on
 // the line (the echo and its answer).  The line carrying it, in process or
-// on a pty, does the timing.
+// on a pty, does the timing.  It is an independent model of the radio's
+// side: its command table (sim/radio_commands.h) and memory map are its own,
+// not the program's.
 #pragma once
 #include <array>
 #include <cstdint>
