@@ -25,7 +25,7 @@ namespace {
 
 constexpr int kActivity = 3;
 constexpr int kLabelSet = 2;
-constexpr int kHelpContext = 3000;
+constexpr int kHelpContext = help::topic::GetSave;
 
 void FillMenu() {
     ui::context.menu.title = "GET / SAVE MENU";

@@ -9,11 +9,44 @@
 
 namespace help {
 
-// Topics with a fixed role.
+// The help topics of the program's screens and fields, one table for the
+// whole program (the help texts in data/help carry the same numbers).  A
+// topic's number rounded down to a thousand is its chapter, whose index
+// page is the chapter's own number.  The CHANGE/VIEW screens' topics,
+// chapter 4000, are the editor module's (modules/editor/editor_screens.h).
 namespace topic {
+// Chapter 1: the main menu.
+constexpr int MainMenu = 1000;
 constexpr int KeyboardHelp = 1300;        // under F2
 constexpr int ProgramInformation = 1901;  // under F9; the program writes its fields over it
-constexpr int SquelchCodes = 2660;        // own path suffix and key labels
+// Chapter 2: SERVICE, the blank board, squelch codes.
+constexpr int Service = 2000;
+constexpr int BlankBoard = 2001;
+constexpr int Alignment = 2100;
+constexpr int AlignmentChanges = 2110;
+constexpr int CrystalData = 2120;
+constexpr int DriveLimit = 2130;
+constexpr int BoardReplacement = 2200;
+constexpr int ControlHead = 2300;
+constexpr int SquelchCodes = 2660;  // own path suffix and key labels
+// Chapter 3: GET/SAVE and the archive screens.
+constexpr int GetSave = 3000;
+constexpr int SelectRadio = 3300;
+constexpr int SelectRadioPath = 3301;
+constexpr int SelectRadioSerial = 3302;
+constexpr int SaveArchive = 3700;
+constexpr int SaveArchivePath = 3701;
+constexpr int SaveBackup = 3710;
+constexpr int SaveBackupPath = 3711;
+// Chapter 5: PRINT.
+constexpr int Print = 5000;
+// Chapter 9: SETUP.
+constexpr int Setup = 9000;
+constexpr int ArchivePathField = 9301;
+constexpr int BackupPathField = 9302;
+constexpr int PsdbPathField = 9303;
+constexpr int RadioPortField = 9304;
+constexpr int FirstColourField = 9701;  // the colour screen's fields in order from here
 }  // namespace topic
 
 // Key codes the viewer gives back besides the key that ended it (F10).

@@ -18,7 +18,7 @@ namespace reports {
 namespace {
 
 constexpr int kLabelSet = 3;  // HELP, RADIO CONFIG, ARCHIVE FILES, ALIGN SUMMARY, EXIT
-constexpr int kPrintHelp = 5000;
+constexpr int kPrintHelp = help::topic::Print;
 
 void FillMenu() {
     ui::MenuRecord& m = ui::context.menu;

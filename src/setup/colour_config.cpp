@@ -102,7 +102,7 @@ void FillTables(PoolBlocks& pool) {
         f.editable = 0;
         f.layout = ui::fieldlayout::SameRow;
         f.prompt = 5;
-        f.helpContext = static_cast<int16_t>(9701 + k);
+        f.helpContext = static_cast<int16_t>(help::topic::FirstColourField + k);
     }
 }
 

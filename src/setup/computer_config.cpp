@@ -49,10 +49,10 @@ std::string_view PortText(uint16_t port) { return port == 2 ? "COM 2" : "COM 1";
 
 void FillFields(std::array<PathField, kFieldCount>& f) {
     const shell::Settings& s = shell::settings;
-    f[0] = {13, 6, s.archivePath, kPathLength, true, true, 9301};
-    f[1] = {13, 7, s.backupPath, kPathLength, true, true, 9302};
-    f[2] = {13, 8, s.psdbPath, kPathLength, true, true, 9303};
-    f[3] = {31, 11, PortText(s.radioPort), 4, false, true, 9304};
+    f[0] = {13, 6, s.archivePath, kPathLength, true, true, help::topic::ArchivePathField};
+    f[1] = {13, 7, s.backupPath, kPathLength, true, true, help::topic::BackupPathField};
+    f[2] = {13, 8, s.psdbPath, kPathLength, true, true, help::topic::PsdbPathField};
+    f[3] = {31, 11, PortText(s.radioPort), 4, false, true, help::topic::RadioPortField};
 }
 
 void DrawValue(const PathField& f) {

@@ -13,7 +13,7 @@ namespace setup {
 namespace {
 
 constexpr int kOwnLabels = 2;
-constexpr int kSetupHelp = 9000;
+constexpr int kSetupHelp = help::topic::Setup;
 
 void FillSetupMenu() {
     ui::MenuRecord& m = ui::context.menu;

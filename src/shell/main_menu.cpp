@@ -17,7 +17,7 @@ namespace shell {
 namespace {
 
 constexpr int kLabels = ui::labelset::MainMenu;
-constexpr int kMainHelp = 1000;
+constexpr int kMainHelp = help::topic::MainMenu;
 using ui::status::kKeyNotDefined;
 
 void FillMainMenu() {

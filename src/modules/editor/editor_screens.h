@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "help/help.h"
+
 namespace editor {
 
 // Help topics of chapter 4000.
@@ -13,7 +15,7 @@ constexpr int kOptions = 4210;
 constexpr int kMode = 4300;
 constexpr int kFrequency = 4310;
 constexpr int kModeValues = 4320;
-constexpr int kSquelchCodes = 2660;
+constexpr int kSquelchCodes = help::topic::SquelchCodes;
 constexpr int kMkt = 4400;
 constexpr int kScanList = 4500;
 constexpr int kSignalling = 4600;

@@ -19,7 +19,7 @@ namespace service {
 
 namespace {
 
-constexpr int kAdjustHelp = 2100;
+constexpr int kAdjustHelp = help::topic::Alignment;
 // While the radio does not answer, it is looked for again this often
 // (hundredths of a second) when no key comes.
 constexpr int32_t kRetryHundredths = 300;

@@ -20,8 +20,8 @@ namespace service {
 
 namespace {
 
-constexpr int kAlignmentHelp = 2100;
-constexpr int kChangesHelp = 2110;
+constexpr int kAlignmentHelp = help::topic::Alignment;
+constexpr int kChangesHelp = help::topic::AlignmentChanges;
 constexpr int kListTop = 6;
 constexpr int kListRows = 9;
 

@@ -42,7 +42,7 @@ namespace {
 
 namespace tune = codeplug::tune;
 
-constexpr int kBoardHelp = 2200;
+constexpr int kBoardHelp = help::topic::BoardReplacement;
 constexpr int kOutOfSequence = 8;
 
 enum class Holds { Everything, PowerAmplifier, SquelchAudio, Nothing };

@@ -22,7 +22,7 @@ namespace service {
 
 namespace {
 
-constexpr int kControlHeadHelp = 2300;
+constexpr int kControlHeadHelp = help::topic::ControlHead;
 constexpr uint8_t kClassBits = 0x03;
 constexpr int kCovered = codeplug::off::kMobChecksum;  // bytes 0x00..0x2D
 

@@ -24,7 +24,7 @@ namespace service {
 
 namespace {
 
-constexpr int kCrystalHelp = 2120;
+constexpr int kCrystalHelp = help::topic::CrystalData;
 constexpr int kBytes = codeplug::tune::kCrystalDataLength;
 constexpr int kFieldColumn = 16;
 constexpr int kFirstRow = 7;

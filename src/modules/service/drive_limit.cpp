@@ -21,7 +21,7 @@ namespace service {
 
 namespace {
 
-constexpr int kDriveLimitHelp = 2130;
+constexpr int kDriveLimitHelp = help::topic::DriveLimit;
 constexpr AlignmentValue kLimit75{ValueKind::DriveLimit, 1};
 constexpr AlignmentValue kLimit100{ValueKind::DriveLimit, 2};
 

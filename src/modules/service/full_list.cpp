@@ -17,7 +17,7 @@ namespace service {
 
 namespace {
 
-constexpr int kAlignmentHelp = 2100;
+constexpr int kAlignmentHelp = help::topic::Alignment;
 
 const std::array<FullListEntry, 8> kEntries{{
     {ui::key::F2, "REF XTAL DATA", "Reference Crystal Data, From Its Label", CrystalDataScreen},

@@ -20,7 +20,7 @@ namespace service {
 
 namespace {
 
-constexpr int kChangesHelp = 2110;
+constexpr int kChangesHelp = help::topic::AlignmentChanges;
 constexpr uint8_t kShownOnly = 1;
 constexpr int kSoftwareField = 3;
 constexpr int kFields = 3;

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "help/help.h"
 #include "modules/service/alignment_values.h"
 #include "ui/pstring.h"
 
@@ -40,7 +41,7 @@ constexpr int CrystalData = 14;
 constexpr int RadioInfo = 15;
 }  // namespace labels
 
-constexpr int kServiceHelp = 2000;
+constexpr int kServiceHelp = help::topic::Service;
 
 // The radio's tuning block (82 bytes at 0xB63B); false when the bus failed.
 bool ReadTuningBlock(TuningBlock& block);
