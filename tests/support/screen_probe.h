@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/cp437.h"
 #include "platform/keyboard.h"
@@ -72,6 +73,38 @@ inline uint8_t AttrAt(int col, int row) {
 }
 inline uint8_t CharAt(int col, int row) {
     return platform::Pc().video.Read(col - 1, row - 1).ch;
+}
+
+// The work area (window 9) counts from its own top left cell, screen column
+// 2, row 7: work column 1, row 1.
+inline std::string WorkCp437At(int col, int row, int length) { return Cp437At(col + 1, row + 6, length); }
+inline uint8_t WorkAttrAt(int col, int row) { return AttrAt(col + 1, row + 6); }
+inline uint8_t WorkCharAt(int col, int row) { return CharAt(col + 1, row + 6); }
+
+// The whole screen as CP437 text, one string per row.
+inline std::vector<std::string> Cp437Rows() {
+    std::vector<std::string> rows;
+    for (int row = 1; row <= platform::kScreenRows; ++row) rows.push_back(Cp437Row(row));
+    return rows;
+}
+// The same as one text, rows ended by line feeds (for a failure message).
+inline std::string Cp437Screen() {
+    std::string screen;
+    for (const std::string& row : Cp437Rows()) screen += row + "\n";
+    return screen;
+}
+// Whether the text (CP437) stands anywhere on the screen now.
+inline bool ScreenHasCp437(std::string_view text) {
+    for (const std::string& row : Cp437Rows())
+        if (row.find(text) != std::string::npos) return true;
+    return false;
+}
+// The status line's first row (screen row 4 from column 42), without the
+// blanks after it.
+inline std::string StatusLine() {
+    std::string s = Cp437At(42, 4, 38);
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
 }
 
 // The whole screen, cell for cell (to check that something put it back).

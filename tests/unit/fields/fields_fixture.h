@@ -8,6 +8,7 @@
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "settings/settings.h"
+#include "support/screen_probe.h"
 #include "support/test_machine.h"
 #include "ui/colours.h"
 #include "ui/field_editor.h"
@@ -37,31 +38,19 @@ protected:
     }
     void TearDown() override { EXPECT_FALSE(starvedOut_) << "the code waited for a key forever"; }
 
-    static platform::QueueKeyboard& Keys() {
-        return static_cast<platform::QueueKeyboard&>(*platform::Pc().keyboard);
-    }
-    static void Type(std::string_view s) {
-        for (char c : s) Keys().PushChar(static_cast<uint8_t>(c));
-    }
+    static platform::QueueKeyboard& Keys() { return probe::Keys(); }
+    static void Type(std::string_view s) { probe::TypeText(s); }
     static void Ext(uint8_t scan) { Keys().PushExtended(scan); }
-    static uint64_t Beeps() { return platform::Pc().speaker.Count(); }
+    static uint64_t Beeps() { return probe::Beeps(); }
 
     // Text on the screen at work-area position (column, row), 1-based.
     static std::string WorkText(int column, int row, int length) {
-        std::string s;
-        for (int k = 0; k < length; ++k)
-            s += static_cast<char>(platform::Pc().video.Read(column + k, row + 5).ch);
-        return s;
+        return probe::WorkCp437At(column, row, length);
     }
-    static uint8_t WorkAttr(int column, int row) {
-        return platform::Pc().video.Read(column, row + 5).attr;
-    }
+    static uint8_t WorkAttr(int column, int row) { return probe::WorkAttrAt(column, row); }
     // Screen text at 1-based screen column and row.
     static std::string ScreenText(int column, int row, int length) {
-        std::string s;
-        for (int k = 0; k < length; ++k)
-            s += static_cast<char>(platform::Pc().video.Read(column - 1 + k, row - 1).ch);
-        return s;
+        return probe::Cp437At(column, row, length);
     }
 
     long starved_ = 0;

@@ -16,6 +16,7 @@
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/memory.h"
+#include "support/screen_probe.h"
 #include "support/test_machine.h"
 #include "ui/screen.h"
 #include "serial/bus_driver.h"
@@ -39,15 +40,8 @@ public:
     explicit RecordingKeyboard(platform::Clock* clock) : queue_(clock) {
         queue_.SetStarvedHook([this] {
             if (pollsMayFindNone) return;
-            if (!starved_) {
-                std::string screen;
-                const auto& video = platform::Pc().video;
-                for (int r = 0; r < platform::kScreenRows; ++r) {
-                    for (int c = 0; c < platform::kScreenCols; ++c) screen.push_back(static_cast<char>(video.Read(c, r).ch));
-                    screen.push_back('\n');
-                }
-                ADD_FAILURE() << "the program waited for a key the test did not give:\n" << screen;
-            }
+            if (!starved_)
+                ADD_FAILURE() << "the program waited for a key the test did not give:\n" << probe::Cp437Screen();
             starved_ = true;
             if (++starvedPolls_ > 2000) return;  // give up rather than loop for ever
             queue_.PushExtended(0x3C);  // F2
@@ -69,14 +63,8 @@ public:
         const auto& video = platform::Pc().video;
         if (video.Generation() == lastGeneration_) return;
         lastGeneration_ = video.Generation();
-        std::vector<std::string> rows;
-        for (int r = 0; r < platform::kScreenRows; ++r) {
-            std::string row;
-            for (int c = 0; c < platform::kScreenCols; ++c) row.push_back(static_cast<char>(video.Read(c, r).ch));
-            rows.push_back(std::move(row));
-        }
-        screens.push_back(std::move(rows));
-        cells.push_back(video.Cells());
+        screens.push_back(probe::Cp437Rows());
+        cells.push_back(probe::Snapshot());
     }
 
     // Set while the program only polls for a key (a print job looking for
@@ -140,16 +128,11 @@ protected:
     RecordingKeyboard& Keys() { return *keys_; }
 
     // Work area: column 1 is screen column 2, row 1 is screen row 7.
-    static uint8_t WorkChar(int col, int row) { return platform::Pc().video.Read(col, row + 5).ch; }
-    static uint8_t WorkAttr(int col, int row) { return platform::Pc().video.Read(col, row + 5).attr; }
-    static std::string WorkText(int col, int row, int length) { return ScreenText(col + 1, row + 6, length); }
+    static uint8_t WorkChar(int col, int row) { return probe::WorkCharAt(col, row); }
+    static uint8_t WorkAttr(int col, int row) { return probe::WorkAttrAt(col, row); }
+    static std::string WorkText(int col, int row, int length) { return probe::WorkCp437At(col, row, length); }
     // Screen coordinates from 1.
-    static std::string ScreenText(int col, int row, int length) {
-        std::string s;
-        for (int i = 0; i < length; ++i)
-            s.push_back(static_cast<char>(platform::Pc().video.Read(col - 1 + i, row - 1).ch));
-        return s;
-    }
+    static std::string ScreenText(int col, int row, int length) { return probe::Cp437At(col, row, length); }
     // Whether any screen the program showed while waiting for a key held
     // the text.
     bool Saw(const std::string& text) const {
@@ -158,7 +141,7 @@ protected:
                 if (row.find(text) != std::string::npos) return true;
         return false;
     }
-    uint64_t Beeps() const { return platform::Pc().speaker.Count(); }
+    uint64_t Beeps() const { return probe::Beeps(); }
 
 private:
     RecordingKeyboard* keys_ = nullptr;

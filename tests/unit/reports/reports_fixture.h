@@ -24,6 +24,7 @@
 #include "services/modules.h"
 #include "sim/sim_line.h"
 #include "sim/virtual_radio.h"
+#include "support/screen_probe.h"
 #include "support/test_machine.h"
 #include "ui/menu.h"
 #include "ui/screen.h"
@@ -32,16 +33,7 @@
 namespace reports_test {
 
 // The screen as text, one string per row (CP437 bytes).
-inline std::vector<std::string> ScreenRows() {
-    std::vector<std::string> rows;
-    const auto& video = platform::Pc().video;
-    for (int r = 0; r < platform::kScreenRows; ++r) {
-        std::string row;
-        for (int c = 0; c < platform::kScreenCols; ++c) row.push_back(static_cast<char>(video.Read(c, r).ch));
-        rows.push_back(std::move(row));
-    }
-    return rows;
-}
+inline std::vector<std::string> ScreenRows() { return probe::Cp437Rows(); }
 
 // Keys from a script.  Looking for a key while printing finds none, as it
 // should; a key read that finds the script empty means the test went wrong:
@@ -81,11 +73,8 @@ public:
 
 private:
     void Starve() {
-        if (!starved_) {
-            std::string screen;
-            for (const auto& row : ScreenRows()) screen += row + "\n";
-            ADD_FAILURE() << "the program waited for a key the test did not give:\n" << screen;
-        }
+        if (!starved_)
+            ADD_FAILURE() << "the program waited for a key the test did not give:\n" << probe::Cp437Screen();
         starved_ = true;
         emptyPolls_ = 0;
         if (++starvedTimes_ > 2000) return;  // give up rather than loop for ever
@@ -146,7 +135,7 @@ protected:
         radio_->StoreCodeplug(image.data());
         return image;
     }
-    uint64_t Beeps() const { return platform::Pc().speaker.Count(); }
+    uint64_t Beeps() const { return probe::Beeps(); }
     // Whether any screen the program showed held the text.
     bool Saw(const std::string& text) const {
         for (const auto& screen : keys_->screens)
@@ -154,22 +143,11 @@ protected:
                 if (row.find(text) != std::string::npos) return true;
         return false;
     }
-    static bool ScreenHas(const std::string& text) {
-        for (const auto& row : ScreenRows())
-            if (row.find(text) != std::string::npos) return true;
-        return false;
-    }
+    static bool ScreenHas(const std::string& text) { return probe::ScreenHasCp437(text); }
     // Screen coordinates from 1.
-    static std::string ScreenText(int col, int row, int length) {
-        return ScreenRows()[static_cast<std::size_t>(row - 1)].substr(static_cast<std::size_t>(col - 1),
-                                                                      static_cast<std::size_t>(length));
-    }
+    static std::string ScreenText(int col, int row, int length) { return probe::Cp437At(col, row, length); }
     // The status line (screen row 4, from column 42) as it stands.
-    static std::string StatusLine() {
-        std::string s = ScreenText(42, 4, 38);
-        while (!s.empty() && s.back() == ' ') s.pop_back();
-        return s;
-    }
+    static std::string StatusLine() { return probe::StatusLine(); }
 
     static platform::CapturePrinter& Printer() {
         return static_cast<platform::CapturePrinter&>(*platform::Pc().printer);

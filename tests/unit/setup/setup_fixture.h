@@ -18,6 +18,7 @@
 #include "print/printer_output.h"
 #include "services/config_file.h"
 #include "settings/settings.h"
+#include "support/screen_probe.h"
 #include "support/test_machine.h"
 #include "ui/colours.h"
 #include "ui/field_editor.h"
@@ -86,31 +87,20 @@ protected:
         EXPECT_EQ(next, steps.size()) << "the screen ended before every step ran";
     }
 
-    static platform::QueueKeyboard& Keys() {
-        return static_cast<platform::QueueKeyboard&>(*platform::Pc().keyboard);
-    }
-    static void Type(std::string_view s) {
-        for (char c : s) Keys().PushChar(static_cast<uint8_t>(c));
-    }
+    static platform::QueueKeyboard& Keys() { return probe::Keys(); }
+    static void Type(std::string_view s) { probe::TypeText(s); }
     static void Ext(uint8_t scan) { Keys().PushExtended(scan); }
     static void F(int n) { Ext(static_cast<uint8_t>(platform::scan::F1 + n - 1)); }
-    static uint64_t Beeps() { return platform::Pc().speaker.Count(); }
+    static uint64_t Beeps() { return probe::Beeps(); }
 
     // Screen text at 1-based screen column and row.
     static std::string ScreenText(int column, int row, int length) {
-        std::string s;
-        for (int k = 0; k < length; ++k)
-            s += static_cast<char>(platform::Pc().video.Read(column - 1 + k, row - 1).ch);
-        return s;
+        return probe::Cp437At(column, row, length);
     }
     static std::string WorkText(int column, int row, int length) {
-        return ScreenText(column + 1, row + 6, length);
+        return probe::WorkCp437At(column, row, length);
     }
-    static std::string StatusLine() {
-        std::string s = ScreenText(42, 4, 38);
-        while (!s.empty() && s.back() == ' ') s.pop_back();
-        return s;
-    }
+    static std::string StatusLine() { return probe::StatusLine(); }
     bool ConfigWritten() const { return std::filesystem::exists(folder + "/QX71.CFG"); }
 
     std::string folder;
