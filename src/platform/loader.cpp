@@ -160,6 +160,13 @@ int Loader::Load(int module, const std::string& given) {
     // while the module is mapped, each load has a name of its own.
     const int fd = open(full.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return kOpenFailed;
+    // The file checked is the file mapped, even if it was replaced between.
+    struct stat fst {};
+    if (int rc = fstat(fd, &fst) != 0 ? kReadFailed : CheckElf(fd, static_cast<uint64_t>(fst.st_size));
+        rc != 0) {
+        close(fd);
+        return rc;
+    }
     const std::string byDescriptor = "/proc/self/fd/" + std::to_string(fd);
     void* handle = Exists(byDescriptor) ? dlopen(byDescriptor.c_str(), RTLD_NOW | RTLD_LOCAL)
                                         : dlopen(full.c_str(), RTLD_NOW | RTLD_LOCAL);
