@@ -108,11 +108,11 @@ TableVerdict JudgeModuleTable(const void* table, int module) {
     const auto* h = static_cast<const ModuleTableHeader*>(table);
     const uint32_t want = module == kServiceModule ? sizeof(ServiceModuleEntries)
                                                    : sizeof(EditorModuleEntries);
-    // The first fields of the header are the same in every version, so an
-    // older table is read no further than they reach.
-    if (h->magic != kModuleTableMagic || h->version != kModuleTableVersion ||
-        h->module != module || h->size < want)
-        return TableVerdict::NotTheModule;
+    // Magic, version and module number stand first in every version of the
+    // header, so a table of an older program is read no further than them.
+    if (h->magic != kModuleTableMagic || h->module != module) return TableVerdict::NotTheModule;
+    if (h->version != kModuleTableVersion) return TableVerdict::OtherBuild;
+    if (h->size < want) return TableVerdict::NotTheModule;
     return h->stamp == kInterfaceStamp ? TableVerdict::Usable : TableVerdict::OtherBuild;
 }
 

@@ -52,8 +52,8 @@ extern ModuleState modules;
 // What the overlay check makes of the table a module file gave.
 enum class TableVerdict {
     Usable,        // module n's table, made by this build
-    NotTheModule,  // no table, another module's, another layout, too short
-    OtherBuild,    // module n's, but made for another build of the program
+    NotTheModule,  // no table, another module's, too short
+    OtherBuild,    // module n's, but made for another build or version of the program
 };
 TableVerdict JudgeModuleTable(const void* table, int module);
 

@@ -147,7 +147,7 @@ TEST_F(OverlayCheckTest, ATableOfAnotherModuleVersionOrBuildIsRefused) {
     const Case cases[] = {
         {"module 2's table", shell::ModuleHeader(2, sizeof(shell::EditorModuleEntries)), false},
         {"bad magic", ServiceHeader([](H& h) { h.magic = 0x12345678u; }), false},
-        {"the table before stamps", ServiceHeader([](H& h) { h.version = 1; }), false},
+        {"an older program's table", ServiceHeader([](H& h) { h.version = 1; }), true},
         {"short table", ServiceHeader([](H& h) { h.size = 8; }), false},
         {"another build's stamp", ServiceHeader([](H& h) { h.stamp ^= 1; }), true},
         {"no stamp at all", ServiceHeader([](H& h) { h.stamp = 0; }), true},
