@@ -9,6 +9,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -352,6 +353,9 @@ int Help() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Characters leave when they are due on the line, not up to 50 us
+    // later as the kernel may let a sleep of a normal process end.
+    prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
     Bench b;
     std::string image, link, serialNumber = "SIM0000001";
     int model = 2;

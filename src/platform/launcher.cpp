@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/bus_priority.h"
 #include "platform/dosfs.h"
 #include "platform/exit_guard.h"
 #include "platform/loader.h"
@@ -225,6 +226,9 @@ int RunLauncher(int argc, char** argv, const LauncherHooks& hooks) {
         int status = 1;
         if (hooks.checkPort)
             for (const std::string& line : hooks.checkPort(o.checkPort, status)) std::printf("%s\n", line.c_str());
+        // Whether this user's bus frames may run at a raised priority:
+        // said once here, the transfers themselves carry on either way.
+        std::printf("%s\n", BusPriorityCheckLine().c_str());
         return status;
     }
 
