@@ -9,7 +9,8 @@ E2E_NAME=bus_priority
 need_built "$QX71" "$RADIO"
 command -v setpriv >/dev/null && command -v prlimit >/dev/null ||
   { echo "$E2E_NAME: setpriv or prlimit is not installed (skipped)"; exit 77; }
-nobody() { setpriv --reuid=65534 --regid=65534 --clear-groups "$@"; }
+nobody=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+nobody() { "${nobody[@]}" "$@"; }
 nobody true 2>/dev/null || { echo "$E2E_NAME: cannot change user here (skipped)"; exit 77; }
 nobody test -x "$QX71" || { echo "$E2E_NAME: $QX71 is not reachable for another user (skipped)"; exit 77; }
 
@@ -17,19 +18,29 @@ start_radio --no-console
 chmod 666 "$dev"
 check() { "$@" "$QX71" --check-port "$dev" 2>&1 | grep "bus frames" || true; }
 
-line=$(check prlimit --rtprio=0:0 nobody)
+line=$(check prlimit --rtprio=0:0 "${nobody[@]}")
 [ "$line" = 'n/a  bus frames run at normal priority: this user may not raise it (RLIMIT_RTPRIO 0, no CAP_SYS_NICE); on a busy PC a transfer may then take longer - allow it with "@dialout - rtprio 10" in /etc/security/limits.conf' ] ||
   fail "a user without rights: \"$line\""
-[ "$(check prlimit --rtprio=0:0 nobody | wc -l)" = 1 ] || fail "said more than once"
+[ "$(check prlimit --rtprio=0:0 "${nobody[@]}" | wc -l)" = 1 ] || fail "said more than once"
 
-line=$(check prlimit --rtprio=5:5 nobody)
-if [ "$line" = "n/a"* ]; then
-  echo "$E2E_NAME: real-time scheduling is not available here (skipped the allowed cases)"
-  exit 77
+# This process (root here) may run at real-time priority where chrt can.
+if chrt -f 1 true 2>/dev/null; then
+  line=$(check)
+  [ "$line" = "ok   bus frames run at real-time priority (SCHED_FIFO 10), normal priority between them" ] ||
+    fail "a process that may use real-time priority: \"$line\""
+else
+  echo "$E2E_NAME: real-time scheduling is not available here (that case skipped)"
 fi
-[ "$line" = "ok   bus frames run at real-time priority (SCHED_FIFO 5), normal priority between them" ] ||
-  fail "a user whose RLIMIT_RTPRIO is 5: \"$line\""
-line=$(check prlimit --rtprio=99:99 nobody)
-[ "$line" = "ok   bus frames run at real-time priority (SCHED_FIFO 10), normal priority between them" ] ||
-  fail "a user whose RLIMIT_RTPRIO is 99: \"$line\""
+# A user whose limit allows it, as limits.conf's rtprio gives: where this
+# machine lets the limit be raised for the test.
+if prlimit --rtprio=5:5 true 2>/dev/null && chrt -f 1 true 2>/dev/null; then
+  line=$(check prlimit --rtprio=5:5 "${nobody[@]}")
+  [ "$line" = "ok   bus frames run at real-time priority (SCHED_FIFO 5), normal priority between them" ] ||
+    fail "a user whose RLIMIT_RTPRIO is 5: \"$line\""
+  line=$(check prlimit --rtprio=99:99 "${nobody[@]}")
+  [ "$line" = "ok   bus frames run at real-time priority (SCHED_FIFO 10), normal priority between them" ] ||
+    fail "a user whose RLIMIT_RTPRIO is 99: \"$line\""
+else
+  echo "$E2E_NAME: the real-time limit cannot be raised here (the rtprio cases skipped)"
+fi
 echo "$E2E_NAME: ok"
