@@ -9,6 +9,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -57,6 +58,9 @@ struct Bench {
     uint64_t nextNoise = 0;
     bool noise = false;
     bool quiet = false;
+    // The image file of the radio the bench started with (--image): it
+    // belongs to that radio only.
+    std::string firstImage;
 
     // The program's current line settings, read from the pty it opened.
     void ProgramLine(uint16_t& divisor, uint8_t& lcr) const {
@@ -169,6 +173,27 @@ std::string StatusText(const sim::VirtualRadio& r) {
            std::to_string(r.Frames().size());
 }
 
+// The radio taken off the bench keeps what it holds: one kept in an image
+// file is saved there now.  The radio put on the bench instead is kept in
+// memory only, so the first radio's file never receives another radio's
+// codeplug; loading that same file again puts the first radio back, kept
+// in its file as before.  Before the bench's memory changes.
+void LeaveBench(Bench& b) {
+    std::string error;
+    if (!b.radio.ImagePath().empty() && !b.radio.SaveImageFile(b.radio.ImagePath(), error)) Say(b, error);
+    b.radio.KeepImageIn("");
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    return a == b || std::filesystem::equivalent(a, b, ec);
+}
+
+// Where the radio now on the bench is kept, for the console's answer.
+std::string KeptText(const Bench& b) {
+    return b.radio.ImagePath().empty() ? " (kept in memory only)" : " (kept in " + b.radio.ImagePath() + ")";
+}
+
 // Another radio on the bench comes up as a radio just switched on: running,
 // at 952 baud, whatever the one before was left in.
 // Its list of frames starts empty: it has heard nothing yet.
@@ -188,6 +213,8 @@ bool Command(Bench& b, const std::string& line) {
     if (word == "help" || word == "?") {
         Say(b, "commands: fault FAULT | clear | power off|on | erase | factory CODE SERIAL | load FILE |"
                " save FILE | poke ADDR BYTE... | frames | status | quit");
+        Say(b, "a radio swapped in (erase, factory, load) is kept in memory only; the --image file stays"
+               " the first radio's (load it to put that radio back)");
         Say(b, "faults: noecho collision corrupt parity framing noanswer gap badsum nak noprogram busy"
                " [:N|:always], powerloss@N");
         Say(b, "monitor: what the service monitor reads (power, deviation, frequency error while keyed)");
@@ -214,27 +241,49 @@ bool Command(Bench& b, const std::string& line) {
         else b.radio.PowerOn();
         Say(b, b.radio.Powered() ? "radio on" : "radio off");
     } else if (word == "erase") {
+        LeaveBench(b);
         Swapped(b);
         b.radio.Erase();
-        Say(b, "blank board on the bench");
+        Say(b, "blank board on the bench" + KeptText(b));
     } else if (word == "factory") {
         std::string codeText, serialNumber;
         in >> codeText >> serialNumber;
         char* end = nullptr;
         long code = std::strtol(codeText.c_str(), &end, 0);  // decimal or 0xHEX
         if (codeText.empty() || *end != 0) code = -1;
+        // Made aside first: the bench's radio stays as it is on a bad command.
+        sim::VirtualRadio incoming;
+        uint8_t image[sim::kImageSize];
         if (code < 0 || code > 255 || serialNumber.empty() ||
-            b.radio.LoadFactory(static_cast<uint8_t>(code), serialNumber) != 0) {
+            incoming.LoadFactory(static_cast<uint8_t>(code), serialNumber) != 0) {
             Say(b, "factory: give a model code of the model table and a serial number");
         } else {
+            incoming.StoreCodeplug(image);
+            LeaveBench(b);
+            b.radio.LoadCodeplug(image);
             Swapped(b);
-            Say(b, "factory radio " + std::to_string(code) + " " + serialNumber + " on the bench");
+            Say(b, "factory radio " + std::to_string(code) + " " + serialNumber + " on the bench" + KeptText(b));
         }
-    } else if (word == "load" || word == "save") {
+    } else if (word == "load") {
         std::string file;
         in >> file;
-        bool ok = word == "load" ? b.radio.LoadImageFile(file, error) : b.radio.SaveImageFile(file, error);
-        Say(b, ok ? word + " " + file + " done" : error);
+        sim::VirtualRadio incoming;
+        uint8_t image[sim::kImageSize];
+        if (!incoming.LoadImageFile(file, error)) {
+            Say(b, error);
+        } else {
+            incoming.StoreCodeplug(image);
+            LeaveBench(b);
+            b.radio.LoadCodeplug(image);
+            Swapped(b);
+            if (!b.firstImage.empty() && SameFile(file, b.firstImage)) b.radio.KeepImageIn(b.firstImage);
+            Say(b, "load " + file + " done" + KeptText(b));
+        }
+    } else if (word == "save") {
+        std::string file;
+        in >> file;
+        const bool ok = b.radio.SaveImageFile(file, error);
+        Say(b, ok ? "save " + file + " done" : error);
     } else if (word == "poke") {
         // Radio memory by address, bytes in hex: a radio of the bench gets
         // its own alignment or a codeplug of its own this way.
@@ -287,7 +336,8 @@ int Help() {
         "A virtual QX71 radio on a pty at the real line rate; give the device it prints to\n"
         "qx71 --com1.  Without options the radio on the bench is a factory K71R5WJN1C\n"
         "(model code 2, low band) with serial number SIM0000001.\n"
-        "--image FILE    keep the radio's codeplug in FILE (read at start, written at every reset)\n"
+        "--image FILE    keep the radio's codeplug in FILE (read at start, written at every reset);\n"
+        "                a radio swapped in at the console is kept in memory only\n"
         "--model CODE    a factory radio of this model code byte (decimal)\n"
         "--serial TEXT   its serial number (up to 10 characters)\n"
         "--blank         an erased board instead\n"
@@ -303,6 +353,9 @@ int Help() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Characters leave when they are due on the line, not up to 50 us
+    // later as the kernel may let a sleep of a normal process end.
+    prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
     Bench b;
     std::string image, link, serialNumber = "SIM0000001";
     int model = 2;
@@ -336,6 +389,7 @@ int main(int argc, char** argv) {
             return 2;
         }
         b.radio.KeepImageIn(image);
+        b.firstImage = image;
     }
     for (const auto& faultText : faults) {
         sim::Fault f;

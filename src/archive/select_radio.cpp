@@ -2,6 +2,7 @@
 // a page in five columns of eight, the highlighted radio's details, paging,
 // a serial number typed in or read from the radio.
 #include <new>
+#include <string>
 
 #include "archive/archive_list.h"
 #include "archive/archive_screens.h"
@@ -183,8 +184,9 @@ bool OpenArchiveScreen(Screen& s, bool ask) {
 }
 
 // Looks the serial number up and, when the index has it, starts the page
-// at that radio.
-void ShowSerial(Screen& s, std::string_view serialNumber) {
+// at that radio.  A number read from the radio (`fromRadio`) is named
+// under "Archive File Not Found.": the technician has not seen it.
+void ShowSerial(Screen& s, std::string_view serialNumber, bool fromRadio = false) {
     int32_t record = 0;
     PString<12> name;
     if (FindSerial(serialNumber, record, name) == 0) {
@@ -193,6 +195,11 @@ void ShowSerial(Screen& s, std::string_view serialNumber) {
         LoadAndDraw(s);
     } else {
         ui::ShowStatus(kArchiveFileNotFound);
+        if (fromRadio) {
+            std::string shown(serialNumber);
+            while (!shown.empty() && shown.back() == ' ') shown.pop_back();
+            ui::ShowStatusText(ui::statusLines.line1, Str41("Radio Serial Number: " + shown));
+        }
         ui::Delay(250);
     }
 }
@@ -239,7 +246,7 @@ void ReadSerialFromRadio(Screen& s) {
         ui::Beep();
         return;
     }
-    ShowSerial(s, serialNumber.view());
+    ShowSerial(s, serialNumber.view(), true);
 }
 
 void HandleKey(Screen& s, uint8_t key, bool fromSerialEntry) {

@@ -1,5 +1,6 @@
 #include "platform/keyboard.h"
 
+#include "platform/bus_priority.h"
 #include "platform/clock.h"
 
 namespace platform {
@@ -9,6 +10,7 @@ bool QueueKeyboard::KeyReady() {
     if (!typed_.empty()) return true;
     if (starved_) starved_();
     if (!typed_.empty()) return true;
+    EndBusWork();
     if (clock_) clock_->SleepMicros(10000);
     return !typed_.empty();
 }

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/bus_priority.h"
 #include "platform/dosfs.h"
 #include "platform/exit_guard.h"
 #include "platform/loader.h"
@@ -140,6 +141,7 @@ int ParseLaunchOptions(int argc, char** argv, LaunchOptions& o, std::string& err
             if (!take(m.com2)) return 2;
         } else if (arg == "--lpt1") {
             if (!take(m.lpt1)) return 2;
+            o.lpt1Given = true;
         } else if (arg == "--drive") {
             if (!take(v)) return 2;
             if (v.size() < 3 || v[1] != '=' || !std::isalpha(static_cast<unsigned char>(v[0]))) {
@@ -224,10 +226,17 @@ int RunLauncher(int argc, char** argv, const LauncherHooks& hooks) {
         int status = 1;
         if (hooks.checkPort)
             for (const std::string& line : hooks.checkPort(o.checkPort, status)) std::printf("%s\n", line.c_str());
+        // Whether this user's bus frames may run at a raised priority:
+        // said once here, the transfers themselves carry on either way.
+        std::printf("%s\n", BusPriorityCheckLine().c_str());
         return status;
     }
 
-    auto printer = MakePrinter(o.machine.lpt1, error);
+    // The printer a technician named is refused at once when it cannot
+    // work; the default file in a folder that cannot be written is only
+    // said, after the title screen: the folder still serves for the rest.
+    std::string printerWarning;
+    auto printer = MakePrinter(o.machine.lpt1, error, o.lpt1Given ? nullptr : &printerWarning);
     if (!printer) {
         std::fprintf(stderr, "qx71: --lpt1 %s: %s\n", o.machine.lpt1.c_str(), error.c_str());
         return 2;
@@ -267,6 +276,7 @@ int RunLauncher(int argc, char** argv, const LauncherHooks& hooks) {
     m->fs->SetProgramFolders(folders);
     m->memory = std::make_unique<MemoryPool>();
     m->printer = std::move(printer);
+    m->printerWarning = printerWarning;
     m->loader = std::make_unique<Loader>();
     m->loader->SetProgramFolders(folders);
     Video* video = &m->video;

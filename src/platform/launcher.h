@@ -16,6 +16,7 @@ struct LaunchOptions {
     std::vector<std::pair<char, std::string>> drives;  // --drive L=DIR, in order
     std::vector<char> removable;                       // --removable L
     std::string checkPort;                             // --check-port DEV
+    bool lpt1Given = false;                            // --lpt1 on the command line
     bool help = false;
     bool version = false;
 };

@@ -35,6 +35,9 @@ struct Machine {
     // before the program started (a rate the driver cannot make); empty
     // when all is well.  The program shows it after its title screen.
     std::array<std::string, 2> portWarnings;
+    // Why printing will fail ("QX71.PRN: Permission denied"), as the
+    // launcher found it; said once after the title screen.
+    std::string printerWarning;
 
     Machine();
     ~Machine();

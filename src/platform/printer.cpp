@@ -335,8 +335,9 @@ uint8_t CommandPrinter::EndJob() {
 
 // --- the DEST of the machine options -----------------------------------------
 
-std::unique_ptr<Printer> MakePrinter(const std::string& dest, std::string& error) {
+std::unique_ptr<Printer> MakePrinter(const std::string& dest, std::string& error, std::string* startWarning) {
     error.clear();
+    if (startWarning) startWarning->clear();
     if (dest == "none") return std::make_unique<NoPrinter>();
     if (dest.rfind("file:", 0) == 0) {
         const std::string path = dest.substr(5);
@@ -362,7 +363,16 @@ std::unique_ptr<Printer> MakePrinter(const std::string& dest, std::string& error
         const bool exists = stat(path.c_str(), &st) == 0;
         const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | (exists ? 0 : O_CREAT | O_EXCL), 0666);
         if (fd < 0) {
-            error = path + " cannot be written: " + std::strerror(errno);
+            const int err = errno;
+            // The default printer file in a bench folder the user may not
+            // write: the program still starts (its jobs fail, each with
+            // the file's error), and the caller says so once.
+            if (startWarning) {
+                const auto name = path.rfind('/');
+                *startWarning = (name == std::string::npos ? path : path.substr(name + 1)) + ": " + std::strerror(err);
+                return std::make_unique<FilePrinter>(path);
+            }
+            error = path + " cannot be written: " + std::strerror(err);
             return nullptr;
         }
         close(fd);

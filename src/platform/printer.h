@@ -132,7 +132,11 @@ private:
 
 // The printer for a DEST of the machine options: file:PATH | device:PATH |
 // cmd:PROGRAM ARGS... | none.  nullptr with `error` set for one that cannot
-// work (unknown form, a missing folder, device or program).
-std::unique_ptr<Printer> MakePrinter(const std::string& dest, std::string& error);
+// work (unknown form, a missing folder, device or program).  With
+// `startWarning`, a file printer whose file cannot be written (a folder
+// without write access) is made all the same and the reason ("QX71.PRN:
+// Permission denied") goes into *startWarning; its jobs then fail.
+std::unique_ptr<Printer> MakePrinter(const std::string& dest, std::string& error,
+                                     std::string* startWarning = nullptr);
 
 }  // namespace platform

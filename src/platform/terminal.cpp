@@ -21,6 +21,7 @@
 #include <cstring>
 #include <cwchar>
 
+#include "platform/bus_priority.h"
 #include "platform/clock.h"
 #include "platform/cp437.h"
 #include "platform/exit_guard.h"
@@ -480,7 +481,9 @@ bool TerminalKeyboard::KeyReady() {
     Pump(0);
     if (!keys_.empty()) return true;
     // Nothing typed: show the screen and sleep on the terminal for at most
-    // one DOS clock tick, so a polling loop costs no CPU.
+    // one DOS clock tick, so a polling loop costs no CPU.  The bus work is
+    // over when the program waits for a key.
+    EndBusWork();
     if (video_) video_->Present();
     int wait = 10;
     const int esc = EscapeWaitMs();
@@ -492,6 +495,7 @@ bool TerminalKeyboard::KeyReady() {
 uint8_t TerminalKeyboard::ReadChar() {
     while (keys_.empty()) {
         EndIfAsked();
+        EndBusWork();
         if (video_) video_->Present();
         Pump(EscapeWaitMs());
     }

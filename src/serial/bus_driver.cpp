@@ -117,17 +117,20 @@ uint16_t WaitBusIdle() {
     for (;;) {
         // One unit before each look, so even a line that always shows data
         // (a missing UART) lets time pass.
+        const uint64_t passStart = Now();
         BusDelay();
         if (Now() >= budgetEnd) return BusLineBusy;
         if (u.In(reg::LSR) & DataReady) {
             u.In(reg::RBR);
             continue;
         }
-        // Quiet from here: with the unit above, 35 units without a character.
-        // (They count from now, not from the last character heard: a
-        // character still on its way, begun before, shows only when it is
-        // complete, and the wait must leave room to see it.)
-        const uint64_t quietEnd = UnitsFrom(Now(), units::Quiet - 1);
+        // Quiet from here: with the unit above, 35 units without a character,
+        // counted from the start of that unit (so the moment it ended late,
+        // on a busy PC, is not added to the quiet time).  They count from
+        // this pass, not from the last character heard: a character still
+        // on its way, begun before, shows only when it is complete, and the
+        // wait must leave room to see it.
+        const uint64_t quietEnd = UnitsFrom(passStart, units::Quiet);
         if (WaitReady(u, std::min(quietEnd, budgetEnd), status)) {
             u.In(reg::RBR);
             continue;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/bus_priority.h"
 #include "platform/exit_guard.h"
 #include "platform/machine.h"
 #include "platform/options.h"
@@ -125,8 +126,12 @@ void BusExchange(int n, uint8_t command, uint8_t count, uint16_t address, BusBuf
     if (n < 0 || n > kMaxRequestData) n = 0;
     uint8_t request[RequestLength(kMaxRequestData)];
     const int length = EncodeRequest(start, command, count, address, buffer.data(), n, request);
-    // Nothing ends the program in the middle of a frame (SIGTERM, SIGHUP).
+    // Nothing ends the program in the middle of a frame (SIGTERM, SIGHUP),
+    // and on a busy PC the frame's waits end when its data comes, not when
+    // a processor is free again: the frame runs at a raised priority where
+    // the process may have one.
     platform::HoldTermination(true);
+    platform::RaiseBusPriority();
     uint16_t result = BusOk;
     for (int attempt = 0; attempt < 5; ++attempt) {
         result = OneAttempt(request, length, buffer);
@@ -135,6 +140,7 @@ void BusExchange(int n, uint8_t command, uint8_t count, uint16_t address, BusBuf
         if (platform::TerminationPending()) break;
     }
     status = result;
+    platform::DropBusPriority();
     // Between frames a radio in service mode still holds an end asked for:
     // it comes at the next safe point, where the radio is reset first.
     platform::HoldTermination(RadioInServiceMode());

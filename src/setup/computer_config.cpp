@@ -2,10 +2,15 @@
 // port of the interface box.  Paths go into the settings when the screen is
 // left; the port changes at once; F8 writes QX71.CFG.
 #include <array>
+#include <cerrno>
+#include <cstring>
+#include <string>
 
 #include "help/help.h"
 #include "platform/dosfs.h"
 #include "platform/machine.h"
+#include "platform/options.h"
+#include "platform/uart.h"
 #include "print/printer_output.h"
 #include "serial/bus_protocol.h"
 #include "serial/radio_services.h"
@@ -110,18 +115,54 @@ void ToggleRadioPort(PathField& portField) {
     DrawValue(portField);
 }
 
-// Reads the radio's serial number over the selected port and ends the
-// conversation again.  Disconnecting clears the status line, so a failure
-// is shown again afterwards rather than left blank.
+// A status line of at most 40 characters holding the end of `text`.
+Str41 TailOf(const std::string& text) {
+    if (text.size() <= 40) return Str41(text);
+    return Str41("..." + text.substr(text.size() - 37));
+}
+
+// A radio port with no device behind it is said at once, naming the
+// device, instead of after the bus has waited out its time-outs (it would
+// end in "#7 - Invalid Opcode" 15 s later).  True when it was said.
+bool SayPortMissing() {
+    const int port = shell::settings.radioPort == 2 ? 2 : 1;
+    platform::SerialLine* line = platform::Pc().com[static_cast<std::size_t>(port - 1)].Line();
+    if (line && line->Present()) return false;
+    const std::string com = "COM " + std::to_string(port);
+    if (!line) {
+        ui::ShowStatusText(Str41(com + " Has No Serial Device."), Str41(" (qx71 --com" + std::to_string(port) + " DEVICE)"));
+    } else {
+        // The line says "DEVICE: reason" for a device it cannot open.
+        const std::string problem = line->Problem();
+        const std::string& dev = port == 2 ? platform::machineOptions.com2 : platform::machineOptions.com1;
+        const std::string reason = problem.rfind(dev + ": ", 0) == 0 ? problem.substr(dev.size() + 2) : problem;
+        if (reason == std::strerror(ENOENT) || reason == std::strerror(ENOTDIR) || reason.empty())
+            ui::ShowStatusText(Str41(com + " Device Does Not Exist:"), TailOf(" " + dev));
+        else
+            ui::ShowStatusText(Str41(com + " Device Cannot Be Opened:"), TailOf(" " + dev + ": " + reason));
+    }
+    ui::Beep();
+    return true;
+}
+
+// Reads the radio's serial number over the selected port, shows it under
+// "Radio Communications OK.", and ends the conversation again.
+// Disconnecting clears the status line, so the outcome is shown
+// afterwards rather than left blank.
 void CommunicationsTest() {
+    if (SayPortMissing()) return;
     PString<12> serialNumber;
     serial::ReadRadioSerial(serialNumber);
     serial::DisconnectBus();
     const uint16_t status = serial::services.busStatus;
-    if (status == 0)
+    if (status == 0) {
         ui::ShowStatus(ui::status::kRadioOk);
-    else
+        std::string shown(serialNumber.view());
+        while (!shown.empty() && shown.back() == ' ') shown.pop_back();
+        ui::ShowStatusText(ui::statusLines.line1, Str41("Serial Number: " + shown));
+    } else {
         serial::ShowBusStatus(status);
+    }
 }
 
 }  // namespace

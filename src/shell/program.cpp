@@ -92,6 +92,14 @@ void ShowPortWarnings() {
         const std::string head = "COM" + std::to_string(i + 1) + " Cannot Carry The Radio Bus:";
         ui::ShowMessageBox(Str41(head), why[0], why[1], why[2], 0, ui::labelset::MainMenu);
     }
+    // The printer file cannot be written here (a bench folder without
+    // write access): every print job will end "Print Aborted.".
+    const std::string& printer = platform::Pc().printerWarning;
+    if (!printer.empty()) {
+        const std::vector<Str41> why = WrapLines(printer, 2);
+        ui::ShowMessageBox("Printing Will Fail:", why[0], why[1], "Print Jobs Will Be Aborted.", 0,
+                           ui::labelset::MainMenu);
+    }
 }
 
 bool AllocateCodeplugRecords() {

@@ -45,7 +45,7 @@ keys F8
 until_screen "Press F8 AGAIN To Program Radio"
 keys F8
 until_screen "Programming Codeplug Block" 10
-until_screen "Programming Codeplug Block  320 of 320." 120
+until_screen "Programming Codeplug Block  320 of 320." "$program_deadline"
 until_screen "GET / SAVE MENU" 30
 t1=$(date +%s.%N)
 c1=$(cpu_seconds "$qx71_pid")

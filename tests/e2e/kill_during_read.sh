@@ -29,10 +29,12 @@ radio_status() {
 }
 
 # After a SIGKILL the recovery first finds the radio at the fast rate: the
-# READ's counter may take longer to come (the first argument, seconds).
+# READ's counter may take longer to come (the first argument, seconds), and
+# the READ to its end the time of that recovery more (five attempts of up
+# to 6 s each at the slow rate, 30 s).
 start_program() { start_read "echo ended; sleep 60" "${1:-10}"; }
 read_to_the_end() {
-  until_screen "GET / SAVE MENU" 150
+  until_screen "GET / SAVE MENU" "$(deadline "$line_read_s" 30)"
   screen | grep -qF "Error Number" && fail "the READ after the kill failed"
   until_screen "Model: K71R5WJN1C" 5
 }

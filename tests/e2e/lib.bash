@@ -60,6 +60,26 @@ cpu_seconds() {
   awk -v hz="$(getconf CLK_TCK)" '{ print ($14 + $15) / hz }' "/proc/$1/stat"
 }
 
+# Deadlines of the real-time transfers come from the line's own time for a
+# whole transfer of the bench's model at 7680 baud (35 units of quiet before
+# every request and 10 bits a character on the wire, as bench_getsave counts
+# it: READ 25.6 s, PROGRAM 27.2 s), times a stated margin, 3 unless
+# QX71_E2E_MARGIN says otherwise: a PC loaded three times over makes it, a
+# transfer that stalls or recovers at every block does not.  10 s more for
+# what comes before the first block, and EXTRA seconds where a test says why.
+line_read_s=25.6
+line_program_s=27.2
+# deadline LINE_SECONDS [EXTRA]: whole seconds.
+deadline() { awk -v s="$1" -v m="${QX71_E2E_MARGIN:-3}" -v x="${2:-0}" 'BEGIN { printf "%d", s * m + 10 + x }'; }
+read_deadline=$(deadline "$line_read_s")
+program_deadline=$(deadline "$line_program_s")
+
+# The virtual radio runs at real-time priority where this machine lets it
+# (root, or an rtprio limit), so that a busy PC does not hold its echoes and
+# answers back past the bus's character limits; elsewhere it runs as it is.
+radio_priority=()
+if chrt -f 20 true 2>/dev/null; then radio_priority=(chrt -f 20); fi
+
 # open_radio NAME FD ARGS...: qx71-radio on a pty, its console on fd FD
 # (through the fifo $work/NAME.console), what it says appended to
 # $work/NAME.out; sets opened_pid and opened_dev (the pty it serves).
@@ -68,7 +88,7 @@ open_radio() {
   shift 2
   mkfifo "$work/$name.console"
   : >"$work/$name.out"
-  "$RADIO" "$@" <"$work/$name.console" >>"$work/$name.out" 2>&1 &
+  "${radio_priority[@]}" "$RADIO" "$@" <"$work/$name.console" >>"$work/$name.out" 2>&1 &
   opened_pid=$!
   eval "exec $fd>\"\$work/\$name.console\""
   for _ in $(seq 50); do
@@ -100,7 +120,7 @@ no_error_box() { screen | grep -qF "Error Number" && fail "$1 showed an error bo
 read_radio() {
   keys F2
   until_screen "Reading Codeplug Block" 10
-  until_screen "Model: K71R5WJN1C" 120
+  until_screen "Model: K71R5WJN1C" "$read_deadline"
   until_screen "GET / SAVE MENU"
   no_error_box "READ of $1"
 }

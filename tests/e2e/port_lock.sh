@@ -24,7 +24,7 @@ err=$("$QX71" --com1 "$dev" --script "$work/second.qxs" --virtual-time 2>&1 >/de
   fail "a second program took a port in use"
 [ "$err" = "qx71: --com1 $dev: in use by process $qx71_pid" ] || fail "the second program said: $err"
 
-until_screen "GET / SAVE MENU" 120
+until_screen "GET / SAVE MENU" "$read_deadline"
 screen | grep -qF "Error Number" && fail "the READ failed beside the check"
 until_screen "Model: K71R5WJN1C" 5
 keys F10

@@ -35,7 +35,7 @@ second=$(screen | grep -o 'Reading Codeplug Block *[0-9]*' | grep -o '[0-9]*$')
 [ -n "$first" ] && [ -n "$second" ] && [ "$second" -gt "$first" ] ||
   fail "the block counter does not move after the resize ($first, then $second)"
 screen | grep -qF "needs a terminal" && fail "the notice stayed on the screen"
-until_screen "GET / SAVE MENU" 120
+until_screen "GET / SAVE MENU" "$read_deadline"
 screen | grep -qF "Error Number" && fail "the READ failed"
 until_screen "Model:" 5
 

@@ -27,7 +27,7 @@ echo "$version" | grep -q '^qx71 [0-9][0-9.]*$'
 "$root/usr/bin/qx71-codeplug" --version | grep -q "^qx71-codeplug ${version#qx71 }$"
 
 "$root/usr/bin/qx71-codeplug" show "$root/usr/share/qx71/demo-radio.img" >"$work/show.txt"
-grep -q '^Model            K84R5WJP6C (code 140)$' "$work/show.txt"
+grep -q '^Model            K83R5WJP4C (code 91)$' "$work/show.txt"
 grep -q '^Serial           7761234567$' "$work/show.txt"
 grep -q '^Warnings         none$' "$work/show.txt"
 

@@ -6,6 +6,8 @@
 // (its alignment).  Everything else comes from the source codeplug.
 #include <array>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "codeplug/image.h"
 #include "codeplug/model_table.h"
@@ -17,6 +19,7 @@
 #include "ui/keys.h"
 #include "ui/menu.h"
 #include "ui/message_box.h"
+#include "ui/screen.h"
 
 namespace service {
 
@@ -31,18 +34,48 @@ struct CloneTarget {
     std::array<uint8_t, codeplug::kTuningBlockSize> tuning{};
 };
 
+// The steps of the preparation in the work area, one a row: reading the
+// target at the slow bus rate takes seconds, and the screen says what it
+// is doing meanwhile.
+void ShowStep(int row, std::string_view label, std::string_view value) {
+    ui::GoTo(12, row);
+    ui::Write(label);
+    for (std::size_t k = label.size(); k < 30; ++k) ui::WriteChar('.');
+    ui::WriteChar(' ');
+    ui::Write(value);
+    for (std::size_t k = value.size(); k < 17; ++k) ui::WriteChar(' ');
+}
+constexpr int kModelRow = 5, kSerialRow = 6, kTuningRow = 7;
+
+std::string ModelText(uint8_t code) {
+    Str17 model;
+    uint8_t band = 0;
+    if (code == codeplug::kErasedModelCode) return "Blank Board";
+    if (codeplug::LookUpModelCode(code, model, band)) return std::string(model.view());
+    return "Code " + std::to_string(code);
+}
+
 // One attempt to identify the target: its model code byte, its serial number
 // and its tuning block.  False as soon as the bus fails.
 bool ReadTarget(CloneTarget& target) {
+    ShowStep(kModelRow, "Target Radio Model", "Reading...");
+    ShowStep(kSerialRow, "Target Radio Serial Number", "");
+    ShowStep(kTuningRow, "Target Radio Alignment Data", "");
     serial::SetSlowRate();
     serial::StopRadio();
     if (serial::services.busStatus != 0) return false;
     serial::ReadRadioByte(target.modelCode, codeplug::kModelCodeRadioAddress);
     if (serial::services.busStatus != 0) return false;
+    ShowStep(kModelRow, "Target Radio Model", ModelText(target.modelCode));
+    ShowStep(kSerialRow, "Target Radio Serial Number", "Reading...");
     serial::ReadRadioSerial(target.serialNumber);
     if (serial::services.busStatus != 0) return false;
+    ShowStep(kSerialRow, "Target Radio Serial Number", target.serialNumber.view());
+    ShowStep(kTuningRow, "Target Radio Alignment Data", "Reading...");
     serial::ReadRadioBlock(target.tuning.data(), codeplug::kTuningBlockSize, kTuningAddress);
-    return serial::services.busStatus == 0;
+    if (serial::services.busStatus != 0) return false;
+    ShowStep(kTuningRow, "Target Radio Alignment Data", "Read");
+    return true;
 }
 
 }  // namespace

@@ -180,6 +180,17 @@ TEST_F(ArchiveFlows, F7AsksTheRadioForItsSerialNumber) {
     EXPECT_FALSE(Radio().Stopped());  // the look-up leaves the radio working
 }
 
+TEST_F(ArchiveFlows, F7NamesTheSerialNumberTheArchiveLacks) {
+    AddRadios(Numbered(2));
+    Get([&] {
+        Keys().PushFunctionKey(7);
+        Keys().PushFunctionKey(10);
+    });
+    EXPECT_TRUE(SawAt(42, 4, "Archive File Not Found."));
+    EXPECT_TRUE(SawAt(42, 5, std::string("Radio Serial Number: ") + kSerial));
+    EXPECT_EQ(codeplug::globals.codeplugState, codeplug::state::kNoCodeplug);
+}
+
 TEST_F(ArchiveFlows, F7WithoutARadioSaysNotFound) {
     AddRadios(Numbered(2));
     Radio().PowerOff();

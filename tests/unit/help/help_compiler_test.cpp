@@ -234,6 +234,42 @@ TEST(ShippedHelp, CompilesAndHasEveryContextTheProgramPasses) {
     }
 }
 
+// Topic numbers are the program's own business: a technician cannot type
+// one, so no page shows one ("the backup path (9302)", "see 3701").  A
+// number of four digits that is a topic of the file counts, unless it is
+// part of a longer number (155.0250).
+TEST(ShippedHelp, PagesShowNoTopicNumbers) {
+    auto r = CompileShipped();
+    ASSERT_TRUE(r.ok());
+    const std::size_t h = r.bytes[0] | (r.bytes[1] << 8);
+    std::vector<std::pair<uint16_t, int>> topics;
+    for (std::size_t at = 2; at + 8 <= h; at += 8)
+        topics.emplace_back(static_cast<uint16_t>(r.bytes[at] | (r.bytes[at + 1] << 8)), r.bytes[at + 2]);
+    ASSERT_GT(topics.size(), 40u);
+    auto isTopic = [&](int n) {
+        for (const auto& t : topics)
+            if (t.first == n) return true;
+        return false;
+    };
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    for (const auto& [topic, pages] : topics) {
+        for (int page = 1; page <= pages; ++page) {
+            help::HelpPage p = ReadPage(r.bytes, topic, page);
+            for (int i = 0; i < p.lineCount; ++i) {
+                const std::string line = p.lines[i].str();
+                for (std::size_t k = 0; k + 4 <= line.size(); ++k) {
+                    if (k > 0 && (digit(line[k - 1]) || line[k - 1] == '.')) continue;
+                    if (!(digit(line[k]) && digit(line[k + 1]) && digit(line[k + 2]) && digit(line[k + 3])))
+                        continue;
+                    if (k + 4 < line.size() && (digit(line[k + 4]) || line[k + 4] == '.')) continue;
+                    EXPECT_FALSE(isTopic(std::stoi(line.substr(k, 4))))
+                        << "topic " << topic << " page " << page << " shows a topic number: \"" << line << "\"";
+                }
+            }
+        }
+    }
+}
+
 TEST(ShippedHelp, ProgramInformationLeavesRoomForTheFields) {
     auto r = CompileShipped();
     ASSERT_TRUE(r.ok());

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# `make run`'s demo (tools/run-demo.sh) on a first start: it makes its own
+# QX71.CFG with the archive and backup folders inside the demo folder, so
+# the program opens at the title screen, not in SETUP; the configuration
+# screen then shows the two paths, and the demo radio can add and delete
+# modes (its model holds up to 99).
+E2E_NAME=demo_start
+. "$(dirname "$0")/lib.bash"
+need_built "$QX71" "$BUILD/demo-radio.img" "$BUILD/tools/qx71-codeplug"
+need_tmux
+
+b=$work/build
+mkdir "$b"
+for f in qx71 QX71OVL1.OVL QX71OVL2.OVL QX71.HLP demo-radio.img; do
+  [ -e "$BUILD/$f" ] && ln -s "$BUILD/$f" "$b/$f"
+done
+tmux new-session -d -s "$session" -x 80 -y 25 -c "$work" \
+  "TERM=xterm-256color sh '$QX71_SOURCE_DIR/tools/run-demo.sh' '$b'; sleep 30"
+until_screen "Press Any Key To Continue" 20
+screen | grep -qF "SERVICE SOFTWARE CONFIGURATION MENU" && fail "the demo opened SETUP"
+[ -f "$b/demo/QX71.CFG" ] || fail "the demo has no QX71.CFG"
+[ -d "$b/demo/ARCHIVE" ] && [ -d "$b/demo/BACKUP" ] || fail "no archive and backup folders in the demo folder"
+keys Enter
+until_screen "Select Function Key F1 - F10."
+keys F9
+until_screen "SERVICE SOFTWARE CONFIGURATION MENU"
+keys F3
+until_screen "CONFIGURE COMPUTER"
+screen | grep -qF "Archive C:\\ARCHIVE " || fail "the archive path is not C:\\ARCHIVE"
+screen | grep -qF "Backup  C:\\BACKUP " || fail "the backup path is not C:\\BACKUP"
+"$BUILD/tools/qx71-codeplug" show "$b/demo/radio.img" | grep -q "^Model .*(code 91)" ||
+  fail "the demo radio is not the model that can add and delete modes"
+echo "$E2E_NAME: ok"
