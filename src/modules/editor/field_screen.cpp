@@ -65,6 +65,19 @@ int Selectable(const std::vector<ui::FieldRecord>& records, int current) {
     return current;
 }
 
+// The value of the field just left drawn as every other value, so that a
+// screen key that asks for something (GOTO's number) shows one highlighted
+// field only.
+void DrawUnselected(std::vector<ui::FieldRecord>& records, int current) {
+    if (current >= 1 && current <= static_cast<int>(records.size()))
+        ui::DrawFields(records, current, current, true);
+}
+
+bool OnScreenKey(FieldScreen& screen, std::vector<ui::FieldRecord>& records, uint8_t key) {
+    DrawUnselected(records, screen.current);
+    return screen.onKey(key);
+}
+
 void Refuse(int status) {
     ui::ShowStatus(status);
     ui::Beep();
@@ -180,7 +193,7 @@ void RunFieldScreen(FieldScreen& screen, int callerLabelSet) {
                 if (key == ui::key::F5 && screen.printable) {
                     print::PrintScreen(true, true, true, 1, 1, screen.labelSet);
                     statusShown = true;  // "Print Complete." stays up
-                } else if (screen.onKey && screen.onKey(key)) {
+                } else if (screen.onKey && OnScreenKey(screen, records, key)) {
                     statusShown = ui::lastShownStatus > 0;
                 } else {
                     Refuse(kKeyNotDefined);
