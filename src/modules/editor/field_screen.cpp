@@ -26,9 +26,36 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
+// A field record holds 17 characters of value; a wider field (a path of
+// up to 64) keeps the first 17 there and is drawn and edited whole here.
+constexpr int kRecordWidth = 17;
+constexpr int kWidest = 64;
+
+std::string WideValue(const Field& f) {
+    std::string v = f.show ? f.show() : std::string();
+    const auto width = static_cast<std::size_t>(std::min(f.width, kWidest));
+    if (v.size() > width) v.resize(width);
+    v.resize(width, ' ');
+    return v;
+}
+
+// The edit of a wide field, as EditField does it for a record.
+std::string EditWide(const Field& f, const ui::FieldRecord& r, uint8_t& key) {
+    if (r.prompt == -1 || r.prompt != ui::context.lastShownFieldPrompt) {
+        ui::ShowPrompt(r.prompt);
+        ui::context.lastShownFieldPrompt = r.prompt;
+    }
+    int col = 0, row = 0;
+    ui::ValuePosition(r, col, row);
+    ui::Str79 text(WideValue(f));
+    ui::EditLine(text, true, r.upperCase != 0, r.editable != 0,
+                 std::min(f.width, kWidest), col, row, key);
+    return text.str();
+}
+
 Str17 PaddedValue(const Field& f) {
     std::string v = f.show ? f.show() : std::string();
-    const int width = std::clamp(f.width, 1, 17);
+    const int width = std::clamp(f.width, 1, kRecordWidth);
     if (static_cast<int>(v.size()) > width) v.resize(static_cast<std::size_t>(width));
     v.resize(static_cast<std::size_t>(width), ' ');
     return Str17(v);
@@ -112,6 +139,16 @@ void RunFieldScreen(FieldScreen& screen, int callerLabelSet) {
         ui::ClearWindow();
         DrawTitle(screen.title());
         ui::DrawFields(records, 1, static_cast<int>(records.size()), false);
+        // Values wider than a field record holds (paths).
+        for (std::size_t k = 0; k < fields.size(); ++k) {
+            if (fields[k].width <= kRecordWidth) continue;
+            int col = 0, row = 0;
+            ui::ValuePosition(records[k], col, row);
+            ui::HighlightColour();
+            ui::GoTo(col, row);
+            ui::Write(WideValue(fields[k]));
+            ui::NormalColour();
+        }
         // Texts longer than a field label (the notes under a screen's fields).
         for (const Field& f : fields) {
             if (f.label.size() <= ui::Str31::capacity()) continue;
@@ -126,17 +163,24 @@ void RunFieldScreen(FieldScreen& screen, int callerLabelSet) {
         } else {
             screen.current = Selectable(records, screen.current);
             const Field& field = fields[static_cast<std::size_t>(screen.current - 1)];
-            const Str17 before = records[static_cast<std::size_t>(screen.current - 1)].value;
-            Str17 copy;
+            std::string before, copy;
             uint8_t key = ui::key::Neutral;
-            ui::EditField(records, screen.current, key, copy);
+            if (field.width > kRecordWidth) {
+                before = WideValue(field);
+                copy = EditWide(field, records[static_cast<std::size_t>(screen.current - 1)], key);
+            } else {
+                before = records[static_cast<std::size_t>(screen.current - 1)].value.str();
+                Str17 edited;
+                ui::EditField(records, screen.current, key, edited);
+                copy = edited.str();
+            }
             ui::lastKeyCode = key;
             if (!statusShown) ui::ShowStatus(0);
             statusShown = false;
 
-            if (field.kind == FieldKind::Typed && Trim(copy.view()) != Trim(before.view()) &&
+            if (field.kind == FieldKind::Typed && Trim(copy) != Trim(before) &&
                 key != ui::key::Esc && key != ui::key::F1 && key != ui::key::ShiftF1) {
-                const int status = field.apply ? field.apply(copy.view()) : 20;
+                const int status = field.apply ? field.apply(copy) : 20;
                 if (status > 0) {
                     // The field keeps what the records hold; the cursor stays.
                     Refuse(status);

@@ -24,7 +24,7 @@ enum class FieldKind {
 struct Field {
     std::string label;  // the label as shown, "Model Number > "
     int column = 1, row = 1;
-    int width = 3;  // of the value, at most 17
+    int width = 3;  // of the value: at most 17, or up to 64 for a typed path
     FieldKind kind = FieldKind::View;
     int prompt = -1;  // message line prompt while the field is edited
     int help = 0;     // help topic for F1 on the field

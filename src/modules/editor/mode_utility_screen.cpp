@@ -148,7 +148,7 @@ void ModeUtilityScreen(int labelSet, int& mode) {
             file.label = "CSV File > ";
             file.column = 2;
             file.row = 7;
-            file.width = 17;
+            file.width = 64;
             file.kind = FieldKind::Typed;
             file.prompt = 13;  // "Enter Path Name."
             file.help = topic::kCsv;
