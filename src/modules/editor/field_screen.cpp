@@ -4,6 +4,7 @@
 
 #include "codeplug/records.h"
 #include "help/help.h"
+#include "modules/editor/history.h"
 #include "print/printer_output.h"
 #include "ui/field_editor.h"
 #include "ui/keyboard.h"
@@ -102,7 +103,27 @@ void DrawUnselected(std::vector<ui::FieldRecord>& records, int current) {
 
 bool OnScreenKey(FieldScreen& screen, std::vector<ui::FieldRecord>& records, uint8_t key) {
     DrawUnselected(records, screen.current);
-    return screen.onKey(key);
+    const std::string where = screen.title();
+    history().Begin();
+    const bool taken = screen.onKey(key);
+    std::string what = screen.keyName ? screen.keyName(key) : std::string();
+    if (what.empty()) what = CaptionOf(key);
+    if (history().Commit(what, where)) MarkModified();
+    return taken;
+}
+
+// A field's label without its " > " ("Receive Frequency (MHz)").
+std::string FieldName(const Field& f) {
+    std::string_view v = f.label;
+    while (!v.empty() && (v.back() == ' ' || v.back() == '>')) v.remove_suffix(1);
+    while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
+    return std::string(v);
+}
+
+// Both lines cut to the status line's width.
+void ShowTwoLines(const std::string& line1, const std::string& line2) {
+    ui::ShowStatusText(Str41(std::string_view(line1).substr(0, 41)),
+                       Str41(std::string_view(line2).substr(0, 41)));
 }
 
 void Refuse(int status) {
@@ -113,6 +134,53 @@ void Refuse(int status) {
 }  // namespace
 
 void MarkModified() { codeplug::globals.codeplugState = codeplug::state::kModified; }
+
+std::string CaptionOf(uint8_t key) {
+    if (key < ui::key::F1 || key > ui::key::F10) return {};
+    const ui::CaptionLines lines = ui::KeyCaptions(ui::context.activity, ui::context.labelSet);
+    // A caption stands under its key's name, from three columns before it
+    // to three columns before the next key's name.
+    const std::string_view names = ui::kKeyNameRow;
+    std::size_t at = 0;
+    for (int n = 0; n <= key - ui::key::F1; ++n) at = names.find('F', n == 0 ? 0 : at + 1);
+    const std::size_t next = names.find('F', at + 1);
+    const std::size_t from = at >= 3 ? at - 3 : 0;
+    const std::size_t to = next == std::string_view::npos ? names.size() + 2 : next - 3;
+    std::string out;
+    for (std::string_view line : {lines.line1, lines.line2}) {
+        std::string_view part = from < line.size() ? line.substr(from, to - from) : std::string_view();
+        while (!part.empty() && part.front() == ' ') part.remove_prefix(1);
+        while (!part.empty() && part.back() == ' ') part.remove_suffix(1);
+        if (part.empty()) continue;
+        if (!out.empty()) out += ' ';
+        out += part;
+    }
+    return out;
+}
+
+bool UndoLastChange() {
+    std::string what, where;
+    if (!history().Undo(what, where)) {
+        ShowTwoLines("Nothing To Undo.", "");
+        ui::Beep();
+        return false;
+    }
+    MarkModified();
+    ShowTwoLines("Undone: " + what, where);
+    return true;
+}
+
+bool RedoLastChange() {
+    std::string what, where;
+    if (!history().Redo(what, where)) {
+        ShowTwoLines("Nothing To Redo.", "");
+        ui::Beep();
+        return false;
+    }
+    MarkModified();
+    ShowTwoLines("Redone: " + what, where);
+    return true;
+}
 
 void DrawTitle(std::string_view title) {
     const int col = 40 - static_cast<int>(title.size()) / 2;
@@ -180,7 +248,9 @@ void RunFieldScreen(FieldScreen& screen, int callerLabelSet) {
 
             if (field.kind == FieldKind::Typed && Trim(copy) != Trim(before) &&
                 key != ui::key::Esc && key != ui::key::F1 && key != ui::key::ShiftF1) {
+                history().Begin();
                 const int status = field.apply ? field.apply(copy) : 20;
+                history().Commit(FieldName(field), screen.title());
                 if (status > 0) {
                     // The field keeps what the records hold; the cursor stays.
                     Refuse(status);
@@ -202,7 +272,9 @@ void RunFieldScreen(FieldScreen& screen, int callerLabelSet) {
             case ui::key::Two: {
                 const bool up = key == ui::key::Up || key == ui::key::Eight;
                 if (field && field->kind == FieldKind::Choice && field->step) {
+                    history().Begin();
                     const int status = field->step(up);
+                    history().Commit(FieldName(*field), screen.title());
                     if (status > 0) {
                         Refuse(status);
                         statusShown = true;
@@ -234,7 +306,10 @@ void RunFieldScreen(FieldScreen& screen, int callerLabelSet) {
             case ui::key::TimeOut:
             case ui::key::Leave: break;
             default:
-                if (key == ui::key::F5 && screen.printable) {
+                if (key == ui::key::F9) {
+                    UndoLastChange();
+                    statusShown = true;
+                } else if (key == ui::key::F5 && screen.printable) {
                     print::PrintScreen(true, true, true, 1, 1, screen.labelSet);
                     statusShown = true;  // "Print Complete." stays up
                 } else if (screen.onKey && OnScreenKey(screen, records, key)) {

@@ -53,9 +53,14 @@ struct FieldScreen {
     // Where the cursor starts, and where it is: screens that move to another
     // record (next mode) keep it.
     int current = 1;
+    // What a screen key changed, for the history ("ERASE LIST"); without
+    // it the key's caption says it.
+    std::function<std::string(uint8_t key)> keyName;
 };
 
 // Runs the screen until it is left; the caller's key labels come back.
+// Every change made on it is kept in the editor's history (history.h) and
+// F9 takes back the last one.
 void RunFieldScreen(FieldScreen& screen, int callerLabelSet);
 
 // The codeplug in memory has been changed (state 3: the exit, READ and GET
@@ -76,5 +81,15 @@ void GoToNumber(std::string_view label, int prompt, int count, int refusal, int&
 
 // Draws a title centred on work-area row 2 and underlined on row 3.
 void DrawTitle(std::string_view title);
+
+// Takes back (undo) or makes again (redo) the last change of the history
+// and says on the status line what it was; a beep and a status text when
+// there is none.  True when the codeplug changed.
+bool UndoLastChange();
+bool RedoLastChange();
+
+// The words of a function key's caption in the current caption set
+// ("ERASE LIST" for F7 on the scan list screen); "" for none.
+std::string CaptionOf(uint8_t key);
 
 }  // namespace editor

@@ -175,6 +175,9 @@ void ModeUtilityScreen(int labelSet, int& mode) {
         f.push_back(ViewField("Scan lists keep naming the same modes.  F8 Executes The Utility.", 2,
                               13, 1, [] { return std::string(); }));
     };
+    s.keyName = [&u](uint8_t key) {
+        return key == ui::key::F8 ? std::string(kUtilityNames[u.utility]) : std::string();
+    };
     s.onKey = [&u](uint8_t key) {
         if (key != ui::key::F8) return false;
         Execute(u);
