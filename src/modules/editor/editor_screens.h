@@ -19,6 +19,7 @@ constexpr int kScanList = 4500;
 constexpr int kSignalling = 4600;
 constexpr int kUtility = 4700;
 constexpr int kCsv = 4710;
+constexpr int kGrid = 4800;
 }  // namespace topic
 
 // Activity 4 caption sets.
@@ -30,6 +31,9 @@ constexpr int kSignalling = 6;
 constexpr int kMode = 7;
 constexpr int kScanList = 8;
 constexpr int kUtility = 9;
+constexpr int kGrid = 11;      // the channel grid, first caption page
+constexpr int kGridMore = 12;  // its second page (F9 MORE)
+constexpr int kScanGrid = 13;
 }  // namespace labels
 
 void ChangeViewMenu(int labelSet);
@@ -39,8 +43,12 @@ void RadioWideScreen(int labelSet);
 // Mode screen, starting at mode `mode` (1 when out of range).
 void ModeScreen(int labelSet, int mode);
 void MktScreen(int labelSet);
-// Scan lists; starts at the list of mode `mode` (list 1 for none).
-void ScanListScreen(int labelSet, int mode);
+// Scan lists; starts at `list`, or with list 0 at the list of mode `mode`
+// (list 1 for none).
+void ScanListScreen(int labelSet, int mode, int list = 0);
+// Every mode on a row of its own, and every scan list on a row of its own.
+void ChannelGridScreen(int labelSet);
+void ScanListGridScreen(int labelSet);
 void SignallingScreen(int labelSet);
 // Mode utility; `mode` is the mode the mode screen shows, moved when the
 // utility moves it.

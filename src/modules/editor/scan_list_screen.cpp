@@ -34,9 +34,9 @@ std::string TwoDigits(int v) {
 
 }  // namespace
 
-void ScanListScreen(int labelSet, int mode) {
+void ScanListScreen(int labelSet, int mode, int startList) {
     int m = mode >= 1 && mode <= ModeCount() ? mode : 1;
-    int list = ListOfMode(mode, 1);
+    int list = startList >= 1 && startList <= codeplug::kScanLists ? startList : ListOfMode(mode, 1);
     FieldScreen s;
     s.suffix = ":SCAN LIST";
     s.labelSet = labels::kScanList;
