@@ -10,6 +10,7 @@
 #include "ui/keyboard.h"
 #include "ui/keys.h"
 #include "ui/menu.h"
+#include "ui/message_box.h"
 #include "ui/screen.h"
 #include "ui/status_line.h"
 
@@ -156,6 +157,16 @@ std::string CaptionOf(uint8_t key) {
         out += part;
     }
     return out;
+}
+
+bool AskFirst(const std::string& line1, const std::string& line2) {
+    const uint8_t kept = ui::lastKeyCode;
+    ui::ShowMessageBox(Str41(std::string_view(line1).substr(0, 40)),
+                       Str41(std::string_view(line2).substr(0, 40)), "", "",
+                       ui::boxtype::ContinueAbort, ui::context.labelSet);
+    const bool yes = ui::lastKeyCode == ui::key::F2;
+    ui::lastKeyCode = kept;
+    return yes;
 }
 
 bool UndoLastChange() {

@@ -82,6 +82,11 @@ void GoToNumber(std::string_view label, int prompt, int count, int refusal, int&
 // Draws a title centred on work-area row 2 and underlined on row 3.
 void DrawTitle(std::string_view title);
 
+// Asks before a change that takes something away: a box with the two
+// lines, F2 CONTINUE and F10 ABORT.  True for F2.  The last key code stays
+// as it was (the screen goes on with the key that started the change).
+bool AskFirst(const std::string& line1, const std::string& line2);
+
 // Takes back (undo) or makes again (redo) the last change of the history
 // and says on the status line what it was; a beep and a status text when
 // there is none.  True when the codeplug changed.

@@ -181,16 +181,6 @@ void Change(const std::string& what, Op op) {
         Say("Done: " + what);
 }
 
-// Asks before a change that takes something away.
-bool Confirmed(const std::string& line1, const std::string& line2) {
-    ui::ShowMessageBox(Str41(std::string_view(line1).substr(0, 40)),
-                       Str41(std::string_view(line2).substr(0, 40)), "", "", ui::boxtype::ContinueAbort,
-                       Grid().secondPage ? labels::kGridMore : labels::kGrid);
-    const bool yes = ui::lastKeyCode == ui::key::F2;
-    ui::lastKeyCode = ui::key::Neutral;
-    return yes;
-}
-
 // The typed text as MHz when it is a number within the radio's band.
 bool AsFrequency(const std::string& text, double& kHz) {
     if (text.empty()) return false;
@@ -311,7 +301,7 @@ void Paste(GridState& g, bool insert) {
     const int at = g.current;
     const int n = static_cast<int>(g.copied.size());
     const std::string what = (insert ? "INSERT " : "PASTE OVER ") + RunText(at, at + n - 1);
-    if (!insert && !Confirmed("Paste Over " + RunText(at, at + n - 1) + "?",
+    if (!insert && !AskFirst("Paste Over " + RunText(at, at + n - 1) + "?",
                               "Their Settings Will Be Replaced."))
         return;
     Change(what, [&] { return insert ? PasteInsert(g.copied, at) : PasteOver(g.copied, at); });
@@ -339,7 +329,7 @@ void Delete(GridState& g) {
         Refuse(codeplug::editstatus::kNotValidMode);
         return;
     }
-    if (!Confirmed("Delete " + RunText(first, last) + "?",
+    if (!AskFirst("Delete " + RunText(first, last) + "?",
                    "Scan List Members Naming Them Go Too."))
         return;
     Change("DELETE " + RunText(first, last), [&] { return DeleteModes(first, last); });

@@ -9,6 +9,7 @@
 #include "codeplug/records.h"
 #include "modules/editor/editor_screens.h"
 #include "modules/editor/field_kit.h"
+#include "modules/editor/field_screen.h"
 #include "platform/machine.h"
 #include "ui/keyboard.h"
 #include "ui/keys.h"
@@ -73,7 +74,14 @@ void Execute(UtilityState& u) {
     switch (u.utility) {
         case kAdd: status = codeplug::AddMode(); if (status == 0) u.mode = ModeCount(); break;
         case kInsert: status = codeplug::InsertMode(u.mode); break;
-        case kDelete: status = codeplug::DeleteMode(u.mode); break;
+        case kDelete:
+            // Asked only for a delete that can be made.
+            if (ModeCount() > codeplug::ModeCountMinimum() &&
+                !AskFirst("Delete MODE " + TwoDigits(u.mode) + "?",
+                          "Scan List Members Naming It Go Too."))
+                return;
+            status = codeplug::DeleteMode(u.mode);
+            break;
         case kCopy: status = codeplug::CopyMode(u.mode, u.copyTo); break;
         case kExport: {
             const int error = codeplug::ExportModeCsv(*platform::Pc().fs, u.file);
