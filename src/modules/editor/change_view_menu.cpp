@@ -21,7 +21,7 @@ void FillMenu() {
     m.items[0] = "F1  - HELP";
     m.items[1] = "F2  - RADIO CONFIG:  Radio-Wide Values, Options, MKT, Scan, Signalling";
     m.items[2] = "F3  - CHANNEL GRID:  Every Mode And Scan List, Copy, Move, Undo";
-    m.items[3] = "F4  -";
+    m.items[3] = "F4  - CHANGES:  Every Field Changed Since READ Or GET";
     m.items[4] = "F5  - MODE CONFIG:  Frequencies, Squelch Codes, Mode Utility";
     m.items[5] = "F6  -";
     m.items[6] = "F7  -";
@@ -57,6 +57,7 @@ void ChangeViewMenu(int labelSet) {
             case ui::key::ShiftF1: help::ShowHelp(topic::kMenu, labels::kMenu); break;
             case ui::key::F2: RadioWideScreen(labels::kMenu); break;
             case ui::key::F3: ChannelGridScreen(labels::kMenu); break;
+            case ui::key::F4: ChangesScreen(labels::kMenu); break;
             case ui::key::F5: ModeScreen(labels::kMenu, 1); break;
             case ui::key::F8: CreateBlankBoard(labels::kMenu); break;
             default: ui::MenuOtherKey(); break;

@@ -20,6 +20,7 @@ constexpr int kSignalling = 4600;
 constexpr int kUtility = 4700;
 constexpr int kCsv = 4710;
 constexpr int kGrid = 4800;
+constexpr int kChanges = 4810;
 }  // namespace topic
 
 // Activity 4 caption sets.
@@ -34,6 +35,8 @@ constexpr int kUtility = 9;
 constexpr int kGrid = 11;      // the channel grid, first caption page
 constexpr int kGridMore = 12;  // its second page (F9 MORE)
 constexpr int kScanGrid = 13;
+constexpr int kGridLast = 14;  // its third page
+constexpr int kChanges = 15;
 }  // namespace labels
 
 void ChangeViewMenu(int labelSet);
@@ -49,6 +52,8 @@ void ScanListScreen(int labelSet, int mode, int list = 0);
 // Every mode on a row of its own, and every scan list on a row of its own.
 void ChannelGridScreen(int labelSet);
 void ScanListGridScreen(int labelSet);
+// Every field that differs from the codeplug as it was read or got.
+void ChangesScreen(int labelSet);
 void SignallingScreen(int labelSet);
 // Mode utility; `mode` is the mode the mode screen shows, moved when the
 // utility moves it.

@@ -93,10 +93,14 @@ struct GridState {
     int current = 1;  // row: a mode, or ModeCount() + 1 for the end row
     int top = 1;
     int mark = 0;     // first row of the marked run; 0 for none
-    bool secondPage = false;
+    int page = 0;  // caption page: 0, 1 (MORE KEYS), 2
     ModeClipboard copied;
     std::string findText;
 };
+
+int PageLabels(int page) {
+    return page == 1 ? labels::kGridMore : page == 2 ? labels::kGridLast : labels::kGrid;
+}
 
 GridState& Grid() {
     static GridState g;
@@ -165,7 +169,7 @@ void PrintGrid() {
         }
         print::PrintPageFooter(1, 1);
     }
-    print::EndPrint(Grid().secondPage ? labels::kGridMore : labels::kGrid);
+    print::EndPrint(PageLabels(Grid().page));
 }
 
 // Runs one change of the grid through the history; the status line says
@@ -342,7 +346,7 @@ void Delete(GridState& g) {
 void ChannelGridScreen(int labelSet) {
     GridState& g = Grid();
     history().Follow();
-    g.secondPage = false;
+    g.page = 0;
     g.mark = 0;
     Str41 savedPath;
     ui::EnterScreenContext(savedPath, ":GRID", labels::kGrid);
@@ -376,26 +380,36 @@ void ChannelGridScreen(int labelSet) {
                     statusShown = true;
                     break;
                 }
-                ModeScreen(g.secondPage ? labels::kGridMore : labels::kGrid, g.current);
+                ModeScreen(PageLabels(g.page), g.current);
                 if (ui::lastKeyCode != ui::key::Leave) ui::lastKeyCode = ui::key::Neutral;
                 break;
             case ui::key::F1:
             case ui::key::ShiftF1:
-                help::ShowHelp(topic::kGrid, g.secondPage ? labels::kGridMore : labels::kGrid);
+                help::ShowHelp(topic::kGrid, PageLabels(g.page));
                 break;
             case ui::key::F5:
                 PrintGrid();
                 statusShown = true;
                 break;
             case ui::key::F9:
-                g.secondPage = !g.secondPage;
-                ui::DrawKeyLabels(g.secondPage ? labels::kGridMore : labels::kGrid);
+                g.page = (g.page + 1) % 3;
+                ui::DrawKeyLabels(PageLabels(g.page));
                 break;
             case ui::key::F10:
             case ui::key::Esc: ui::LeaveScreen(); break;
             default:
                 statusShown = true;
-                if (!g.secondPage) {
+                if (g.page == 2) {
+                    switch (key) {
+                        case ui::key::F2:
+                            ChangesScreen(PageLabels(g.page));
+                            if (ui::lastKeyCode != ui::key::Leave) ui::lastKeyCode = ui::key::Neutral;
+                            statusShown = false;
+                            break;
+                        case ui::key::F8: UndoLastChange(); break;
+                        default: Refuse(ui::status::kKeyNotDefined); break;
+                    }
+                } else if (g.page == 0) {
                     switch (key) {
                         case ui::key::F2: Find(g); break;
                         case ui::key::F3:

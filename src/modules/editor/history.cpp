@@ -45,6 +45,7 @@ bool History::Commit(const std::string& what, const std::string& where) {
     std::vector<unsigned char> before = o.serial == serial_ ? std::move(o.before) : expected_;
     std::vector<unsigned char> now = TakeSnapshot();
     if (before.empty() || now == before) return false;
+    if (start_.empty()) start_ = before;
     if (done_.size() >= kDepth) done_.erase(done_.begin());
     done_.push_back(Change{std::move(before), now, what, where});
     undone_.clear();
@@ -82,14 +83,19 @@ bool History::Redo(std::string& what, std::string& where) {
 }
 
 void History::Follow() {
-    if (done_.empty() && undone_.empty()) return;
-    if (TakeSnapshot() != expected_) Forget();
+    std::vector<unsigned char> now = TakeSnapshot();
+    if (!expected_.empty() && now == expected_) return;
+    // Another codeplug (or the first): its history starts here.
+    Forget();
+    start_ = now;
+    expected_ = std::move(now);
 }
 
 void History::Forget() {
     done_.clear();
     undone_.clear();
     expected_.clear();
+    start_.clear();
     ++serial_;
 }
 

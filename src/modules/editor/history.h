@@ -38,6 +38,10 @@ public:
     void Follow();
     void Forget();
 
+    // The records as the history started with them: the codeplug as it was
+    // read or got (empty before the editor has seen one).
+    const std::vector<unsigned char>& Start() const { return start_; }
+
     std::size_t UndoCount() const { return done_.size(); }
     std::size_t RedoCount() const { return undone_.size(); }
 
@@ -53,6 +57,7 @@ private:
     std::vector<Open> open_;
     unsigned long serial_ = 0;             // counts kept, undone and redone changes
     std::vector<unsigned char> expected_;  // the records as the editor left them
+    std::vector<unsigned char> start_;
     std::vector<Change> done_, undone_;
 };
 
