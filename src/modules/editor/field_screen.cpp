@@ -282,7 +282,13 @@ void RunFieldScreen(FieldScreen& screen, int callerLabelSet) {
             case ui::key::Eight:
             case ui::key::Two: {
                 const bool up = key == ui::key::Up || key == ui::key::Eight;
-                if (field && field->kind == FieldKind::Choice && field->step) {
+                // A choice steps with Up / Down (and 8 / 2); a typed field
+                // with a list of its own (squelch codes) with Up / Down.
+                const bool steps = field && field->step &&
+                                   (field->kind == FieldKind::Choice ||
+                                    (field->kind == FieldKind::Typed &&
+                                     (key == ui::key::Up || key == ui::key::Down)));
+                if (steps) {
                     history().Begin();
                     const int status = field->step(up);
                     history().Commit(FieldName(*field), screen.title());

@@ -29,7 +29,8 @@ struct Field {
     int prompt = -1;  // message line prompt while the field is edited
     int help = 0;     // help topic for F1 on the field
     std::function<std::string()> show;
-    // Typed: the text the user left in the field; Choice: the direction.
+    // Typed: the text the user left in the field; Choice (and a typed
+    // field that also steps through a list with Up / Down): the direction.
     // 0 when the value was stored, else the status message refusing it;
     // a negative result takes the value without changing the codeplug (a
     // field that chooses what the screen shows).
