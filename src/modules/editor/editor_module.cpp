@@ -20,6 +20,9 @@ void BandLimits(uint16_t* lowerLimit, uint16_t* upperLimit, uint8_t rangeIndex) 
     if (upperLimit) *upperLimit = limit.upper;
 }
 
+// The module's two further entries.  Nothing in the program calls them:
+// the entry table keeps their places, and a call shows that the utility is
+// not part of this release.
 void AuxiliaryA() { shell::NotInReleaseBox("EDITOR UTILITY", ui::context.labelSet); }
 void AuxiliaryB() { shell::NotInReleaseBox("EDITOR UTILITY", ui::context.labelSet); }
 
