@@ -14,6 +14,7 @@
 
 #include "codeplug/band_limits.h"
 #include "codeplug/conversions.h"
+#include "codeplug/mode_csv.h"
 #include "codeplug/mode_edits.h"
 #include "codeplug/mode_rules.h"
 #include "codeplug/records.h"
@@ -23,6 +24,7 @@
 #include "modules/editor/field_screen.h"
 #include "modules/editor/history.h"
 #include "modules/editor/mode_blocks.h"
+#include "platform/machine.h"
 #include "print/printer_output.h"
 #include "ui/field_editor.h"
 #include "ui/keyboard.h"
@@ -96,6 +98,7 @@ struct GridState {
     int page = 0;  // caption page: 0, 1 (MORE KEYS), 2
     ModeClipboard copied;
     std::string findText;
+    std::string csvFile = "C:\\MODES.CSV";
 };
 
 int PageLabels(int page) {
@@ -341,6 +344,85 @@ void Delete(GridState& g) {
     g.current = first;
 }
 
+// Asks for the CSV file on the note row (a path of up to 64 characters);
+// false when the field was left with another key than Enter.
+bool AskCsvFile(GridState& g) {
+    ui::NormalColour();
+    ui::GoTo(2, kNoteRow);
+    ui::Write(std::string(76, ' '));
+    ui::GoTo(2, kNoteRow);
+    const std::string_view label = "CSV File > ";
+    ui::Write(label);
+    ui::ShowPrompt(13);  // "Enter Path Name."
+    ui::Str79 text(g.csvFile);
+    uint8_t key = ui::key::Neutral;
+    ui::EditLine(text, true, true, true, 64, 2 + static_cast<int>(label.size()), kNoteRow, key);
+    ui::context.lastShownFieldPrompt = ui::kNothingShown;
+    ui::ShowPrompt(ui::prompt::kSelectFunctionKey);
+    if (key != ui::key::Enter) return false;
+    const std::string typed = Trimmed(text.view());
+    if (typed.empty()) {
+        Refuse(codeplug::editstatus::kNotValidEntry);
+        return false;
+    }
+    g.csvFile = typed;
+    return true;
+}
+
+// The marked modes (or the current one) into a CSV file of their own,
+// numbered from 1 there.
+void ExportRun(GridState& g) {
+    const int first = RunFirst(g), last = RunLast(g);
+    if (last > ModeCount()) {
+        Refuse(codeplug::editstatus::kNotValidMode);
+        return;
+    }
+    if (!AskCsvFile(g)) return;
+    const std::vector<unsigned char> kept = TakeSnapshot();
+    const int n = last - first + 1;
+    for (int k = 0; k < n; ++k) {
+        personality.modes[static_cast<std::size_t>(k)] =
+            personality.modes[static_cast<std::size_t>(first - 1 + k)];
+        radioWide.modeExtras[static_cast<std::size_t>(k)] =
+            radioWide.modeExtras[static_cast<std::size_t>(first - 1 + k)];
+    }
+    personality.modeCount = static_cast<int8_t>(n);
+    const int error = codeplug::ExportModeCsv(*platform::Pc().fs, g.csvFile);
+    RestoreSnapshot(kept);
+    if (error != 0) {
+        Say("CSV File Not Written.", "Check The Drive And Path.");
+        ui::Beep();
+        return;
+    }
+    g.mark = 0;
+    Say("Written: " + RunText(first, last), g.csvFile);
+}
+
+// The modes of a CSV file become the copy, to be pasted where they belong;
+// the codeplug is not changed.
+void ImportToCopy(GridState& g) {
+    if (!AskCsvFile(g)) return;
+    const std::vector<unsigned char> kept = TakeSnapshot();
+    // Any number of rows the editor can hold: the paste checks the model.
+    radioWide.minSlots = 1;
+    radioWide.maxModes = codeplug::kMaxModes;
+    const codeplug::ModeCsvResult r = codeplug::ImportModeCsv(*platform::Pc().fs, g.csvFile);
+    ModeClipboard modes;
+    if (r.ok) CopyModes(1, ModeCount(), modes);
+    RestoreSnapshot(kept);
+    if (!r.ok) {
+        Say(r.row > 0 ? "CSV Row " + std::to_string(r.row) + " Refused, Nothing Read:"
+                      : std::string("CSV File Refused, Nothing Read:"),
+            r.reason);
+        ui::Beep();
+        return;
+    }
+    g.copied = std::move(modes);
+    Say("Copied From File: " + std::to_string(g.copied.size()) +
+            (g.copied.size() == 1 ? " Mode." : " Modes."),
+        "F6 Or F7 Pastes Them.");
+}
+
 }  // namespace
 
 void ChannelGridScreen(int labelSet) {
@@ -406,6 +488,8 @@ void ChannelGridScreen(int labelSet) {
                             if (ui::lastKeyCode != ui::key::Leave) ui::lastKeyCode = ui::key::Neutral;
                             statusShown = false;
                             break;
+                        case ui::key::F3: ExportRun(g); break;
+                        case ui::key::F4: ImportToCopy(g); break;
                         case ui::key::F8: UndoLastChange(); break;
                         default: Refuse(ui::status::kKeyNotDefined); break;
                     }
