@@ -2,7 +2,6 @@
 // modes.  The codeplug editor works on the decoded records in memory; it
 // changes nothing in the radio until PROGRAM (GET/SAVE).
 #include "modules/editor/editor_screens.h"
-#include "codeplug/blank_board.h"
 #include "help/help.h"
 #include "modules/editor/history.h"
 #include "ui/keyboard.h"
@@ -30,12 +29,8 @@ void FillMenu() {
     m.items[9] = "F10 - EXIT/Return To MAIN Menu";
 }
 
-// The create path: the blank board on the radio port gets a default
-// codeplug of the chosen model number and range, and that codeplug is then
-// the one in memory.  The screen lives with the codeplug; the band limits
-// and the help viewer are handed to it from here.
 void CreateBlankBoard(int labelSet) {
-    codeplug::BlankBoardInit(labelSet, {BandLimits, help::ShowHelp});
+    BlankBoardInit(labelSet);
     // A new codeplug: the changes kept belong to the one before.
     history().Follow();
 }

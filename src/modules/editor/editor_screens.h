@@ -42,6 +42,10 @@ constexpr int kChanges = 15;
 void ChangeViewMenu(int labelSet);
 // The module's band limits entry (0.1 MHz), also used by the create path.
 void BandLimits(uint16_t* lowerLimit, uint16_t* upperLimit, uint8_t rangeIndex);
+// The create path: a blank board on the radio port gets a default codeplug
+// of the chosen model number and range, and that codeplug is then the one
+// in memory (on success).  The caller's label set and activity come back.
+void BlankBoardInit(int labelSet);
 void RadioWideScreen(int labelSet);
 // Mode screen, starting at mode `mode` (1 when out of range).
 void ModeScreen(int labelSet, int mode);
