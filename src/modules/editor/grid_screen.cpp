@@ -308,7 +308,8 @@ void Paste(GridState& g, bool insert) {
     const int at = g.current;
     const int n = static_cast<int>(g.copied.size());
     const std::string what = (insert ? "INSERT " : "PASTE OVER ") + RunText(at, at + n - 1);
-    if (!insert && !AskFirst("Paste Over " + RunText(at, at + n - 1) + "?",
+    // Asked only for a paste that reaches no further than the last mode.
+    if (!insert && at + n - 1 <= ModeCount() && !AskFirst("Paste Over " + RunText(at, at + n - 1) + "?",
                               "Their Settings Will Be Replaced."))
         return;
     Change(what, [&] { return insert ? PasteInsert(g.copied, at) : PasteOver(g.copied, at); });
@@ -336,7 +337,9 @@ void Delete(GridState& g) {
         Refuse(codeplug::editstatus::kNotValidMode);
         return;
     }
-    if (!AskFirst("Delete " + RunText(first, last) + "?",
+    // Asked only when the model keeps enough modes.
+    if (ModeCount() - (last - first + 1) >= codeplug::ModeCountMinimum() &&
+        !AskFirst("Delete " + RunText(first, last) + "?",
                    "Scan List Members Naming Them Go Too."))
         return;
     Change("DELETE " + RunText(first, last), [&] { return DeleteModes(first, last); });
