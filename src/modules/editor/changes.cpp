@@ -1,5 +1,6 @@
 #include "modules/editor/changes.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>

@@ -1,6 +1,7 @@
 // The list of changes against the codeplug as it was read: each kind of
 // field once, a mode added, a mode gone, and nothing for an unchanged
 // codeplug.
+#include <algorithm>
 #include <string>
 #include <vector>
 
