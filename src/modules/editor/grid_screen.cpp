@@ -5,8 +5,9 @@
 // (F3) and copied (F4); the copy is pasted over modes (F6) or in between
 // them (F7), also into a codeplug read or got after the copy.  The second
 // caption page (F9 MORE) moves and deletes modes, finds the next match and
-// opens the scan list grid.  Every change goes into the history (F8 UNDO,
-// F8 REDO on the second page).
+// opens the scan list grid; the third lists the changes and writes the
+// marked modes to a CSV file, or reads one into the copy.  Every change
+// goes into the history (F8 UNDO, F8 REDO on the second page).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
