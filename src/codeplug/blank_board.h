@@ -1,6 +1,6 @@
-// Blank board initialization: the ":DFLT MODEL" screen that gives an erased
-// logic board its model number, frequency range and serial number, builds a
-// default codeplug in the decoded records and programs it into the radio.
+// Blank board defaults: what the editor's create screen (CHANGE/VIEW, F8
+// CREATE) puts into the decoded records for an erased logic board, and the
+// rules for the serial number and the range it shows.
 #pragma once
 #include <cstdint>
 #include <string_view>
@@ -9,20 +9,15 @@
 
 namespace codeplug {
 
-// What the screen reaches in the layers above it.
-struct BlankBoardHooks {
-    // Module 2's band limits entry: both limits in 0.1 MHz for a band code.
-    void (*bandLimits)(uint16_t* lower, uint16_t* upper, uint8_t rangeIndex) = nullptr;
-    // The help viewer (topic, label set to restore).
-    void (*showHelp)(int topic, int labelSet) = nullptr;
-};
-
-// The screen.  labelSet is the caller's, drawn again on the way out; the
-// caller's activity comes back too.  On success the radio has been
-// programmed and the codeplug in memory is the new radio's, read back from
-// the image that was programmed (codeplug state 2).  Otherwise the codeplug
-// in memory, the current serial and the current model are as they were.
-void BlankBoardInit(int labelSet, const BlankBoardHooks& hooks);
+// The default codeplug in the decoded records: cleared, the model of the
+// current identity, the serial number, two receive-only carrier-squelch
+// modes at the range's lower and upper edge (0.1 MHz), every squelch pair
+// carrier squelch.
+void FillDefaultCodeplug(const Str17& serialText, uint16_t lowerTenths, uint16_t upperTenths);
+// The radio-wide values of a blank board for the model and band those
+// modes give.  errorWord (if still 0) gets 102 when the frequencies fit no
+// one band and the error for a model the table does not hold.
+void FillRadioWideDefaults(uint16_t& errorWord);
 
 // The serial number rule: exactly ten characters, "776" or "176", then
 // seven digits or capital letters.

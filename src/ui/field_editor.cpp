@@ -148,6 +148,10 @@ void EditLine(Str79& text, bool show, bool upperCase, bool editable, int maxLeng
     FlushKeys();
     if (static_cast<int>(text.size()) < maxLength) text.Resize(maxLength, ' ');
     int position = 1;
+    // Until a key moves the cursor or edits in place, the field holds the
+    // value it came with, and the first character typed replaces all of it:
+    // typing "39" over "40.5000" stores 39, not 39.5000.
+    bool untouched = true;
     DrawEditLine(text, show, editable, maxLength, column, row, position);
 
     while (keyResult == key::Neutral) {
@@ -157,6 +161,7 @@ void EditLine(Str79& text, bool show, bool upperCase, bool editable, int maxLeng
             if (c == 0) {
                 uint8_t s = KeyReady() ? ReadCharacter() : 0;
                 using namespace platform::scan;
+                if (s == Left || s == Right || s == Ins || s == Del || s == End) untouched = false;
                 if (s == Left) {
                     if (editable && position > 1)
                         --position;
@@ -183,6 +188,15 @@ void EditLine(Str79& text, bool show, bool upperCase, bool editable, int maxLeng
                         DeleteAt(text, position - 1);
                     else
                         Beep();
+                } else if (s == End) {
+                    // One past the last character that is not a blank.
+                    if (editable) {
+                        int last = len;
+                        while (last > 0 && text[last - 1] == ' ') --last;
+                        position = std::min(last + 1, std::max(maxLength, 1));
+                    } else {
+                        Beep();
+                    }
                 } else {
                     int code = EndingExtendedKey(s);
                     if (code >= 0)
@@ -193,6 +207,7 @@ void EditLine(Str79& text, bool show, bool upperCase, bool editable, int maxLeng
             } else {
                 if (upperCase) c = UpperCase(c);
                 if (c == 8) {
+                    untouched = false;
                     if (editable && position > 1) {
                         DeleteAt(text, position - 2);
                         --position;
@@ -214,7 +229,12 @@ void EditLine(Str79& text, bool show, bool upperCase, bool editable, int maxLeng
                     // they would land in paths and values unseen.
                     Beep();
                 } else if (editable && position <= maxLength) {
-                    if (position <= len)
+                    if (untouched) {
+                        text.Resize(0);
+                        text.Resize(static_cast<std::size_t>(maxLength), ' ');
+                        untouched = false;
+                    }
+                    if (position <= static_cast<int>(text.size()))
                         text[position - 1] = static_cast<char>(c);
                     else
                         text.Append(static_cast<char>(c));

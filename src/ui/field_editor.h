@@ -87,7 +87,10 @@ struct FieldEditorState {
 extern FieldEditorState fieldEditor;
 
 // The one-line editor.  `text` is edited in place (padded with blanks up to
-// maxLength, which is at most 79).  show = false draws blanks instead of the
+// maxLength, which is at most 79).  The first character typed replaces the
+// whole field; Left, Right, End, Ins, Del or Backspace pressed first edit
+// the value in place instead (End puts the cursor after its last
+// character).  show = false draws blanks instead of the
 // text; upperCase converts typed letters; editable = false only waits for a
 // key ("8" and "2" then give 24 and 25).  The ending key (codes of keys.h)
 // goes to keyResult.

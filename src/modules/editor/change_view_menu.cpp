@@ -2,8 +2,8 @@
 // modes.  The codeplug editor works on the decoded records in memory; it
 // changes nothing in the radio until PROGRAM (GET/SAVE).
 #include "modules/editor/editor_screens.h"
-#include "codeplug/blank_board.h"
 #include "help/help.h"
+#include "modules/editor/history.h"
 #include "ui/keyboard.h"
 #include "ui/keys.h"
 #include "ui/menu.h"
@@ -19,8 +19,8 @@ void FillMenu() {
     m.title = "CHANGE / VIEW CODEPLUG MENU";
     m.items[0] = "F1  - HELP";
     m.items[1] = "F2  - RADIO CONFIG:  Radio-Wide Values, Options, MKT, Scan, Signalling";
-    m.items[2] = "F3  -";
-    m.items[3] = "F4  -";
+    m.items[2] = "F3  - CHANNEL GRID:  Every Mode And Scan List, Copy, Move, Undo";
+    m.items[3] = "F4  - CHANGES:  Every Field Changed Since READ Or GET";
     m.items[4] = "F5  - MODE CONFIG:  Frequencies, Squelch Codes, Mode Utility";
     m.items[5] = "F6  -";
     m.items[6] = "F7  -";
@@ -29,12 +29,10 @@ void FillMenu() {
     m.items[9] = "F10 - EXIT/Return To MAIN Menu";
 }
 
-// The create path: the blank board on the radio port gets a default
-// codeplug of the chosen model number and range, and that codeplug is then
-// the one in memory.  The screen lives with the codeplug; the band limits
-// and the help viewer are handed to it from here.
 void CreateBlankBoard(int labelSet) {
-    codeplug::BlankBoardInit(labelSet, {BandLimits, help::ShowHelp});
+    BlankBoardInit(labelSet);
+    // A new codeplug: the changes kept belong to the one before.
+    history().Follow();
 }
 
 }  // namespace
@@ -44,6 +42,8 @@ void ChangeViewMenu(int labelSet) {
     ui::SetActivity(ui::activity::ChangeView);
     Str41 savedPath;
     ui::EnterScreenContext(savedPath, "CHANGE/VIEW", labels::kMenu);
+    // Another codeplug read, got or created since: its own history starts.
+    history().Follow();
     while (ui::lastKeyCode != ui::key::Leave) {
         FillMenu();
         ui::StandardMenu();
@@ -51,6 +51,8 @@ void ChangeViewMenu(int labelSet) {
             case ui::key::F1:
             case ui::key::ShiftF1: help::ShowHelp(topic::kMenu, labels::kMenu); break;
             case ui::key::F2: RadioWideScreen(labels::kMenu); break;
+            case ui::key::F3: ChannelGridScreen(labels::kMenu); break;
+            case ui::key::F4: ChangesScreen(labels::kMenu); break;
             case ui::key::F5: ModeScreen(labels::kMenu, 1); break;
             case ui::key::F8: CreateBlankBoard(labels::kMenu); break;
             default: ui::MenuOtherKey(); break;

@@ -40,6 +40,12 @@ Field ToggleField(std::string label, int column, int row, uint8_t& flag, bool ed
 void SquelchFields(std::vector<Field>& out, std::string_view direction, int row, uint8_t& type,
                    codeplug::CodeText& code, bool receive);
 
+// The code Up (or Down) gives after `code`: the next standard tone of the
+// KT code table that the radio can hold for TKT, the next valid DKT code
+// for DKT and INV.DKT, wrapping round.  False for CSQ.
+bool NextSquelchCode(uint8_t type, const codeplug::CodeText& code, bool receive, bool up,
+                     codeplug::CodeText& next);
+
 // A number of 0..max typed (16 for a value above max, 20 for no number).
 // T is the record field's type.
 template <typename T>

@@ -4,11 +4,13 @@
 
 #include "codeplug/records.h"
 #include "help/help.h"
+#include "modules/editor/history.h"
 #include "print/printer_output.h"
 #include "ui/field_editor.h"
 #include "ui/keyboard.h"
 #include "ui/keys.h"
 #include "ui/menu.h"
+#include "ui/message_box.h"
 #include "ui/screen.h"
 #include "ui/status_line.h"
 
@@ -26,9 +28,36 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
+// A field record holds 17 characters of value; a wider field (a path of
+// up to 64) keeps the first 17 there and is drawn and edited whole here.
+constexpr int kRecordWidth = 17;
+constexpr int kWidest = 64;
+
+std::string WideValue(const Field& f) {
+    std::string v = f.show ? f.show() : std::string();
+    const auto width = static_cast<std::size_t>(std::min(f.width, kWidest));
+    if (v.size() > width) v.resize(width);
+    v.resize(width, ' ');
+    return v;
+}
+
+// The edit of a wide field, as EditField does it for a record.
+std::string EditWide(const Field& f, const ui::FieldRecord& r, uint8_t& key) {
+    if (r.prompt == -1 || r.prompt != ui::context.lastShownFieldPrompt) {
+        ui::ShowPrompt(r.prompt);
+        ui::context.lastShownFieldPrompt = r.prompt;
+    }
+    int col = 0, row = 0;
+    ui::ValuePosition(r, col, row);
+    ui::Str79 text(WideValue(f));
+    ui::EditLine(text, true, r.upperCase != 0, r.editable != 0,
+                 std::min(f.width, kWidest), col, row, key);
+    return text.str();
+}
+
 Str17 PaddedValue(const Field& f) {
     std::string v = f.show ? f.show() : std::string();
-    const int width = std::clamp(f.width, 1, 17);
+    const int width = std::clamp(f.width, 1, kRecordWidth);
     if (static_cast<int>(v.size()) > width) v.resize(static_cast<std::size_t>(width));
     v.resize(static_cast<std::size_t>(width), ' ');
     return Str17(v);
@@ -65,6 +94,39 @@ int Selectable(const std::vector<ui::FieldRecord>& records, int current) {
     return current;
 }
 
+// The value of the field just left drawn as every other value, so that a
+// screen key that asks for something (GOTO's number) shows one highlighted
+// field only.
+void DrawUnselected(std::vector<ui::FieldRecord>& records, int current) {
+    if (current >= 1 && current <= static_cast<int>(records.size()))
+        ui::DrawFields(records, current, current, true);
+}
+
+bool OnScreenKey(FieldScreen& screen, std::vector<ui::FieldRecord>& records, uint8_t key) {
+    DrawUnselected(records, screen.current);
+    const std::string where = screen.title();
+    history().Begin();
+    const bool taken = screen.onKey(key);
+    std::string what = screen.keyName ? screen.keyName(key) : std::string();
+    if (what.empty()) what = CaptionOf(key);
+    if (history().Commit(what, where)) MarkModified();
+    return taken;
+}
+
+// A field's label without its " > " ("Receive Frequency (MHz)").
+std::string FieldName(const Field& f) {
+    std::string_view v = f.label;
+    while (!v.empty() && (v.back() == ' ' || v.back() == '>')) v.remove_suffix(1);
+    while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
+    return std::string(v);
+}
+
+// Both lines cut to the status line's width.
+void ShowTwoLines(const std::string& line1, const std::string& line2) {
+    ui::ShowStatusText(Str41(std::string_view(line1).substr(0, 41)),
+                       Str41(std::string_view(line2).substr(0, 41)));
+}
+
 void Refuse(int status) {
     ui::ShowStatus(status);
     ui::Beep();
@@ -73,6 +135,63 @@ void Refuse(int status) {
 }  // namespace
 
 void MarkModified() { codeplug::globals.codeplugState = codeplug::state::kModified; }
+
+std::string CaptionOf(uint8_t key) {
+    if (key < ui::key::F1 || key > ui::key::F10) return {};
+    const ui::CaptionLines lines = ui::KeyCaptions(ui::context.activity, ui::context.labelSet);
+    // A caption stands under its key's name, from three columns before it
+    // to three columns before the next key's name.
+    const std::string_view names = ui::kKeyNameRow;
+    std::size_t at = 0;
+    for (int n = 0; n <= key - ui::key::F1; ++n) at = names.find('F', n == 0 ? 0 : at + 1);
+    const std::size_t next = names.find('F', at + 1);
+    const std::size_t from = at >= 3 ? at - 3 : 0;
+    const std::size_t to = next == std::string_view::npos ? names.size() + 2 : next - 3;
+    std::string out;
+    for (std::string_view line : {lines.line1, lines.line2}) {
+        std::string_view part = from < line.size() ? line.substr(from, to - from) : std::string_view();
+        while (!part.empty() && part.front() == ' ') part.remove_prefix(1);
+        while (!part.empty() && part.back() == ' ') part.remove_suffix(1);
+        if (part.empty()) continue;
+        if (!out.empty()) out += ' ';
+        out += part;
+    }
+    return out;
+}
+
+bool AskFirst(const std::string& line1, const std::string& line2) {
+    const uint8_t kept = ui::lastKeyCode;
+    ui::ShowMessageBox(Str41(std::string_view(line1).substr(0, 40)),
+                       Str41(std::string_view(line2).substr(0, 40)), "", "",
+                       ui::boxtype::ContinueAbort, ui::context.labelSet);
+    const bool yes = ui::lastKeyCode == ui::key::F2;
+    ui::lastKeyCode = kept;
+    return yes;
+}
+
+bool UndoLastChange() {
+    std::string what, where;
+    if (!history().Undo(what, where)) {
+        ShowTwoLines("Nothing To Undo.", "");
+        ui::Beep();
+        return false;
+    }
+    MarkModified();
+    ShowTwoLines("Undone: " + what, where);
+    return true;
+}
+
+bool RedoLastChange() {
+    std::string what, where;
+    if (!history().Redo(what, where)) {
+        ShowTwoLines("Nothing To Redo.", "");
+        ui::Beep();
+        return false;
+    }
+    MarkModified();
+    ShowTwoLines("Redone: " + what, where);
+    return true;
+}
 
 void DrawTitle(std::string_view title) {
     const int col = 40 - static_cast<int>(title.size()) / 2;
@@ -99,6 +218,16 @@ void RunFieldScreen(FieldScreen& screen, int callerLabelSet) {
         ui::ClearWindow();
         DrawTitle(screen.title());
         ui::DrawFields(records, 1, static_cast<int>(records.size()), false);
+        // Values wider than a field record holds (paths).
+        for (std::size_t k = 0; k < fields.size(); ++k) {
+            if (fields[k].width <= kRecordWidth) continue;
+            int col = 0, row = 0;
+            ui::ValuePosition(records[k], col, row);
+            ui::HighlightColour();
+            ui::GoTo(col, row);
+            ui::Write(WideValue(fields[k]));
+            ui::NormalColour();
+        }
         // Texts longer than a field label (the notes under a screen's fields).
         for (const Field& f : fields) {
             if (f.label.size() <= ui::Str31::capacity()) continue;
@@ -113,17 +242,26 @@ void RunFieldScreen(FieldScreen& screen, int callerLabelSet) {
         } else {
             screen.current = Selectable(records, screen.current);
             const Field& field = fields[static_cast<std::size_t>(screen.current - 1)];
-            const Str17 before = records[static_cast<std::size_t>(screen.current - 1)].value;
-            Str17 copy;
+            std::string before, copy;
             uint8_t key = ui::key::Neutral;
-            ui::EditField(records, screen.current, key, copy);
+            if (field.width > kRecordWidth) {
+                before = WideValue(field);
+                copy = EditWide(field, records[static_cast<std::size_t>(screen.current - 1)], key);
+            } else {
+                before = records[static_cast<std::size_t>(screen.current - 1)].value.str();
+                Str17 edited;
+                ui::EditField(records, screen.current, key, edited);
+                copy = edited.str();
+            }
             ui::lastKeyCode = key;
             if (!statusShown) ui::ShowStatus(0);
             statusShown = false;
 
-            if (field.kind == FieldKind::Typed && Trim(copy.view()) != Trim(before.view()) &&
+            if (field.kind == FieldKind::Typed && Trim(copy) != Trim(before) &&
                 key != ui::key::Esc && key != ui::key::F1 && key != ui::key::ShiftF1) {
-                const int status = field.apply ? field.apply(copy.view()) : 20;
+                history().Begin();
+                const int status = field.apply ? field.apply(copy) : 20;
+                history().Commit(FieldName(field), screen.title());
                 if (status > 0) {
                     // The field keeps what the records hold; the cursor stays.
                     Refuse(status);
@@ -144,8 +282,16 @@ void RunFieldScreen(FieldScreen& screen, int callerLabelSet) {
             case ui::key::Eight:
             case ui::key::Two: {
                 const bool up = key == ui::key::Up || key == ui::key::Eight;
-                if (field && field->kind == FieldKind::Choice && field->step) {
+                // A choice steps with Up / Down (and 8 / 2); a typed field
+                // with a list of its own (squelch codes) with Up / Down.
+                const bool steps = field && field->step &&
+                                   (field->kind == FieldKind::Choice ||
+                                    (field->kind == FieldKind::Typed &&
+                                     (key == ui::key::Up || key == ui::key::Down)));
+                if (steps) {
+                    history().Begin();
                     const int status = field->step(up);
+                    history().Commit(FieldName(*field), screen.title());
                     if (status > 0) {
                         Refuse(status);
                         statusShown = true;
@@ -177,10 +323,13 @@ void RunFieldScreen(FieldScreen& screen, int callerLabelSet) {
             case ui::key::TimeOut:
             case ui::key::Leave: break;
             default:
-                if (key == ui::key::F5 && screen.printable) {
+                if (key == ui::key::F9) {
+                    UndoLastChange();
+                    statusShown = true;
+                } else if (key == ui::key::F5 && screen.printable) {
                     print::PrintScreen(true, true, true, 1, 1, screen.labelSet);
                     statusShown = true;  // "Print Complete." stays up
-                } else if (screen.onKey && screen.onKey(key)) {
+                } else if (screen.onKey && OnScreenKey(screen, records, key)) {
                     statusShown = ui::lastShownStatus > 0;
                 } else {
                     Refuse(kKeyNotDefined);

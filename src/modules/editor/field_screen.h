@@ -24,12 +24,13 @@ enum class FieldKind {
 struct Field {
     std::string label;  // the label as shown, "Model Number > "
     int column = 1, row = 1;
-    int width = 3;  // of the value, at most 17
+    int width = 3;  // of the value: at most 17, or up to 64 for a typed path
     FieldKind kind = FieldKind::View;
     int prompt = -1;  // message line prompt while the field is edited
     int help = 0;     // help topic for F1 on the field
     std::function<std::string()> show;
-    // Typed: the text the user left in the field; Choice: the direction.
+    // Typed: the text the user left in the field; Choice (and a typed
+    // field that also steps through a list with Up / Down): the direction.
     // 0 when the value was stored, else the status message refusing it;
     // a negative result takes the value without changing the codeplug (a
     // field that chooses what the screen shows).
@@ -53,9 +54,14 @@ struct FieldScreen {
     // Where the cursor starts, and where it is: screens that move to another
     // record (next mode) keep it.
     int current = 1;
+    // What a screen key changed, for the history ("ERASE LIST"); without
+    // it the key's caption says it.
+    std::function<std::string(uint8_t key)> keyName;
 };
 
 // Runs the screen until it is left; the caller's key labels come back.
+// Every change made on it is kept in the editor's history (history.h) and
+// F9 takes back the last one.
 void RunFieldScreen(FieldScreen& screen, int callerLabelSet);
 
 // The codeplug in memory has been changed (state 3: the exit, READ and GET
@@ -76,5 +82,20 @@ void GoToNumber(std::string_view label, int prompt, int count, int refusal, int&
 
 // Draws a title centred on work-area row 2 and underlined on row 3.
 void DrawTitle(std::string_view title);
+
+// Asks before a change that takes something away: a box with the two
+// lines, F2 CONTINUE and F10 ABORT.  True for F2.  The last key code stays
+// as it was (the screen goes on with the key that started the change).
+bool AskFirst(const std::string& line1, const std::string& line2);
+
+// Takes back (undo) or makes again (redo) the last change of the history
+// and says on the status line what it was; a beep and a status text when
+// there is none.  True when the codeplug changed.
+bool UndoLastChange();
+bool RedoLastChange();
+
+// The words of a function key's caption in the current caption set
+// ("ERASE LIST" for F7 on the scan list screen); "" for none.
+std::string CaptionOf(uint8_t key);
 
 }  // namespace editor

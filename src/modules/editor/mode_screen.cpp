@@ -31,7 +31,42 @@ std::string TwoDigits(int v) {
     return s.size() < 2 ? "0" + s : s;
 }
 
-Field FrequencyField(std::string label, int row, float& kHz, bool receive) {
+// "+0.6" or "-5" typed as a transmit frequency: that many MHz from the
+// receive frequency, as the text of the frequency it makes.  False for a
+// text that is no offset.
+bool OffsetFrequency(std::string_view text, float rxKHz, std::string& frequency) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    if (text.size() < 2 || (text[0] != '+' && text[0] != '-') || rxKHz == 0) return false;
+    long whole = 0, fraction = 0, scale = 1;
+    bool point = false;
+    for (char ch : text.substr(1)) {
+        if (ch == '.' && !point) {
+            point = true;
+        } else if (ch >= '0' && ch <= '9' && (point ? scale < 100000 : whole < 1000)) {
+            if (point) {
+                fraction = fraction * 10 + (ch - '0');
+                scale *= 10;
+            } else {
+                whole = whole * 10 + (ch - '0');
+            }
+        } else {
+            return false;
+        }
+    }
+    const double offsetKHz = (whole + static_cast<double>(fraction) / scale) * 1000.0;
+    const double txKHz = rxKHz + (text[0] == '+' ? offsetKHz : -offsetKHz);
+    if (txKHz <= 0) return false;
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "%.4f", txKHz / 1000.0);
+    frequency = buf;
+    return true;
+}
+
+// The transmit field is given the mode's receive frequency, from which an
+// offset is counted.
+Field FrequencyField(std::string label, int row, float& kHz, bool receive,
+                     const float* receiveKHz = nullptr) {
     Field f;
     f.label = std::move(label);
     f.column = 2;
@@ -42,8 +77,10 @@ Field FrequencyField(std::string label, int row, float& kHz, bool receive) {
     f.help = topic::kFrequency;
     float* p = &kHz;
     f.show = [p] { return codeplug::FrequencyText(*p); };
-    f.apply = [p, receive](std::string_view text) {
+    f.apply = [p, receive, receiveKHz](std::string_view text) {
         float v = 0;
+        std::string offset;
+        if (receiveKHz && OffsetFrequency(text, *receiveKHz, offset)) text = offset;
         const int status = codeplug::ParseFrequency(text, radioWide.bandCode, receive, v);
         if (status == 0) *p = v;
         return status;
@@ -55,7 +92,8 @@ void BuildFields(std::vector<Field>& f, int m) {
     codeplug::ModeEntry& e = personality.modes[static_cast<std::size_t>(m - 1)];
     codeplug::ModeExtra& x = radioWide.modeExtras[static_cast<std::size_t>(m - 1)];
     f.push_back(FrequencyField("Receive Frequency (MHz)  > ", 5, e.rxFrequency, true));
-    f.push_back(FrequencyField("Transmit Frequency (MHz) > ", 6, e.txFrequency, false));
+    f.push_back(
+        FrequencyField("Transmit Frequency (MHz) > ", 6, e.txFrequency, false, &e.rxFrequency));
     f.push_back(ViewField("Band (MHz) > ", 44, 5, 13, [] {
         const codeplug::BandLimit l = codeplug::BandLimitsOf(radioWide.bandCode);
         char buf[24];

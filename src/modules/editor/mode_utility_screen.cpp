@@ -9,6 +9,7 @@
 #include "codeplug/records.h"
 #include "modules/editor/editor_screens.h"
 #include "modules/editor/field_kit.h"
+#include "modules/editor/field_screen.h"
 #include "platform/machine.h"
 #include "ui/keyboard.h"
 #include "ui/keys.h"
@@ -73,7 +74,14 @@ void Execute(UtilityState& u) {
     switch (u.utility) {
         case kAdd: status = codeplug::AddMode(); if (status == 0) u.mode = ModeCount(); break;
         case kInsert: status = codeplug::InsertMode(u.mode); break;
-        case kDelete: status = codeplug::DeleteMode(u.mode); break;
+        case kDelete:
+            // Asked only for a delete that can be made.
+            if (ModeCount() > codeplug::ModeCountMinimum() &&
+                !AskFirst("Delete MODE " + TwoDigits(u.mode) + "?",
+                          "Scan List Members Naming It Go Too."))
+                return;
+            status = codeplug::DeleteMode(u.mode);
+            break;
         case kCopy: status = codeplug::CopyMode(u.mode, u.copyTo); break;
         case kExport: {
             const int error = codeplug::ExportModeCsv(*platform::Pc().fs, u.file);
@@ -148,7 +156,7 @@ void ModeUtilityScreen(int labelSet, int& mode) {
             file.label = "CSV File > ";
             file.column = 2;
             file.row = 7;
-            file.width = 17;
+            file.width = 64;
             file.kind = FieldKind::Typed;
             file.prompt = 13;  // "Enter Path Name."
             file.help = topic::kCsv;
@@ -174,6 +182,9 @@ void ModeUtilityScreen(int labelSet, int& mode) {
         f.push_back(ViewField(std::string(kWhat[u.utility]), 2, 11, 1, [] { return std::string(); }));
         f.push_back(ViewField("Scan lists keep naming the same modes.  F8 Executes The Utility.", 2,
                               13, 1, [] { return std::string(); }));
+    };
+    s.keyName = [&u](uint8_t key) {
+        return key == ui::key::F8 ? std::string(kUtilityNames[u.utility]) : std::string();
     };
     s.onKey = [&u](uint8_t key) {
         if (key != ui::key::F8) return false;

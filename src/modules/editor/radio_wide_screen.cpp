@@ -8,6 +8,7 @@
 #include "codeplug/records.h"
 #include "modules/editor/editor_screens.h"
 #include "modules/editor/field_kit.h"
+#include "modules/editor/field_screen.h"
 #include "ui/keys.h"
 
 namespace editor {
@@ -60,6 +61,14 @@ void BuildFields(std::vector<Field>& f) {
         long v = 0;
         if (!ParseNumber(text, v)) return msg::kNotValidEntry;
         if (v > 99) return codeplug::editstatus::kTooManyModes;
+        const int count = personality.modeCount;
+        if (v < count && v >= codeplug::ModeCountMinimum()) {
+            const std::string dropped = v + 1 == count ? "MODE " + std::to_string(count)
+                                                       : "MODES " + std::to_string(v + 1) + "-" +
+                                                             std::to_string(count);
+            if (!AskFirst("Drop " + dropped + "?", "Scan List Members Naming Them Go Too."))
+                return -1;
+        }
         return codeplug::SetModeCount(static_cast<int>(v));
     };
     f.push_back(modes);

@@ -8,6 +8,7 @@
 #include "codeplug/records.h"
 #include "modules/editor/editor_screens.h"
 #include "modules/editor/field_kit.h"
+#include "modules/editor/field_screen.h"
 #include "ui/keyboard.h"
 #include "ui/keys.h"
 #include "ui/status_line.h"
@@ -34,9 +35,9 @@ std::string TwoDigits(int v) {
 
 }  // namespace
 
-void ScanListScreen(int labelSet, int mode) {
+void ScanListScreen(int labelSet, int mode, int startList) {
     int m = mode >= 1 && mode <= ModeCount() ? mode : 1;
-    int list = ListOfMode(mode, 1);
+    int list = startList >= 1 && startList <= codeplug::kScanLists ? startList : ListOfMode(mode, 1);
     FieldScreen s;
     s.suffix = ":SCAN LIST";
     s.labelSet = labels::kScanList;
@@ -121,6 +122,9 @@ void ScanListScreen(int labelSet, int mode) {
                 bool any = false;
                 for (uint16_t v : radioWide.scanLists[static_cast<std::size_t>(list - 1)])
                     any = any || v != 0;
+                if (any && !AskFirst("Empty SCAN LIST " + TwoDigits(list) + "?",
+                                     "All Its Members Are Taken Out."))
+                    return true;
                 codeplug::EraseScanList(list);
                 if (any) MarkModified();
                 return true;

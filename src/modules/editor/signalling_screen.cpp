@@ -7,6 +7,8 @@
 #include "codeplug/records.h"
 #include "modules/editor/editor_screens.h"
 #include "modules/editor/field_kit.h"
+#include "modules/editor/field_screen.h"
+#include "modules/editor/history.h"
 
 namespace editor {
 
@@ -104,7 +106,18 @@ void SignallingScreen(int labelSet) {
         type.show = [] { return TypeName(codeplug::globals.signallingType); };
         type.step = [](bool up) {
             const int t = codeplug::globals.signallingType > 4 ? 0 : codeplug::globals.signallingType;
-            codeplug::SetSignallingType(static_cast<uint8_t>(up ? (t + 1) % 5 : (t + 4) % 5));
+            const auto next = static_cast<uint8_t>(up ? (t + 1) % 5 : (t + 4) % 5);
+            // Ask only when the settings of the type left are not its
+            // defaults: away and back again would change them.
+            const std::vector<unsigned char> before = TakeSnapshot();
+            codeplug::SetSignallingType(next);
+            codeplug::SetSignallingType(static_cast<uint8_t>(t));
+            const bool loses = TakeSnapshot() != before;
+            RestoreSnapshot(before);
+            if (loses && !AskFirst("Change The Signaling Type?",
+                                   "The Settings Of This Type Are Reset."))
+                return -1;
+            codeplug::SetSignallingType(next);
             return 0;
         };
         f.push_back(type);

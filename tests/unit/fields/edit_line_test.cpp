@@ -47,8 +47,24 @@ protected:
 
 TEST_F(EditLineTest, KeyRules) {
     const std::vector<EditCase> cases = {
-        {"typing replaces from position 1", "ABCD", 4, true, false, {Ch('x'), Ch('y'), Ch(13)},
-         "xyCD", ui::key::Enter, 0},
+        {"the first character typed replaces the whole field", "ABCD", 4, true, false,
+         {Ch('x'), Ch('y'), Ch(13)}, "xy  ", ui::key::Enter, 0},
+        {"a value shorter than the field is replaced too", "40.5000", 8, true, false,
+         {Ch('3'), Ch('9'), Ch(13)}, "39      ", ui::key::Enter, 0},
+        {"Right first edits in place", "ABCD", 4, true, false,
+         {X(scan::Right), X(scan::Left), Ch('x'), Ch(13)}, "xBCD", ui::key::Enter, 0},
+        {"End first goes past the last character and appends", "C:\\MODES", 12, true, false,
+         {X(scan::End), Ch('2'), Ch(13)}, "C:\\MODES2   ", ui::key::Enter, 0},
+        {"End on a full field stays on the last position", "ABC", 3, true, false,
+         {X(scan::End), Ch('x'), Ch(13)}, "ABx", ui::key::Enter, 0},
+        {"Ins first edits in place", "ABC", 4, true, false, {X(scan::Ins), Ch('x'), Ch(13)},
+         "xABC", ui::key::Enter, 0},
+        {"Del first edits in place", "ABC", 3, true, false, {X(scan::Del), Ch('x'), Ch(13)},
+         "xC ", ui::key::Enter, 0},
+        {"Backspace first edits in place", "ABC", 3, true, false, {Ch(8), Ch('x'), Ch(13)},
+         "xBC", ui::key::Enter, 1},
+        {"an ending key first leaves the value as it was", "ABC", 3, true, false, {Ch(9)},
+         "ABC", ui::key::Tab, 0},
         {"typing past the maximum length beeps", "", 3, true, false,
          {Ch('1'), Ch('2'), Ch('3'), Ch('4'), Ch(13)}, "123", ui::key::Enter, 1},
         {"short text is padded with blanks", "AB", 5, true, false, {Ch(13)}, "AB   ",
@@ -83,7 +99,9 @@ TEST_F(EditLineTest, KeyRules) {
          {Ch('x'), X(scan::Left), X(scan::Right), X(scan::Ins), X(scan::Del), Ch(8), Ch(27)},
          "AB", ui::key::Esc, 6},
         {"an unknown extended key beeps and is ignored", "A", 1, true, false,
-         {X(scan::End), X(scan::Up)}, "A", ui::key::Up, 1},
+         {X(0x73), X(scan::Up)}, "A", ui::key::Up, 1},
+        {"End on a non-editable field beeps", "AB", 2, false, false,
+         {X(scan::End), Ch(13)}, "AB", ui::key::Enter, 1},
         {"control characters are not typed", "AB", 2, true, false, {Ch(1), Ch(13)}, "AB",
          ui::key::Enter, 1},
     };
@@ -140,7 +158,7 @@ TEST_F(EditLineTest, DrawsInReverseAndHidesWhenNotShown) {
     text = "SECRET";
     Type("ab\r");
     ui::EditLine(text, false, false, true, 8, 10, 4, key);
-    EXPECT_EQ(text.str(), "abCRET  ");
+    EXPECT_EQ(text.str(), "ab      ");
     EXPECT_EQ(WorkText(10, 4, 8), std::string(8, ' '));
 }
 

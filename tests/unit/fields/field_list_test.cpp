@@ -211,7 +211,7 @@ TEST_F(FieldListTest, EditSingleFieldRefusesAnEmptyValue) {
     std::array<ui::FieldRecord, 1> f = {Field("Name ", 3, 2, "AB")};
     f[0].editable = 1;
     // Delete both characters and press Enter: refused, the old value is
-    // back; then type a new one.
+    // back; then type a new one, which replaces the whole value.
     Ext(platform::scan::Del);
     Ext(platform::scan::Del);
     Type("\r");
@@ -219,9 +219,9 @@ TEST_F(FieldListTest, EditSingleFieldRefusesAnEmptyValue) {
     uint8_t key = 0;
     ui::EditSingleField(f, 1, false, key);
     EXPECT_EQ(key, ui::key::Enter);
-    EXPECT_EQ(f[0].value.str(), "ZB");
+    EXPECT_EQ(f[0].value.str(), "Z ");
     EXPECT_EQ(Beeps(), 1u);
-    EXPECT_EQ(WorkText(3, 2, 7), "Name ZB");
+    EXPECT_EQ(WorkText(3, 2, 7), "Name Z ");
 
     // Leaving with a function key on an empty value keeps the old one.
     Ext(platform::scan::Del);
@@ -229,7 +229,7 @@ TEST_F(FieldListTest, EditSingleFieldRefusesAnEmptyValue) {
     Ext(platform::scan::F10);
     ui::EditSingleField(f, 1, false, key);
     EXPECT_EQ(key, ui::key::F10);
-    EXPECT_EQ(f[0].value.str(), "ZB");
+    EXPECT_EQ(f[0].value.str(), "Z ");
 
     // Allowed empty: stored as blanks.
     Ext(platform::scan::Del);

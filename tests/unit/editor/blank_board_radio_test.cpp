@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "codeplug/blank_board.h"
 #include "codeplug/band_limits.h"
 #include "codeplug/image.h"
 #include "codeplug/records.h"
+#include "modules/editor/editor_screens.h"
 #include "serial/radio_identity.h"
 #include "unit/getsave/getsave_fixture.h"
 
@@ -20,12 +20,6 @@ using codeplug::off::kModeSlots;
 using codeplug::off::kModeSlotSize;
 
 constexpr uint8_t kUp = 0x48, kDown = 0x50;
-
-void Limits(uint16_t* lower, uint16_t* upper, uint8_t band) {
-    const codeplug::BandLimit l = codeplug::BandLimitsOf(band);
-    *lower = l.lower;
-    *upper = l.upper;
-}
 
 struct BoardCase {
     const char* what;
@@ -49,7 +43,7 @@ protected:
     void Steps(int n) {
         for (int i = 0; i < (n < 0 ? -n : n); ++i) Keys().PushExtended(n < 0 ? kDown : kUp);
     }
-    void Run() { codeplug::BlankBoardInit(3, {Limits, nullptr}); }
+    void Run() { editor::BlankBoardInit(3); }
 };
 
 TEST_F(BlankBoardRadio, ErasedBoardGetsTheDefaultCodeplug) {

@@ -1,0 +1,117 @@
+// The list of changes: every field that differs from the codeplug as it
+// was read or got, with its old and its new value, mode by mode, scrolled
+// like the channel grid; F5 prints the whole list.
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "help/help.h"
+#include "modules/editor/changes.h"
+#include "modules/editor/editor_screens.h"
+#include "modules/editor/field_screen.h"
+#include "modules/editor/history.h"
+#include "print/printer_output.h"
+#include "ui/keyboard.h"
+#include "ui/keys.h"
+#include "ui/menu.h"
+#include "ui/screen.h"
+#include "ui/status_line.h"
+
+namespace editor {
+
+namespace {
+
+constexpr int kHeadingRow = 4;
+constexpr int kFirstRow = 5;
+constexpr int kRows = 10;
+
+constexpr std::string_view kHeading =
+    "WHERE         FIELD               WAS                  NOW";
+
+std::string Line(const FieldChange& c) {
+    char buf[128];
+    std::snprintf(buf, sizeof buf, "%-13s %-19s %-20s %s", c.where.c_str(), c.what.c_str(),
+                  c.before.empty() ? "-" : c.before.c_str(), c.after.empty() ? "-" : c.after.c_str());
+    return buf;
+}
+
+void Print(const std::vector<FieldChange>& changes) {
+    if (print::BeginPrint()) {
+        print::PrintPageHeader(true, "", "CODEPLUG CHANGES");
+        print::PrintNewLines(1);
+        print::PrintText(kHeading);
+        print::PrintNewLines(1);
+        for (const FieldChange& c : changes) {
+            print::PrintText(Line(c));
+            print::PrintNewLines(1);
+        }
+        if (changes.empty()) {
+            print::PrintText("No Changes Since The Codeplug Was Read Or Got.");
+            print::PrintNewLines(1);
+        }
+        print::PrintPageFooter(1, 1);
+    }
+    print::EndPrint(labels::kChanges);
+}
+
+}  // namespace
+
+void ChangesScreen(int labelSet) {
+    history().Follow();
+    const std::vector<FieldChange> changes = ChangesSince(history().Start());
+    const int n = static_cast<int>(changes.size());
+    int top = 1;
+    Str41 savedPath;
+    ui::EnterScreenContext(savedPath, ":CHANGES", labels::kChanges);
+    bool statusShown = false;
+    while (ui::lastKeyCode != ui::key::Leave) {
+        top = std::clamp(top, 1, std::max(1, n - kRows + 1));
+        ui::SelectWindow(ui::win::Work);
+        ui::NormalColour();
+        ui::ClearWindow();
+        DrawTitle("CHANGES SINCE READ OR GET:  " + std::to_string(n));
+        ui::GoTo(2, kHeadingRow);
+        ui::Write(kHeading);
+        if (n == 0) {
+            ui::GoTo(2, kFirstRow);
+            ui::Write("No Changes Since The Codeplug Was Read Or Got.");
+        }
+        for (int r = 0; r < kRows && top + r <= n; ++r) {
+            std::string text = Line(changes[static_cast<std::size_t>(top + r - 1)]);
+            text.resize(76, ' ');
+            ui::GoTo(2, kFirstRow + r);
+            ui::Write(text);
+        }
+        ui::ShowPrompt(ui::prompt::kSelectFunctionKey);
+        uint8_t key = ui::key::Neutral;
+        ui::ReadKey(key, ui::keymode::Menu);
+        ui::lastKeyCode = key;
+        if (!statusShown) ui::ShowStatus(0);
+        statusShown = false;
+        switch (key) {
+            case ui::key::Up:
+            case ui::key::Eight: --top; break;
+            case ui::key::Down:
+            case ui::key::Two: ++top; break;
+            case ui::key::PgUp: top -= kRows; break;
+            case ui::key::PgDn: top += kRows; break;
+            case ui::key::Home: top = 1; break;
+            case ui::key::F1:
+            case ui::key::ShiftF1: help::ShowHelp(topic::kChanges, labels::kChanges); break;
+            case ui::key::F5:
+                Print(changes);
+                statusShown = true;
+                break;
+            case ui::key::F10:
+            case ui::key::Esc: ui::LeaveScreen(); break;
+            default:
+                ui::ShowStatus(ui::status::kKeyNotDefined);
+                ui::Beep();
+                statusShown = true;
+                break;
+        }
+    }
+    ui::LeaveScreenContext(savedPath, labelSet);
+}
+
+}  // namespace editor

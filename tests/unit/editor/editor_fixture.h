@@ -1,0 +1,45 @@
+// A factory codeplug decoded into the records, as READ leaves it, and the
+// image the encoder makes of the records without changing them.
+#pragma once
+#include <gtest/gtest.h>
+
+#include "codeplug/factory_image.h"
+#include "codeplug/records.h"
+#include "modules/editor/history.h"
+#include "support/test_machine.h"
+#include "unit/codeplug/codeplug_fixture.h"
+
+namespace editortest {
+
+// Model code 91: VHF, 1 to 99 modes, four factory modes on scan list 1.
+constexpr uint8_t kVhfModel = 91;
+
+inline void LoadFactory(uint8_t modelCode, const char* serial) {
+    fixture::Image img = fixture::Erased();
+    ASSERT_EQ(codeplug::BuildFactoryImage(modelCode, serial, img.data()), 0);
+    const fixture::DecodeResult r = fixture::Decode(img.data());
+    ASSERT_EQ(r.internalError, 0);
+    ASSERT_EQ(r.externalError, 0);
+    codeplug::AcceptDecodedCodeplug();
+}
+
+// The image of the codeplug in memory; the records stay as they are.
+inline fixture::Image ImageNow() {
+    const std::vector<unsigned char> kept = editor::TakeSnapshot();
+    fixture::Image img = fixture::Erased();
+    EXPECT_EQ(fixture::Encode(img.data()), 0);
+    editor::RestoreSnapshot(kept);
+    return img;
+}
+
+class EditorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::InstallMachine(platform::MakeTestMachine());
+        codeplug::ResetCodeplugGlobals();
+        LoadFactory(kVhfModel, "7761234567");
+        editor::history().Forget();
+    }
+};
+
+}  // namespace editortest

@@ -1,0 +1,183 @@
+// Grid operations on runs of modes: where the modes go, where the scan list
+// members that name them go, and what is refused without a change.
+#include <string>
+#include <vector>
+
+#include "codeplug/mode_edits.h"
+#include "codeplug/mode_rules.h"
+#include "codeplug/model_table.h"
+#include "editor_fixture.h"
+#include "modules/editor/mode_blocks.h"
+
+namespace editortest {
+namespace {
+
+using codeplug::personality;
+using codeplug::radioWide;
+namespace es = codeplug::editstatus;
+
+// n modes, mode m on 151.m00 MHz receive, scan list 1 = modes 1..min(n,8).
+void MakeModes(int n) {
+    ASSERT_EQ(codeplug::SetModeCount(n), 0);
+    for (int m = 1; m <= n; ++m) {
+        personality.modes[m - 1].rxFrequency = 151000.0f + 100.0f * m;
+        radioWide.modeExtras[m - 1].scanListRef = 0;
+    }
+    codeplug::EraseScanList(1);
+    for (int k = 1; k <= std::min(n, 8); ++k) ASSERT_EQ(codeplug::SetScanMember(1, k, k), 0);
+}
+
+// The modes in order, by the number MakeModes gave them (0 for another).
+std::vector<int> Order() {
+    std::vector<int> out;
+    for (int m = 1; m <= personality.modeCount; ++m)
+        out.push_back(static_cast<int>((personality.modes[m - 1].rxFrequency - 151000.0f) / 100.0f + 0.5f));
+    return out;
+}
+
+std::vector<int> List(int l) {
+    std::vector<int> out;
+    for (uint16_t v : radioWide.scanLists[l - 1]) out.push_back(v);
+    return out;
+}
+
+// The original mode a list member names, through the present order.
+std::vector<int> ListByOriginal(int l) {
+    const std::vector<int> order = Order();
+    std::vector<int> out;
+    for (uint16_t v : radioWide.scanLists[l - 1]) out.push_back(v == 0 ? 0 : order[v - 1]);
+    return out;
+}
+
+class ModeBlocksTest : public EditorTest {};
+
+TEST_F(ModeBlocksTest, MovesKeepScanListMembersOnTheirModes) {
+    struct Case {
+        const char* name;
+        int first, last;
+        bool up;
+        std::vector<int> order;
+        std::vector<int> list;
+    };
+    const std::vector<Case> cases = {
+        {"run 2-3 down", 2, 3, false, {1, 4, 2, 3, 5, 6}, {1, 3, 4, 2, 5, 6, 0, 0}},
+        {"run 2-3 up", 2, 3, true, {2, 3, 1, 4, 5, 6}, {3, 1, 2, 4, 5, 6, 0, 0}},
+        {"one mode down to the end", 5, 5, false, {1, 2, 3, 4, 6, 5}, {1, 2, 3, 4, 6, 5, 0, 0}},
+        {"run given backwards", 4, 3, true, {1, 3, 4, 2, 5, 6}, {1, 4, 2, 3, 5, 6, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        MakeModes(6);
+        EXPECT_EQ(editor::MoveModes(c.first, c.last, c.up), 0) << c.name;
+        EXPECT_EQ(Order(), c.order) << c.name;
+        EXPECT_EQ(List(1), c.list) << c.name;
+        // Every member still names the mode it named before.
+        EXPECT_EQ(ListByOriginal(1), (std::vector<int>{1, 2, 3, 4, 5, 6, 0, 0})) << c.name;
+    }
+}
+
+TEST_F(ModeBlocksTest, RefusalsChangeNothing) {
+    struct Case {
+        const char* name;
+        int (*op)();
+        int status;
+    };
+    static editor::ModeClipboard two;
+    const std::vector<Case> cases = {
+        {"move up from mode 1", [] { return editor::MoveModes(1, 2, true); }, es::kNotValidMode},
+        {"move down from the last", [] { return editor::MoveModes(5, 6, false); },
+         es::kNotValidMode},
+        {"move a mode that is not there", [] { return editor::MoveModes(6, 7, false); },
+         es::kNotValidMode},
+        {"paste over past the last mode", [] { return editor::PasteOver(two, 6); },
+         es::kNotValidMode},
+        {"insert two past the end row", [] { return editor::PasteInsert(two, 8); },
+         es::kNotValidMode},
+        {"paste nothing", [] { return editor::PasteOver({}, 1); }, es::kNotValidMode},
+        {"delete below the minimum", [] { return editor::DeleteModes(1, 6); }, es::kNotForModel},
+        {"copy a mode that is not there", [] {
+             editor::ModeClipboard out;
+             return editor::CopyModes(6, 7, out);
+         }, es::kNotValidMode},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        MakeModes(6);
+        ASSERT_EQ(editor::CopyModes(1, 2, two), 0);
+        const std::vector<unsigned char> before = editor::TakeSnapshot();
+        EXPECT_EQ(c.op(), c.status) << c.name;
+        EXPECT_TRUE(editor::TakeSnapshot() == before) << c.name;
+    }
+}
+
+TEST_F(ModeBlocksTest, InsertMovesTheModesAfterItAndTheirMembers) {
+    MakeModes(6);
+    editor::ModeClipboard copied;
+    ASSERT_EQ(editor::CopyModes(5, 6, copied), 0);
+    ASSERT_EQ(editor::PasteInsert(copied, 2), 0);
+    EXPECT_EQ(personality.modeCount, 8);
+    EXPECT_EQ(Order(), (std::vector<int>{1, 5, 6, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(List(1), (std::vector<int>{1, 4, 5, 6, 7, 8, 0, 0}));
+    // After the last mode.
+    ASSERT_EQ(editor::CopyModes(1, 1, copied), 0);
+    ASSERT_EQ(editor::PasteInsert(copied, 9), 0);
+    EXPECT_EQ(Order(), (std::vector<int>{1, 5, 6, 2, 3, 4, 5, 6, 1}));
+    EXPECT_EQ(List(1), (std::vector<int>{1, 4, 5, 6, 7, 8, 0, 0}));
+}
+
+TEST_F(ModeBlocksTest, InsertRefusesWhatDoesNotFit) {
+    MakeModes(98);
+    editor::ModeClipboard copied;
+    ASSERT_EQ(editor::CopyModes(1, 2, copied), 0);
+    const std::vector<unsigned char> before = editor::TakeSnapshot();
+    EXPECT_EQ(editor::PasteInsert(copied, 1), es::kNoRoomToAdd);
+    EXPECT_TRUE(editor::TakeSnapshot() == before);
+    copied.pop_back();
+    EXPECT_EQ(editor::PasteInsert(copied, 99), 0);
+    EXPECT_EQ(personality.modeCount, 99);
+}
+
+TEST_F(ModeBlocksTest, DeleteEmptiesTheirMembersAndMovesTheRest) {
+    MakeModes(6);
+    ASSERT_EQ(editor::DeleteModes(4, 2), 0);
+    EXPECT_EQ(Order(), (std::vector<int>{1, 5, 6}));
+    EXPECT_EQ(List(1), (std::vector<int>{1, 0, 0, 0, 2, 3, 0, 0}));
+}
+
+TEST_F(ModeBlocksTest, PasteIntoAnotherCodeplug) {
+    MakeModes(4);
+    personality.modes[1].txFrequency = 159000.0f;
+    editor::ModeClipboard copied;
+    ASSERT_EQ(editor::CopyModes(2, 3, copied), 0);
+
+    // Another radio of the same band: the modes arrive, the radio stays.
+    LoadFactory(kVhfModel, "7769999999");
+    const std::string serial = personality.serial.str();
+    ASSERT_EQ(editor::PasteOver(copied, 1), 0);
+    EXPECT_FLOAT_EQ(personality.modes[0].rxFrequency, 151200.0f);
+    EXPECT_FLOAT_EQ(personality.modes[0].txFrequency, 159000.0f);
+    EXPECT_FLOAT_EQ(personality.modes[1].rxFrequency, 151300.0f);
+    EXPECT_EQ(personality.serial.str(), serial);
+    ImageNow();  // the codeplug still encodes
+
+    // A radio of another band refuses frequencies outside it.
+    uint8_t uhf = 0;
+    for (uint8_t code : fixture::ModelCodes()) {
+        Str17 model;
+        uint8_t band = 0;
+        codeplug::LookUpModelCode(code, model, band);
+        if (band >= 7 && band <= 10) {
+            uhf = code;
+            break;
+        }
+    }
+    ASSERT_NE(uhf, 0);
+    LoadFactory(uhf, "7760000001");
+    const std::vector<unsigned char> before = editor::TakeSnapshot();
+    EXPECT_EQ(editor::PasteOver(copied, 1), es::kOutsideBand);
+    EXPECT_NE(editor::PasteInsert(copied, 1), 0);
+    EXPECT_TRUE(editor::TakeSnapshot() == before);
+}
+
+}  // namespace
+}  // namespace editortest
