@@ -196,11 +196,9 @@ std::string MegahertzText(float kHz) {
 
 Decoded DecodeImage(const Image& image) {
     Decoded out;
-    ClearDecodedRecords();
     globals.signallingType = 0;
     WarningList warnings;
-    ValidateInternalArea(image.data(), out.error, &warnings);
-    if (out.error == 0) ValidateExternalArea(image.data(), out.error, &warnings);
+    out.error = codeplug::DecodeImage(image.data(), warnings);
     for (int i = 0; i < warnings.count; ++i) {
         const ValidationWarning& w = warnings.items[static_cast<size_t>(i)];
         out.warnings.push_back(Json{{"line1", std::string(w.line1.view())}, {"line2", std::string(w.line2.view())}});
