@@ -394,9 +394,10 @@ ModeCsvResult Split(std::string_view bytes, Parsed& p) {
         const int row = static_cast<int>(i) + 1;
         if (Trim(lines[i]).empty()) continue;
         if (!SplitLine(lines[i], cols)) return Bad(row, "", "Quote Not Closed.");
-        Section next;
+        // The first row is a header: the modes' unless it names another
+        // section.
+        Section next = Section::Modes;
         if (StartsSection(cols, next) || !started) {
-            if (!started && !StartsSection(cols, next)) next = Section::Modes;
             started = true;
             current = next;
             bool& has = next == Section::Modes ? p.hasModes : next == Section::Pairs ? p.hasPairs : p.hasLists;

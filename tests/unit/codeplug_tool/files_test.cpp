@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "codeplug/band_limits.h"
+#include "codeplug/conversions.h"
+#include "unit/codeplug/codeplug_fixture.h"
 #include "unit/codeplug_tool/handmade_image.h"
 #include "unit/codeplug_tool/tool_run.h"
 
@@ -198,14 +201,95 @@ TEST_F(ToolFilesTest, JsonOutAndBackIsTheSameImage) {
     d["codeplug"]["modes"][1]["tx"] = {{"frequencyMHz", 160.00625}, {"squelch", "TKT"}, {"code", "100.0"}};
     d["codeplug"]["squelchPairs"][4]["flag"] = 1;
     d["codeplug"]["scanLists"][2]["members"][0] = 4;
+    // And one value of every other kind the document carries.
+    json& c0 = d["codeplug"];
+    c0["serial"] = "7761234568";
+    c0["changeNumber"] = 42;
+    c0["modes"][0]["byte9"]["bit6"] = 1;
+    c0["modes"][0]["scanList"] = 7;
+    c0["modes"][2]["byte13"] = 200;
+    c0["squelchPairs"][5]["rx"] = {{"squelch", "INV.DKT"}, {"code", "031"}};
+    c0["scanValues"]["b"] = 10;
+    c0["options"]["34.7"] = 0;
+    c0["options"]["33.4-5"] = 2;
+    c0["signalling"]["sig3J"] = 99;
+    c0["values"]["byte532"] = 1;
+    std::string a = c0["alignment"];
+    a.replace(2, 2, "5A");
+    c0["alignment"] = a;
     const ToolRun c = Tool({"import", image_, "--json", WriteText("c.json", d.dump()), "-o", dir_ + "/c.img"});
     ASSERT_EQ(c.status, 0) << c.err;
     const ToolRun f = Tool({"diff", image_, dir_ + "/c.img", "--fields"});
     EXPECT_EQ(f.status, 1);
     for (const char* line : {"modes[2].tx.frequencyMHz: null -> 160.00625\n", "modes[2].tx.squelch: \"CSQ\" -> \"TKT\"\n",
                              "modes[2].tx.code: \"\" -> \"100.0\"\n", "squelchPairs[5].flag: 0 -> 1\n",
-                             "scanLists[3].members[1]: 0 -> 4\n", "5 fields differ\n"})
+                             "scanLists[3].members[1]: 0 -> 4\n", "serial: \"7761234567\" -> \"7761234568\"\n",
+                             "changeNumber: 7 -> 42\n", "modes[1].byte9.bit6: 0 -> 1\n", "modes[1].scanList: 1 -> 7\n",
+                             "modes[3].byte13: 3 -> 200\n", "squelchPairs[6].rx.squelch: \"CSQ\" -> \"INV.DKT\"\n",
+                             "squelchPairs[6].rx.code: \"\" -> \"031\"\n", "scanValues.b: 9 -> 10\n",
+                             "options.34.7: 1 -> 0\n", "options.33.4-5: 1 -> 2\n", "signalling.sig3J: 9 -> 99\n",
+                             "values.byte532: 34 -> 1\n", "alignment: ", "18 fields differ\n"})
         EXPECT_NE(f.out.find(line), std::string::npos) << line << f.out;
+}
+
+// Codeplugs of every model with random values the editor accepts, encoded
+// by the program: their CSV and their JSON give the same bytes back.
+TEST_F(ToolFilesTest, EveryModelComesBackFromCsvAndJson) {
+    using namespace codeplug;
+    fixture::RecordGenerator gen(24);
+    for (uint8_t code : fixture::ModelCodes()) {
+        SCOPED_TRACE("model code " + std::to_string(code));
+        gen.Fill(code);
+        const int band = radioWide.bandCode;
+        const BandLimit limits = BandLimitsOf(static_cast<uint8_t>(band));
+        auto inBand = [&](bool receive) {
+            for (;;) {
+                const float f = gen.Frequency(band);
+                if (f == 0.0f && !receive) return f;
+                if (f >= limits.lower * 100.0f && f <= limits.upper * 100.0f) return f;
+            }
+        };
+        auto validDkt = [&](uint8_t type, CodeText& c) {
+            if (type != squelch::kDkt && type != squelch::kInvDkt) return;
+            for (;;) {
+                const uint16_t v = static_cast<uint16_t>(gen.Int(1, 511));
+                if (DktCodeIsValid(static_cast<int16_t>((v >> 6) * 100 + ((v >> 3) & 7) * 10 + (v & 7)))) {
+                    c = ValueToDkt(v);
+                    return;
+                }
+            }
+        };
+        for (int m = 0; m < personality.modeCount; ++m) {
+            ModeEntry& e = personality.modes[static_cast<size_t>(m)];
+            e.rxFrequency = inBand(true);
+            e.txFrequency = inBand(false);
+            validDkt(e.rxSquelchType, e.rxCode);
+            validDkt(e.txSquelchType, e.txCode);
+        }
+        for (SquelchPair& p : personality.squelchPairs) {
+            validDkt(p.rxType, p.rxCode);
+            validDkt(p.txType, p.txCode);
+        }
+        for (ScanList& l : radioWide.scanLists)  // a list holds a mode once
+            for (size_t k = 0; k < l.size(); ++k)
+                for (size_t j = 0; j < k; ++j)
+                    if (l[k] == l[j]) l[k] = 0;
+        Bytes img(kImageBufferSize, 0xFF);
+        ASSERT_EQ(fixture::Encode(img.data()), 0);
+        img.resize(kImageSize);
+        const std::string file = Write("random.img", img);
+
+        const ToolRun e = Tool({"export", file, "--csv", "-o", dir_ + "/r.csv"});
+        ASSERT_EQ(e.status, 0) << e.err;
+        const ToolRun i = Tool({"import", file, "--csv", dir_ + "/r.csv", "-o", dir_ + "/csv.img", "--strict"});
+        ASSERT_EQ(i.status, 0) << i.err;
+        EXPECT_EQ(Read(dir_ + "/csv.img"), img);
+        const ToolRun j = Tool({"show", file, "--json"});
+        ASSERT_EQ(j.status, 0) << j.err;
+        const ToolRun k = Tool({"import", file, "--json", WriteText("r.json", j.out), "-o", dir_ + "/json.img"});
+        ASSERT_EQ(k.status, 0) << k.err;
+        EXPECT_EQ(Read(dir_ + "/json.img"), img);
+    }
 }
 
 TEST_F(ToolFilesTest, JsonRefusalsNameTheKey) {
