@@ -419,6 +419,8 @@ int Import(const std::vector<std::string>& a, std::ostream& err) {
     }
     // Encoded into the image as read, as PROGRAM encodes into the image in
     // hand, then checked once more as the program would check it.
+    const Image before = image;
+    const int oldSlots = std::min<int>(before[codeplug::off::kModeCount], codeplug::off::kMaxModeSlots);
     uint16_t error = 0;
     codeplug::EncodeCodeplug(image.data(), error);
     if (error != 0) {
@@ -429,6 +431,28 @@ int Import(const std::vector<std::string>& a, std::ostream& err) {
     const Decoded again = DecodeImage(image);
     if (again.error != 0) {
         err << kName << ": the new image does not pass the checks (error " << again.error << "; nothing written)\n";
+        return kExitBadInput;
+    }
+    // A byte no decoded value holds that the encoder wrote otherwise (an
+    // identification text, a byte of fixed value) is a repair too; the
+    // checksums were dealt with above, and new mode slots are new.
+    const int newSlots = std::min<int>(image[codeplug::off::kModeCount], codeplug::off::kMaxModeSlots);
+    const int slots = std::max(oldSlots, newSlots);
+    int rewritten = 0;
+    for (int at = 0; at < codeplug::kImageSize; ++at) {
+        const uint8_t was = before[static_cast<size_t>(at)], now = image[static_cast<size_t>(at)];
+        if (was == now || !FieldOfByte(at, slots).empty() || IsChecksumByte(at, slots)) continue;
+        if (at >= codeplug::ModeSlotOffset(oldSlots + 1) && at < codeplug::ModeSlotOffset(newSlots + 1)) continue;
+        char t[96];
+        std::snprintf(t, sizeof t, "byte 0x%03X (%d): 0x%02X, the encoder writes 0x%02X", at, at, was, now);
+        err << kName << ": " << file << ": " << (repair ? "repaired: " : "") << t << "\n";
+        ++rewritten;
+    }
+    if (rewritten > 0 && !repair) {
+        err << kName << ": " << file << ": " << rewritten
+            << (rewritten == 1 ? " byte" : " bytes")
+            << " of fixed value not as the encoder writes them; --repair writes the new image with them repaired "
+               "(nothing written)\n";
         return kExitBadInput;
     }
     const std::string why =

@@ -404,6 +404,15 @@ std::string FieldOfByte(int offset, int slotCount) {
     return "";
 }
 
+bool IsChecksumByte(int offset, int slotCount) {
+    for (const ChecksumRange* r : {&kMobChecksumRange, &kTuning1ChecksumRange, &kTuning2ChecksumRange,
+                                   &kPairChecksumRange, &kExtChecksumRange, &kScanChecksumRange})
+        if (offset == r->at) return true;
+    const int slots = std::clamp(slotCount, 0, static_cast<int>(off::kMaxModeSlots));
+    return offset >= off::kModeSlots && offset < ModeSlotOffset(slots + 1) &&
+           (offset - off::kModeSlots) % off::kModeSlotSize == kModeSlotChecksum.at;
+}
+
 std::vector<BadChecksum> BadChecksums(const Image& image) {
     std::vector<BadChecksum> bad;
     auto check = [&](const ChecksumRange& r, int first, std::string name) {

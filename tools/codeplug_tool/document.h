@@ -39,6 +39,10 @@ Json FlattenForDiff(const Json& document);
 // the bytes the encoder writes as constants, and slots past slotCount.
 std::string FieldOfByte(int offset, int slotCount);
 
+// True for the place of a checksum the encoder writes (the mode checksums
+// of slots 1..slotCount).
+bool IsChecksumByte(int offset, int slotCount);
+
 // A checksum of the image that does not match its range.
 struct BadChecksum {
     std::string name;  // "MOB checksum", "mode 7 checksum", ...

@@ -436,6 +436,27 @@ TEST_F(ToolFilesTest, WarningsStrictAndRepair) {
     EXPECT_NE(r.err.find("bad.img: repaired: squelch pair and signalling checksum at 0x18A"), std::string::npos);
     EXPECT_NE(r.err.find("bad.img: repaired: mode 3 checksum at 0x267"), std::string::npos) << r.err;
     EXPECT_EQ(Read(dir_ + "/out.img"), handmade::Image());
+
+    // Bytes of fixed value the encoder would write otherwise are repairs
+    // as well: byte 50 lies under no checksum, the external text under one
+    // the program does not test.
+    b = handmade::Image();
+    b[50] = 0x01;
+    b[512] = 'c';
+    b[567] = handmade::Checksum(b, 512, 55);
+    const std::string fixed = Write("fixed.img", b);
+    const ToolRun f = Tool({"import", fixed, "--csv", dir_ + "/modes.csv", "-o", dir_ + "/fixed-out.img"});
+    EXPECT_EQ(f.status, 3);
+    EXPECT_NE(f.err.find("fixed.img: warning: Bad Copyright Message in External Code Plug\n"), std::string::npos)
+        << f.err;
+    EXPECT_NE(f.err.find("fixed.img: byte 0x032 (50): 0x01, the encoder writes 0x00\n"), std::string::npos) << f.err;
+    EXPECT_NE(f.err.find("fixed.img: byte 0x200 (512): 0x63, the encoder writes 0x28\n"), std::string::npos) << f.err;
+    EXPECT_NE(f.err.find("2 bytes of fixed value"), std::string::npos) << f.err;
+    EXPECT_FALSE(fs::exists(dir_ + "/fixed-out.img"));
+    const ToolRun g = Tool({"import", fixed, "--csv", dir_ + "/modes.csv", "-o", dir_ + "/fixed-out.img", "--repair"});
+    ASSERT_EQ(g.status, 0) << g.err;
+    EXPECT_NE(g.err.find("fixed.img: repaired: byte 0x032 (50)"), std::string::npos) << g.err;
+    EXPECT_EQ(Read(dir_ + "/fixed-out.img"), handmade::Image());
 }
 
 }  // namespace
