@@ -53,11 +53,20 @@ uint16_t FrequencyToWord(float kHz, int bandCode, uint16_t& error) {
         error = kErrBadFrequency;
         return kBlankFrequencyWord;
     }
-    const int64_t hz = int64_t(std::lround(scaled)) * 100;  // on the 100 Hz grid
+    int64_t hz = int64_t(std::lround(scaled)) * 100;  // on the 100 Hz grid
     bool step625 = false;
     if (hz % 5000 != 0) {
         step625 = true;
-        if (hz % 6250 != 0) error = kErrBadFrequency;
+        if (hz % 6250 != 0) {
+            // Half the 6.25 kHz channels (155.00625 MHz) lie off the 100 Hz
+            // grid; a radio holds them, so they are taken at the exact value
+            // rather than refused.
+            const int64_t exact = std::llround(static_cast<double>(kHz) * 1000.0);
+            if (exact % 6250 == 0 && exact % 5000 != 0)
+                hz = exact;
+            else
+                error = kErrBadFrequency;
+        }
     }
     const int32_t base = FrequencyBaseHz(bandCode, step625);
     if (base < 0) {
@@ -84,6 +93,67 @@ float WordToFrequency(uint16_t word, int bandCode) {
     const double stepKHz = FrequencyStepHz(s) / 1000.0;
     const double mhz = base / 1.0e6 + FrequencyWordChannel(word) * stepKHz / 1000.0;
     return static_cast<float>(mhz * 1000.0);
+}
+
+std::string FrequencyTextAtStep(float kHz, int bandCode) {
+    if (!(kHz > 0.0f) || !std::isfinite(kHz)) return "";
+    int64_t hz = std::llround(static_cast<double>(kHz) * 1000.0);
+    // The channel the radio's word holds, where it holds one.
+    uint16_t error = 0;
+    const uint16_t word = FrequencyToWord(kHz, bandCode, error);
+    if (error == 0 && !FrequencyWordIsBlank(word)) {
+        const int64_t channel = FrequencyWordHz(word, bandCode);
+        if (channel > 0) hz = channel;
+    }
+    const int decimals = hz % 100 == 0 ? 4 : hz % 10 == 0 ? 5 : 6;
+    const int64_t unit = decimals == 4 ? 100 : decimals == 5 ? 10 : 1;
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%lld.%0*lld", static_cast<long long>(hz / 1000000), decimals,
+                  static_cast<long long>((hz % 1000000) / unit));
+    return buf;
+}
+
+uint16_t ParseFrequencyAtStep(std::string_view text, int bandCode, float& kHz) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    if (bandCode < 1 || bandCode > 10) return kErrBadBand;
+    if (text.empty()) {
+        kHz = 0.0f;
+        return 0;
+    }
+    // MHz with at most four digits before the point and six after it: the
+    // value in Hz, exactly.
+    int64_t whole = 0, frac = 0;
+    int intDigits = 0, fracDigits = 0;
+    std::size_t i = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++intDigits)
+        whole = whole * 10 + (text[i] - '0');
+    if (i < text.size() && text[i] == '.') {
+        for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+            if (fracDigits == 6) {
+                if (text[i] != '0') return kErrBadFrequency;
+                continue;
+            }
+            frac = frac * 10 + (text[i] - '0');
+            ++fracDigits;
+        }
+    }
+    if (i != text.size() || intDigits > 4 || intDigits + fracDigits == 0) return kErrBadFrequency;
+    for (; fracDigits < 6; ++fracDigits) frac *= 10;
+    const int64_t hz = whole * 1000000 + frac;
+    if (hz == 0) {
+        kHz = 0.0f;
+        return 0;
+    }
+    if (hz % 5000 != 0 && hz % 6250 != 0) return kErrBadFrequency;
+    uint16_t error = 0;
+    const uint16_t word = FrequencyToWord(static_cast<float>(hz / 1000.0), bandCode, error);
+    if (error != 0) return error;
+    // Held as the word reads back, so that an encoded and decoded codeplug
+    // holds the very same value.
+    if (FrequencyWordHz(word, bandCode) != hz) return kErrBadFrequency;
+    kHz = WordToFrequency(word, bandCode);
+    return 0;
 }
 
 bool HarmonicFlag(float rxKHz, uint16_t word, int bandCode) {

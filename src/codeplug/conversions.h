@@ -5,6 +5,7 @@
 // frequency rounds exactly as it always has.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "codeplug/radio_error.h"  // the error numbers (90, 92, 93, 94)
@@ -14,12 +15,23 @@
 namespace codeplug {
 
 // kHz -> frequency word.  error := 0, or 90 for a frequency on neither the
-// 5 kHz nor the 6.25 kHz raster of the 100 Hz grid (the word is still made
-// on the 6.25 kHz raster), 90 also for a frequency the word cannot hold
+// 5 kHz nor the 6.25 kHz raster (taken on the 100 Hz grid, and exactly for
+// a 6.25 kHz channel off that grid; the word is still made on the 6.25 kHz
+// raster), 90 also for a frequency the word cannot hold
 // (below the band's base or more than 32767 channels above it; the word is
 // then 0xFFFF), 92 for a band code outside 1..10 (word 0xFFFF).  0 kHz is
 // blank: 0xFFFF, no error.
 uint16_t FrequencyToWord(float kHz, int bandCode, uint16_t& error);
+
+// A frequency at the channel step of its band, in MHz with the digits the
+// channel needs and at least four decimals ("155.0250", "155.00625"); ""
+// for a blank frequency.  ParseFrequencyAtStep reads that form back (and
+// any MHz text with up to six decimals) into the kHz the radio's word
+// gives back: error 0, 90 for text that is not a number or not a channel
+// the band's word can hold, 92 for a band code outside 1..10.  Blank ("" or
+// 0) gives 0 kHz.  Neither looks at the band limits of a model.
+std::string FrequencyTextAtStep(float kHz, int bandCode);
+uint16_t ParseFrequencyAtStep(std::string_view text, int bandCode, float& kHz);
 
 // Frequency word -> kHz (0 for the blank word, and for a band code outside
 // 1..10).

@@ -166,15 +166,15 @@ void EncodeCodeplug(uint8_t* image, uint16_t& errorWord, uint16_t /*unused*/) {
     const int slotCount =
         std::min<int>(std::max<int>(p.modeCount, r.minSlots), off::kMaxModeSlots);
     image[off::kModeCount] = static_cast<uint8_t>(std::max(slotCount, 0));
-    WriteWord(image, off::kWord38, r.opt32b2 ? 0x7E68 : 0xE000);
-    WriteWord(image, off::kWord40, 0xE000);
-    WriteWord(image, off::kWord42, 0x0000);
+    WriteWord(image, off::kOptionWord, r.opt32b2 ? 0x7E68 : 0xE000);
+    WriteWord(image, off::kFixedWordE000, 0xE000);
+    WriteWord(image, off::kFixedWord0000, 0x0000);
     bool notFound = false;
     image[off::kModelCode] = FindModelCode(p.model.view(), r.bandCode, notFound);
     if (notFound) errorWord = kErrRadioNotSupported;
-    image[off::kByte45] = 0;
+    image[off::kZeroBeforeMobChecksum] = 0;
     Checksum(image, kMobChecksumRange);
-    std::memset(image + off::kZero47, 0, off::kZero47Length);
+    std::memset(image + off::kZerosAfterMobChecksum, 0, off::kZerosAfterMobChecksumLength);
 
     if (r.blankBoard) FillDefaultTuningBlock(r.tuningBlock.data(), r.bandCode, p.model.view());
     r.tuningBlock[tune::kBandByte] = BandByteOf(r.bandCode);
@@ -187,7 +187,7 @@ void EncodeCodeplug(uint8_t* image, uint16_t& errorWord, uint16_t /*unused*/) {
 
     EncodeSignallingBlock(image, off::kSignallingBlock);
     Checksum(image, kPairChecksumRange);
-    image[off::kByte509] = 0x01;
+    image[off::kFixed01] = 0x01;
 
     if (errorWord != 0) return;
 

@@ -70,14 +70,14 @@ constexpr int kOptionC = 0x022;
 constexpr int kFixedFF = 0x023;          // written as 0xFF
 constexpr int kFixed00 = 0x024;          // written as 0x00
 constexpr int kModeCount = 0x025;        // number of mode slots in use
-constexpr int kWord38 = 0x026;           // 0x7E68 or 0xE000
-constexpr int kWord40 = 0x028;           // 0xE000
-constexpr int kWord42 = 0x02A;           // 0x0000
+constexpr int kOptionWord = 0x026;       // 0x7E68 with opt32b2 set, else 0xE000
+constexpr int kFixedWordE000 = 0x028;    // written as 0xE000
+constexpr int kFixedWord0000 = 0x02A;    // written as 0x0000
 constexpr int kModelCode = 0x02C;
-constexpr int kByte45 = 0x02D;
+constexpr int kZeroBeforeMobChecksum = 0x02D;  // written as 0x00
 constexpr int kMobChecksum = 0x02E;
-constexpr int kZero47 = 0x02F;           // 12 bytes of 0
-constexpr int kZero47Length = 12;
+constexpr int kZerosAfterMobChecksum = 0x02F;  // 12 bytes of 0
+constexpr int kZerosAfterMobChecksumLength = 12;
 
 constexpr int kTuningBlock = 0x03B;      // 82 bytes
 constexpr int kTuningLength = 82;
@@ -93,7 +93,7 @@ constexpr int kSignallingBlock = 0x0B5;  // 19 bytes, 181..199
 constexpr int kSignallingLength = 19;
 constexpr int kSignallingTag = 0x0C7;    // block byte 18 = image byte 199
 constexpr int kPairChecksum = 0x18A;     // covers 0x8D..0x189
-constexpr int kByte509 = 0x1FD;          // written as 0x01
+constexpr int kFixed01 = 0x1FD;          // written as 0x01
 
 // ---- external area -------------------------------------------------------
 

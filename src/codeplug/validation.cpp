@@ -9,21 +9,13 @@
 #include "codeplug/option_bits.h"
 #include "codeplug/records.h"
 #include "codeplug/signalling.h"
-#include "ui/message_box.h"
 
 namespace codeplug {
 namespace {
 
-constexpr int kWarningLabelSet = 10;
-
-// A warning: into the list when the caller collects them, else the F2
-// CONTINUE box, and the pass goes on either way.
-void Warn(WarningList* warnings, const Str41& line1, const Str41& line2) {
-    if (warnings) {
-        warnings->Add(line1, line2);
-        return;
-    }
-    ui::ShowMessageBox(line1, line2, Str41(), Str41(), 0, kWarningLabelSet);
+// A finding goes into the list, and the pass goes on.
+void Warn(WarningList* findings, Finding f, const Str41& line1, const Str41& line2, int mode = 0) {
+    if (findings) findings->Add(f, mode, line1, line2);
 }
 
 uint8_t Bit(uint8_t byte, int bit) { return (byte >> bit) & 1; }
@@ -113,7 +105,7 @@ bool CheckIdentificationText(const uint8_t* image, int areaStart) {
 void ValidateInternalArea(const uint8_t* image, uint16_t& errorWord, WarningList* warnings) {
     errorWord = 0;
     if (CheckIdentificationText(image, kInternalStart))
-        Warn(warnings, "Bad Copyright Message", "in Internal Code Plug");
+        Warn(warnings, Finding::InternalIdentification, "Bad Copyright Message", "in Internal Code Plug");
 
     personality.serial =
         std::string_view(reinterpret_cast<const char*>(image + off::kSerial), off::kSerialLength);
@@ -145,21 +137,21 @@ void ValidateInternalArea(const uint8_t* image, uint16_t& errorWord, WarningList
     }
 
     if (radioWide.modelClass != controlHead)
-        Warn(warnings, "Control head does not", "match model number.");
+        Warn(warnings, Finding::ControlHead, "Control head does not", "match model number.");
 
     const ChecksumRange& mob = kMobChecksumRange;
     if (ComputeImageChecksum(image, mob.first, mob.count) != image[mob.at])
-        Warn(warnings, "Bad MOB checksum", Str41());
+        Warn(warnings, Finding::MobChecksum, "Bad MOB checksum", Str41());
 
     std::copy_n(image + off::kTuningBlock, off::kTuningLength, radioWide.tuningBlock.begin());
 
     if (image[off::kBandByte] != BandByteOf(bandCode))
-        Warn(warnings, "Band Flags do not", "match model number.");
+        Warn(warnings, Finding::BandByte, "Band Flags do not", "match model number.");
 
     const BandConstants bc = BandConstantsOf(bandCode);
     if (ReadWord(image, off::kBandConstants) != bc.first ||
         ReadWord(image, off::kBandConstants + 2) != bc.second)
-        Warn(warnings, "Band Edges do not", "match model number.");
+        Warn(warnings, Finding::BandConstants, "Band Edges do not", "match model number.");
 
     DecodeSquelchPairs(image);
 
@@ -171,7 +163,7 @@ void ValidateInternalArea(const uint8_t* image, uint16_t& errorWord, WarningList
 void ValidateExternalArea(const uint8_t* image, uint16_t& errorWord, WarningList* warnings) {
     errorWord = 0;
     if (CheckIdentificationText(image, kExternalStart))
-        Warn(warnings, "Bad Copyright Message", "in External Code Plug");
+        Warn(warnings, Finding::ExternalIdentification, "Bad Copyright Message", "in External Code Plug");
 
     radioWide.value531 = image[off::kValue531];
     radioWide.value532 = image[off::kValue532];
@@ -185,19 +177,19 @@ void ValidateExternalArea(const uint8_t* image, uint16_t& errorWord, WarningList
             image[at + kModeSlotChecksum.at]) {
             char number[4];
             std::snprintf(number, sizeof number, "%02d", m);
-            Warn(warnings, "Checksum error in personality", number);
+            Warn(warnings, Finding::ModeSlotChecksum, "Checksum error in personality", number, m);
         }
     }
 
     DecodeScanBlock(image);
 }
 
-void ValidateInternalArea(const uint8_t* image, uint16_t& errorWord) {
-    ValidateInternalArea(image, errorWord, nullptr);
-}
-
-void ValidateExternalArea(const uint8_t* image, uint16_t& errorWord) {
-    ValidateExternalArea(image, errorWord, nullptr);
+uint16_t DecodeImage(const uint8_t* image, WarningList& findings) {
+    uint16_t errorWord = 0;
+    ClearDecodedRecords();
+    ValidateInternalArea(image, errorWord, &findings);
+    if (errorWord == 0) ValidateExternalArea(image, errorWord, &findings);
+    return errorWord;
 }
 
 }  // namespace codeplug

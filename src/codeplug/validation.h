@@ -1,8 +1,8 @@
-// Testing and decoding a codeplug image in one pass, area by area.  Most
-// checks only warn (a message box answered with F2, then the pass goes on);
-// only an unknown model code byte rejects the image (error word 100).  The
-// caller clears the records first and runs the external area only when the
-// internal one left the error word at 0.
+// Testing and decoding a codeplug image in one pass, area by area.  The
+// passes return what they find; the screens that run them show it
+// (ShowValidationFindings, validation_boxes.cpp).  The caller clears the
+// records first and runs the external area only when the internal one left
+// the error word at 0, as DecodeImage does.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -16,30 +16,50 @@ namespace codeplug {
 // bytes from areaStart and the 0x00 after them.
 bool CheckIdentificationText(const uint8_t* image, int areaStart);
 
-// A warning the pass raised: the two lines of its message box.
+// What a check found.  Most checks only warn (the flows show each finding
+// as a box answered with F2, and the pass goes on); only an unknown model
+// code byte rejects the image, through the error word.
+enum class Finding : uint8_t {
+    InternalIdentification,  // "Bad Copyright Message" / "in Internal Code Plug"
+    ControlHead,             // "Control head does not" / "match model number."
+    MobChecksum,             // "Bad MOB checksum"
+    BandByte,                // "Band Flags do not" / "match model number."
+    BandConstants,           // "Band Edges do not" / "match model number."
+    ExternalIdentification,  // "Bad Copyright Message" / "in External Code Plug"
+    ModeSlotChecksum,        // "Checksum error in personality" / the mode, "07"
+};
+
+// A finding with the two lines of its message box.
 struct ValidationWarning {
+    Finding finding{};
+    int mode = 0;  // ModeSlotChecksum: the mode 1..99
     Str41 line1;
     Str41 line2;
 };
-// Warnings collected instead of shown (tests, tools, fuzzing).  A pass
-// raises at most 6 + 99 of them.
+// The findings of a pass, in the order the checks ran.  A pass raises at
+// most 6 + 99 of them.
 struct WarningList {
     std::array<ValidationWarning, 112> items{};
     int count = 0;
-    void Add(const Str41& l1, const Str41& l2) {
-        if (count < static_cast<int>(items.size())) items[count++] = {l1, l2};
+    void Add(Finding f, int mode, const Str41& l1, const Str41& l2) {
+        if (count < static_cast<int>(items.size())) items[count++] = {f, mode, l1, l2};
     }
 };
 
-// Checks and decodes offsets 0x000-0x1FF into the records and globals.
-// Each warning is shown as a type 0 box restoring label set 10.
-void ValidateInternalArea(const uint8_t* image, uint16_t& errorWord);
+// Checks and decodes offsets 0x000-0x1FF into the records and globals; the
+// findings go into *findings (none are kept when it is null).
+void ValidateInternalArea(const uint8_t* image, uint16_t& errorWord, WarningList* findings);
 // Checks and decodes 0x200-0x9FF, using the slot count the internal pass
 // decoded.
-void ValidateExternalArea(const uint8_t* image, uint16_t& errorWord);
+void ValidateExternalArea(const uint8_t* image, uint16_t& errorWord, WarningList* findings);
 
-// The same passes with the warnings put into *warnings instead of shown.
-void ValidateInternalArea(const uint8_t* image, uint16_t& errorWord, WarningList* warnings);
-void ValidateExternalArea(const uint8_t* image, uint16_t& errorWord, WarningList* warnings);
+// The whole accept-step decode: clears the records, runs the internal pass
+// and, when that leaves the error word at 0, the external one.  Returns the
+// error word (0, or 100 for an unknown model code byte).
+uint16_t DecodeImage(const uint8_t* image, WarningList& findings);
+
+// The findings as the program shows them: one type 0 box (F2 CONTINUE)
+// each, in order, restoring label set 10.
+void ShowValidationFindings(const WarningList& findings);
 
 }  // namespace codeplug

@@ -59,11 +59,9 @@ bool HasCodeplug() {
 void FillImage(uint8_t* image) { std::memset(image, 0xFF, codeplug::kImageFillSize); }
 
 void AcceptCodeplug(const uint8_t* image, uint16_t& errorWord) {
-    errorWord = 0;
-    codeplug::ClearDecodedRecords();
-    codeplug::ValidateInternalArea(image, errorWord);
-    if (errorWord != 0) return;
-    codeplug::ValidateExternalArea(image, errorWord);
+    codeplug::WarningList findings;
+    errorWord = codeplug::DecodeImage(image, findings);
+    codeplug::ShowValidationFindings(findings);
     if (errorWord != 0) return;
     codeplug::AcceptDecodedCodeplug();
     serial::DrawModelLine();

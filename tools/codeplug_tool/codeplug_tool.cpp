@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -18,6 +19,7 @@
 #include "codeplug/records.h"
 #include "tools/codeplug_tool/archive_listing.h"
 #include "tools/codeplug_tool/document.h"
+#include "tools/codeplug_tool/json_import.h"
 
 #ifndef QX71_VERSION
 #define QX71_VERSION "unknown"
@@ -29,10 +31,10 @@ namespace {
 constexpr const char* kName = "qx71-codeplug";
 
 const char* kUsage =
-    "usage: qx71-codeplug show FILE [--json]\n"
-    "       qx71-codeplug diff A B\n"
-    "       qx71-codeplug export FILE --csv [-o CSV]\n"
-    "       qx71-codeplug import FILE --csv CSV -o OUT\n"
+    "usage: qx71-codeplug show FILE [--json] [--strict]\n"
+    "       qx71-codeplug diff A B [--fields] [--strict]\n"
+    "       qx71-codeplug export FILE --csv [-o CSV] [--strict]\n"
+    "       qx71-codeplug import FILE (--csv CSV | --json DOC) -o OUT [--repair] [--strict]\n"
     "       qx71-codeplug archive DIR [--check]\n"
     "       qx71-codeplug --help | --version\n";
 
@@ -42,19 +44,28 @@ const char* kHelp =
     "\n"
     "  show FILE        check the image as the program does, list its warnings and\n"
     "                   print the decoded codeplug; --json prints it as JSON\n"
-    "  diff A B         the decoded fields that differ between two images\n"
+    "  diff A B         every byte that differs, with the decoded field that holds\n"
+    "                   it; --fields lists the decoded fields that differ instead\n"
     "  export FILE --csv [-o CSV]\n"
-    "                   the modes as CSV, the columns of the editor's mode utility\n"
+    "                   the modes, squelch pairs and scan lists as CSV, the file\n"
+    "                   of the editor's mode utility\n"
     "  import FILE --csv CSV -o OUT\n"
-    "                   the image with the modes of CSV, encoded anew, written to\n"
-    "                   OUT; FILE is never changed\n"
+    "  import FILE --json DOC -o OUT\n"
+    "                   the image with the values of CSV (or of the JSON document\n"
+    "                   show --json writes), encoded anew, written to OUT; FILE is\n"
+    "                   never changed; an image with a bad checksum is refused\n"
+    "                   unless --repair is given\n"
     "  archive DIR      list the archive index of folder DIR; --check reports the\n"
     "                   records whose data file is missing or not a valid image\n"
+    "\n"
+    "The warnings of the program's checks go to stderr (show lists them in its\n"
+    "output); --strict makes any warning end the command with exit status 3.\n"
     "\n"
     "Exit status: 0 done (diff: the images are equal); 1 the images differ, or\n"
     "the archive check found a problem; 2 a bad command line; 3 a file that\n"
     "cannot be read or written, that is not a codeplug image or that the\n"
-    "program's checks refuse, a bad CSV row, or a folder without a valid\n"
+    "program's checks refuse, a bad CSV row or JSON value, a bad checksum\n"
+    "without --repair, a warning with --strict, or a folder without a valid\n"
     "archive index.\n";
 
 // The file as an image buffer, or the reason it is not one.
@@ -118,6 +129,18 @@ std::optional<Decoded> Load(const std::string& path, std::ostream& err, Image* i
     return d;
 }
 
+// The warnings of an image on stderr, one line each.  True when --strict
+// makes them end the command.
+bool ReportWarnings(const std::string& path, const Decoded& d, bool strict, std::ostream& err) {
+    for (const Json& w : d.warnings) err << kName << ": " << path << ": warning: " << WarningText(w) << "\n";
+    if (strict && !d.warnings.empty()) {
+        err << kName << ": " << path << ": --strict: " << d.warnings.size()
+            << (d.warnings.size() == 1 ? " warning" : " warnings") << "\n";
+        return true;
+    }
+    return false;
+}
+
 // Writes the bytes to path through a new file beside it renamed over it, so
 // that a failed write leaves what was there.  Empty on success, else why.
 std::string WriteFileAtomic(const std::string& path, const char* data, size_t size) {
@@ -155,9 +178,10 @@ int Usage(std::ostream& err, const std::string& why) {
 
 int Show(const std::vector<std::string>& a, std::ostream& out, std::ostream& err) {
     std::string file;
-    bool json = false;
+    bool json = false, strict = false;
     for (size_t i = 1; i < a.size(); ++i) {
         if (a[i] == "--json") json = true;
+        else if (a[i] == "--strict") strict = true;
         else if (!a[i].empty() && a[i][0] == '-') return Usage(err, "show: unknown option " + a[i]);
         else if (file.empty()) file = a[i];
         else return Usage(err, "show: one FILE");
@@ -167,34 +191,33 @@ int Show(const std::vector<std::string>& a, std::ostream& out, std::ostream& err
     if (!d) return kExitBadInput;
     if (json) {
         Json j;
+        j["format"] = kDocumentFormat;
         j["file"] = file;
         j["warnings"] = d->warnings;
         j["codeplug"] = d->document;
         // Bytes of the image that are not UTF-8 (an erased serial) come out
         // as U+FFFD rather than stopping the output.
         out << j.dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
-        return kExitOk;
-    }
-    out << "File             " << file << "\n";
-    if (d->warnings.empty()) {
-        out << "Warnings         none\n";
     } else {
-        for (const Json& w : d->warnings) out << "Warning          " << WarningText(w) << "\n";
+        out << "File             " << file << "\n";
+        if (d->warnings.empty()) {
+            out << "Warnings         none\n";
+        } else {
+            for (const Json& w : d->warnings) out << "Warning          " << WarningText(w) << "\n";
+        }
+        out << DocumentText(d->document);
     }
-    out << DocumentText(d->document);
+    if (strict && !d->warnings.empty()) {
+        err << kName << ": " << file << ": --strict: " << d->warnings.size()
+            << (d->warnings.size() == 1 ? " warning" : " warnings") << "\n";
+        return kExitBadInput;
+    }
     return kExitOk;
 }
 
-int Diff(const std::vector<std::string>& a, std::ostream& out, std::ostream& err) {
-    if (a.size() != 3) return Usage(err, "diff: two files, A and B");
-    for (size_t i = 1; i < 3; ++i)
-        if (!a[i].empty() && a[i][0] == '-') return Usage(err, "diff: unknown option " + a[i]);
-    const std::optional<Decoded> first = Load(a[1], err);
-    if (!first) return kExitBadInput;
-    const Json fa = FlattenForDiff(first->document);
-    const std::optional<Decoded> second = Load(a[2], err);
-    if (!second) return kExitBadInput;
-    const Json fb = FlattenForDiff(second->document);
+// The decoded fields that differ, as today's view; the count.
+int FieldDifferences(const Json& da, const Json& db, std::ostream& out) {
+    const Json fa = FlattenForDiff(da), fb = FlattenForDiff(db);
     // Values as JSON: texts quoted (an empty code shows as ""), a blank
     // frequency as null.
     auto text = [](const Json& v) { return v.dump(-1, ' ', true, Json::error_handler_t::replace); };
@@ -215,29 +238,76 @@ int Diff(const std::vector<std::string>& a, std::ostream& out, std::ostream& err
             ++differences;
         }
     }
-    if (differences == 0) return kExitOk;
-    out << differences << (differences == 1 ? " field differs\n" : " fields differ\n");
+    return differences;
+}
+
+int Diff(const std::vector<std::string>& a, std::ostream& out, std::ostream& err) {
+    std::vector<std::string> files;
+    bool fields = false, strict = false;
+    for (size_t i = 1; i < a.size(); ++i) {
+        if (a[i] == "--fields") fields = true;
+        else if (a[i] == "--strict") strict = true;
+        else if (!a[i].empty() && a[i][0] == '-') return Usage(err, "diff: unknown option " + a[i]);
+        else files.push_back(a[i]);
+    }
+    if (files.size() != 2) return Usage(err, "diff: two files, A and B");
+    Image ia, ib;
+    const std::optional<Decoded> first = Load(files[0], err, &ia);
+    if (!first) return kExitBadInput;
+    const int slotsA = codeplug::personality.slotCount;
+    const std::optional<Decoded> second = Load(files[1], err, &ib);
+    if (!second) return kExitBadInput;
+    const int slotsB = codeplug::personality.slotCount;
+    const bool stopA = ReportWarnings(files[0], *first, strict, err);
+    const bool stopB = ReportWarnings(files[1], *second, strict, err);
+    if (stopA || stopB) return kExitBadInput;
+    const bool same = std::equal(ia.begin(), ia.begin() + codeplug::kImageSize, ib.begin());
+    if (fields) {
+        const int n = FieldDifferences(first->document, second->document, out);
+        if (n > 0) out << n << (n == 1 ? " field differs\n" : " fields differ\n");
+        else if (!same) out << "no decoded field differs, but the bytes do (diff without --fields shows them)\n";
+        return same ? kExitOk : kExitDiffer;
+    }
+    // Byte by byte: a byte a decoded field holds is named by that field (a
+    // slot past one image's count counts for both), any other by its place
+    // alone.
+    const int slots = std::max(slotsA, slotsB);
+    int bytes = 0;
+    char line[64];
+    for (int at = 0; at < codeplug::kImageSize; ++at) {
+        const uint8_t x = ia[static_cast<size_t>(at)], y = ib[static_cast<size_t>(at)];
+        if (x == y) continue;
+        ++bytes;
+        std::snprintf(line, sizeof line, "byte 0x%03X (%d): 0x%02X -> 0x%02X", at, at, x, y);
+        const std::string field = FieldOfByte(at, slots);
+        out << line << (field.empty() ? "  (no decoded field)" : "  " + field) << "\n";
+    }
+    if (bytes == 0) return kExitOk;
+    out << bytes << (bytes == 1 ? " byte differs\n" : " bytes differ\n");
     return kExitDiffer;
 }
 
 // export FILE --csv [-o CSV]
 int Export(const std::vector<std::string>& a, std::ostream& out, std::ostream& err) {
     std::string file, output;
-    bool csv = false;
+    bool csv = false, strict = false;
     for (size_t i = 1; i < a.size(); ++i) {
         if (a[i] == "--csv") csv = true;
+        else if (a[i] == "--strict") strict = true;
         else if (a[i] == "-o" && i + 1 < a.size()) output = a[++i];
         else if (!a[i].empty() && a[i][0] == '-') return Usage(err, "export: unknown option " + a[i]);
         else if (file.empty()) file = a[i];
         else return Usage(err, "export: one FILE");
     }
     if (file.empty()) return Usage(err, "export: which FILE?");
-    if (!csv) return Usage(err, "export: --csv (the one export form)");
+    if (!csv) return Usage(err, "export: --csv (show --json writes the JSON document)");
     if (!output.empty() && SameFile(file, output)) {
         err << kName << ": export: " << output << " is the image itself\n";
         return kExitUsage;
     }
-    if (!Load(file, err)) return kExitBadInput;
+    const std::optional<Decoded> d = Load(file, err);
+    if (!d) return kExitBadInput;
+    if (ReportWarnings(file, *d, strict, err)) return kExitBadInput;
     const std::string text = codeplug::WriteModeCsv();
     if (output.empty()) {
         out << text;
@@ -251,69 +321,138 @@ int Export(const std::vector<std::string>& a, std::ostream& out, std::ostream& e
     return kExitOk;
 }
 
-// import FILE --csv CSV -o OUT
+// A whole small input file, or why not (the reader takes at most `limit`
+// bytes; one more is read so that a longer file is refused, not cut).
+bool ReadSmallFile(const std::string& path, const char* what, size_t limit, std::string& bytes, std::ostream& err) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        err << kName << ": " << path << ": is a folder, not a " << what << " file\n";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        err << kName << ": cannot read " << path << ": " << std::strerror(errno) << "\n";
+        return false;
+    }
+    bytes.assign(limit + 1, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (in.bad()) {
+        err << kName << ": cannot read " << path << ": " << std::strerror(errno) << "\n";
+        return false;
+    }
+    bytes.resize(static_cast<size_t>(in.gcount()));
+    return true;
+}
+
+// import FILE (--csv CSV | --json DOC) -o OUT [--repair] [--strict]
 int Import(const std::vector<std::string>& a, std::ostream& err) {
-    std::string file, csvPath, output;
+    std::string file, csvPath, jsonPath, output;
+    bool repair = false, strict = false;
     for (size_t i = 1; i < a.size(); ++i) {
         if (a[i] == "--csv" && i + 1 < a.size()) csvPath = a[++i];
+        else if (a[i] == "--json" && i + 1 < a.size()) jsonPath = a[++i];
         else if (a[i] == "-o" && i + 1 < a.size()) output = a[++i];
+        else if (a[i] == "--repair") repair = true;
+        else if (a[i] == "--strict") strict = true;
         else if (!a[i].empty() && a[i][0] == '-') return Usage(err, "import: unknown option " + a[i]);
         else if (file.empty()) file = a[i];
         else return Usage(err, "import: one FILE");
     }
     if (file.empty()) return Usage(err, "import: which FILE?");
-    if (csvPath.empty()) return Usage(err, "import: --csv CSV");
+    if (csvPath.empty() == jsonPath.empty()) return Usage(err, "import: --csv CSV or --json DOC (one of them)");
     if (output.empty()) return Usage(err, "import: -o OUT (FILE itself is never changed)");
-    if (SameFile(file, output) || SameFile(csvPath, output)) {
-        err << kName << ": import: " << output << " is one of the input files; FILE and CSV are never changed\n";
+    const std::string& input = csvPath.empty() ? jsonPath : csvPath;
+    if (SameFile(file, output) || SameFile(input, output)) {
+        err << kName << ": import: " << output << " is one of the input files; they are never changed\n";
         return kExitUsage;
     }
     Image image;
-    if (!Load(file, err, &image)) return kExitBadInput;
+    const std::optional<Decoded> d = Load(file, err, &image);
+    if (!d) return kExitBadInput;
+    if (ReportWarnings(file, *d, strict, err)) return kExitBadInput;
+    // The new image is encoded afresh, so every checksum comes out right: a
+    // bad one in the image read is said, and only repaired when asked.
+    const std::vector<BadChecksum> bad = BadChecksums(image);
+    for (const BadChecksum& c : bad) {
+        char t[96];
+        std::snprintf(t, sizeof t, "%s at 0x%03X: 0x%02X, the bytes give 0x%02X", c.name.c_str(), c.offset,
+                      c.stored, c.computed);
+        err << kName << ": " << file << ": " << (repair ? "repaired: " : "bad ") << t << "\n";
+    }
+    if (!bad.empty() && !repair) {
+        err << kName << ": " << file << ": " << bad.size() << (bad.size() == 1 ? " bad checksum" : " bad checksums")
+            << "; --repair writes the new image with them repaired (nothing written)\n";
+        return kExitBadInput;
+    }
 
-    std::error_code ec;
-    if (std::filesystem::is_directory(csvPath, ec)) {
-        err << kName << ": " << csvPath << ": is a folder, not a CSV file\n";
-        return kExitBadInput;
+    std::string bytes;
+    if (!csvPath.empty()) {
+        if (!ReadSmallFile(csvPath, "CSV", codeplug::kModeCsvMaxBytes, bytes, err)) return kExitBadInput;
+        codeplug::ModeCsvPlan plan;
+        const codeplug::ModeCsvResult r =
+            codeplug::ReadModeCsv(bytes, codeplug::radioWide.bandCode, codeplug::ModeCountMinimum(),
+                                  codeplug::ModeCountMaximum(), plan);
+        if (!r.ok) {
+            err << kName << ": " << csvPath;
+            if (r.row > 0) err << ": row " << r.row;
+            if (!r.column.empty()) err << ", column " << PrintableText(r.column);
+            err << ": " << r.reason << " (nothing written)\n";
+            return kExitBadInput;
+        }
+        codeplug::ApplyModeCsv(plan);
+    } else {
+        if (!ReadSmallFile(jsonPath, "JSON", kDocumentMaxBytes, bytes, err)) return kExitBadInput;
+        if (bytes.size() > kDocumentMaxBytes) {
+            err << kName << ": " << jsonPath << ": too large for a codeplug document (nothing written)\n";
+            return kExitBadInput;
+        }
+        const Json doc = Json::parse(bytes, nullptr, false);
+        if (doc.is_discarded()) {
+            err << kName << ": " << jsonPath << ": not a JSON document (nothing written)\n";
+            return kExitBadInput;
+        }
+        const std::string why = ApplyDocument(doc, image);
+        if (!why.empty()) {
+            err << kName << ": " << jsonPath << ": " << PrintableText(why) << " (nothing written)\n";
+            return kExitBadInput;
+        }
     }
-    std::ifstream in(csvPath, std::ios::binary);
-    if (!in) {
-        err << kName << ": cannot read " << csvPath << ": " << std::strerror(errno) << "\n";
-        return kExitBadInput;
-    }
-    // One byte more than the reader takes, so that a longer file is refused
-    // as too large rather than cut.
-    std::string bytes(codeplug::kModeCsvMaxBytes + 1, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (in.bad()) {
-        err << kName << ": cannot read " << csvPath << ": " << std::strerror(errno) << "\n";
-        return kExitBadInput;
-    }
-    bytes.resize(static_cast<size_t>(in.gcount()));
-
-    std::vector<codeplug::ModeCsvRow> rows;
-    const codeplug::ModeCsvResult r =
-        codeplug::ReadModeCsv(bytes, codeplug::radioWide.bandCode, codeplug::ModeCountMinimum(),
-                              codeplug::ModeCountMaximum(), rows);
-    if (!r.ok) {
-        err << kName << ": " << csvPath;
-        if (r.row > 0) err << ": row " << r.row;
-        err << ": " << r.reason << " (nothing written)\n";
-        return kExitBadInput;
-    }
-    codeplug::ApplyModeCsv(rows);
     // Encoded into the image as read, as PROGRAM encodes into the image in
     // hand, then checked once more as the program would check it.
+    const Image before = image;
+    const int oldSlots = std::min<int>(before[codeplug::off::kModeCount], codeplug::off::kMaxModeSlots);
     uint16_t error = 0;
     codeplug::EncodeCodeplug(image.data(), error);
     if (error != 0) {
-        err << kName << ": " << csvPath << ": the modes cannot be encoded: " << codeplug::RadioErrorText(error)
+        err << kName << ": " << input << ": the codeplug cannot be encoded: " << codeplug::RadioErrorText(error)
             << " (error " << error << "; nothing written)\n";
         return kExitBadInput;
     }
     const Decoded again = DecodeImage(image);
     if (again.error != 0) {
         err << kName << ": the new image does not pass the checks (error " << again.error << "; nothing written)\n";
+        return kExitBadInput;
+    }
+    // A byte no decoded value holds that the encoder wrote otherwise (an
+    // identification text, a byte of fixed value) is a repair too; the
+    // checksums were dealt with above, and new mode slots are new.
+    const int newSlots = std::min<int>(image[codeplug::off::kModeCount], codeplug::off::kMaxModeSlots);
+    const int slots = std::max(oldSlots, newSlots);
+    int rewritten = 0;
+    for (int at = 0; at < codeplug::kImageSize; ++at) {
+        const uint8_t was = before[static_cast<size_t>(at)], now = image[static_cast<size_t>(at)];
+        if (was == now || !FieldOfByte(at, slots).empty() || IsChecksumByte(at, slots)) continue;
+        if (at >= codeplug::ModeSlotOffset(oldSlots + 1) && at < codeplug::ModeSlotOffset(newSlots + 1)) continue;
+        char t[96];
+        std::snprintf(t, sizeof t, "byte 0x%03X (%d): 0x%02X, the encoder writes 0x%02X", at, at, was, now);
+        err << kName << ": " << file << ": " << (repair ? "repaired: " : "") << t << "\n";
+        ++rewritten;
+    }
+    if (rewritten > 0 && !repair) {
+        err << kName << ": " << file << ": " << rewritten
+            << (rewritten == 1 ? " byte" : " bytes")
+            << " of fixed value not as the encoder writes them; --repair writes the new image with them repaired "
+               "(nothing written)\n";
         return kExitBadInput;
     }
     const std::string why =
@@ -324,7 +463,6 @@ int Import(const std::vector<std::string>& a, std::ostream& err) {
     }
     return kExitOk;
 }
-
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "codeplug/mode_rules.h"
 #include "codeplug/model_table.h"
 #include "codeplug/option_bits.h"
 #include "codeplug/records.h"
@@ -23,7 +24,7 @@ std::string Trimmed(std::string_view s) {
     return std::string(s);
 }
 
-const char* SquelchName(uint8_t type) {
+const char* SquelchLabel(uint8_t type) {
     switch (type) {
         case squelch::kDkt: return "DKT";
         case squelch::kInvDkt: return "INV.DKT";
@@ -38,8 +39,10 @@ Json Frequency(float kHz) {
     return static_cast<double>(kHz) / 1000.0;
 }
 
+// The code as the editor and the CSV files write it: a tone in Hz
+// ("67.0"), three octal digits, nothing for CSQ.
 Json Squelch(uint8_t type, const CodeText& code) {
-    return Json{{"squelch", SquelchName(type)}, {"code", Trimmed(code.view())}};
+    return Json{{"squelch", SquelchLabel(type)}, {"code", SquelchCodeText(type, code)}};
 }
 
 Json Signalling(uint8_t type) {
@@ -193,11 +196,9 @@ std::string MegahertzText(float kHz) {
 
 Decoded DecodeImage(const Image& image) {
     Decoded out;
-    ClearDecodedRecords();
     globals.signallingType = 0;
     WarningList warnings;
-    ValidateInternalArea(image.data(), out.error, &warnings);
-    if (out.error == 0) ValidateExternalArea(image.data(), out.error, &warnings);
+    out.error = codeplug::DecodeImage(image.data(), warnings);
     for (int i = 0; i < warnings.count; ++i) {
         const ValidationWarning& w = warnings.items[static_cast<size_t>(i)];
         out.warnings.push_back(Json{{"line1", std::string(w.line1.view())}, {"line2", std::string(w.line2.view())}});
@@ -343,6 +344,92 @@ std::string DocumentText(const Json& d) {
       << ", byte 532 " << d["values"]["byte532"].dump() << ", byte 533 " << d["values"]["byte533"].dump() << "\n";
     o << "Alignment        " << Value(d["alignment"]) << "\n";
     return o.str();
+}
+
+namespace {
+
+std::string Numbered(const char* list, int n, const char* rest) {
+    return std::string(list) + "[" + std::to_string(n) + "]" + rest;
+}
+
+}  // namespace
+
+std::string FieldOfByte(int offset, int slotCount) {
+    if (offset >= off::kSerial && offset < off::kSerial + off::kSerialLength) return "serial";
+    if (offset == off::kChangeNumber || offset == off::kChangeNumber + 1) return "changeNumber";
+    if (offset == off::kValue31) return "values.byte31";
+    if (offset == off::kOptionA || offset == off::kOptionB || offset == off::kOptionC) return "options";
+    if (offset == off::kModeCount) return "modeCount";
+    if (offset == off::kModelCode) return "modelCode";
+    if (offset >= off::kTuningBlock && offset < off::kTuningBlock + off::kTuningLength) return "alignment";
+    if (offset >= off::kSquelchPairs && offset < off::kSquelchPairs + off::kSquelchPairSize * off::kSquelchPairCount) {
+        const int e = (offset - off::kSquelchPairs) / off::kSquelchPairSize + 1;
+        const int b = (offset - off::kSquelchPairs) % off::kSquelchPairSize;
+        if (b < pair::kTxSquelch) return Numbered("squelchPairs", e, ".rx.code");
+        if (b < pair::kFlags) return Numbered("squelchPairs", e, ".tx.code");
+        return Numbered("squelchPairs", e, " squelch types and flag");
+    }
+    if (offset >= off::kSignallingBlock && offset < off::kSignallingBlock + off::kSignallingLength) return "signalling";
+    if (offset == off::kValue531) return "values.byte531";
+    if (offset == off::kValue532) return "values.byte532";
+    if (offset == off::kValue533) return "values.byte533";
+    const int slots = std::clamp(slotCount, 0, static_cast<int>(off::kMaxModeSlots));
+    if (offset >= off::kModeSlots && offset < off::kModeSlots + off::kModeSlotSize * slots) {
+        const int m = (offset - off::kModeSlots) / off::kModeSlotSize + 1;
+        switch ((offset - off::kModeSlots) % off::kModeSlotSize) {
+            case slot::kRxFrequency:
+            case slot::kRxFrequency + 1: return Numbered("modes", m, ".rx.frequencyMHz");
+            case slot::kTxFrequency:
+            case slot::kTxFrequency + 1: return Numbered("modes", m, ".tx.frequencyMHz");
+            case slot::kRxSquelch:
+            case slot::kRxSquelch + 1: return Numbered("modes", m, ".rx.code");
+            case slot::kTxSquelch:
+            case slot::kTxSquelch + 1: return Numbered("modes", m, ".tx.code");
+            case slot::kSquelchFlags: return Numbered("modes", m, " squelch types");
+            case slot::kModeFlags: return Numbered("modes", m, ".byte9");
+            case slot::kScanListRef: return Numbered("modes", m, ".scanList");
+            case slot::kExtra11: return Numbered("modes", m, ".byte11");
+            case slot::kExtra12: return Numbered("modes", m, ".byte12");
+            case slot::kExtra13: return Numbered("modes", m, ".byte13");
+            default: return "";  // byte 14 and the checksum
+        }
+    }
+    if (offset >= off::kScanLists && offset < off::kScanValueA) {
+        const int l = (offset - off::kScanLists) / off::kScanListMembers + 1;
+        const int k = (offset - off::kScanLists) % off::kScanListMembers + 1;
+        return Numbered("scanLists", l, (".members[" + std::to_string(k) + "]").c_str());
+    }
+    if (offset == off::kScanValueA) return "scanValues.a";
+    if (offset == off::kScanValueB) return "scanValues.b";
+    return "";
+}
+
+bool IsChecksumByte(int offset, int slotCount) {
+    for (const ChecksumRange* r : {&kMobChecksumRange, &kTuning1ChecksumRange, &kTuning2ChecksumRange,
+                                   &kPairChecksumRange, &kExtChecksumRange, &kScanChecksumRange})
+        if (offset == r->at) return true;
+    const int slots = std::clamp(slotCount, 0, static_cast<int>(off::kMaxModeSlots));
+    return offset >= off::kModeSlots && offset < ModeSlotOffset(slots + 1) &&
+           (offset - off::kModeSlots) % off::kModeSlotSize == kModeSlotChecksum.at;
+}
+
+std::vector<BadChecksum> BadChecksums(const Image& image) {
+    std::vector<BadChecksum> bad;
+    auto check = [&](const ChecksumRange& r, int first, std::string name) {
+        const uint8_t want = ComputeImageChecksum(image.data(), first + r.first, r.count);
+        const uint8_t have = image[static_cast<std::size_t>(first + r.at)];
+        if (want != have) bad.push_back({std::move(name), first + r.at, have, want});
+    };
+    check(kMobChecksumRange, 0, "MOB checksum");
+    check(kTuning1ChecksumRange, 0, "tuning block checksum");
+    check(kTuning2ChecksumRange, 0, "tuning block checksum");
+    check(kPairChecksumRange, 0, "squelch pair and signalling checksum");
+    check(kExtChecksumRange, 0, "external area checksum");
+    const int slots = std::min<int>(image[off::kModeCount], off::kMaxModeSlots);
+    for (int m = 1; m <= slots; ++m)
+        check(kModeSlotChecksum, ModeSlotOffset(m), "mode " + std::to_string(m) + " checksum");
+    check(kScanChecksumRange, 0, "scan block checksum");
+    return bad;
 }
 
 }  // namespace cptool

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -31,6 +32,29 @@ Decoded DecodeImage(const Image& image);
 // The document's fields as path -> value, the paths with 1-based numbers for
 // modes, pairs, lists and members ("modes[3].rx.frequencyMHz").
 Json FlattenForDiff(const Json& document);
+
+// The document's name for the field that holds image byte `offset` (the
+// paths of FlattenForDiff, or a mode or pair with what its byte holds), or
+// "" for a byte no decoded field holds: identification texts, checksums,
+// the bytes the encoder writes as constants, and slots past slotCount.
+std::string FieldOfByte(int offset, int slotCount);
+
+// True for the place of a checksum the encoder writes (the mode checksums
+// of slots 1..slotCount).
+bool IsChecksumByte(int offset, int slotCount);
+
+// A checksum of the image that does not match its range.
+struct BadChecksum {
+    std::string name;  // "MOB checksum", "mode 7 checksum", ...
+    int offset;        // where it sits
+    uint8_t stored, computed;
+};
+// Every checksum the encoder writes, checked; the mode checksums of the
+// slots image byte 37 counts.
+std::vector<BadChecksum> BadChecksums(const Image& image);
+
+// The version of the JSON document that show writes and import reads.
+constexpr int kDocumentFormat = 1;
 
 // The document as readable text.
 std::string DocumentText(const Json& document);

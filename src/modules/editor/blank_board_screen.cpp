@@ -221,9 +221,9 @@ bool RadioIsBlankOrConfirmed(uint16_t& errorWord) {
 // decodes it (the blank board flag, which makes every later encoding
 // replace the tuning block with defaults, is not part of it).
 void TakeProgrammedCodeplug(const uint8_t* image, uint16_t& errorWord) {
-    ClearDecodedRecords();
-    ValidateInternalArea(image, errorWord);
-    if (errorWord == 0) ValidateExternalArea(image, errorWord);
+    WarningList findings;
+    errorWord = DecodeImage(image, findings);
+    ShowValidationFindings(findings);
     if (errorWord != 0) return;
     AcceptDecodedCodeplug();
     serial::DrawModelLine();

@@ -24,17 +24,18 @@ TEST(FrequencyToWord, VectorsAndErrors) {
         {451650.0f, 8, 0x2654, 0},    // UHF 5 kHz raster
         {151000.0f, 5, 0x0BB8, 0},
         {402590.0f, 7, 0x0000, 0},
-        // The 6.25 kHz base itself lies off the 100 Hz grid (it decodes,
-        // but the radio's arithmetic never produced it).
-        {402431.25f, 7, 0, 90},
+        // The 6.25 kHz base itself lies off the 100 Hz grid: taken exactly.
+        {402431.25f, 7, 0x8000, 0},
         {402437.5f, 7, 0x8001, 0},
         {29700.0f, 1, 5940, 0},       // low band: base 0
         {0.0f, 5, 0xFFFF, 0},         // blank
         {0.0f, 42, 0xFFFF, 0},        // blank needs no band
-        // 6.25 kHz channels off the 100 Hz grid cannot be stored
-        {155006.25f, 5, 0, 90},
-        {451656.25f, 8, 0, 90},
+        // 6.25 kHz channels off the 100 Hz grid are taken exactly; a
+        // frequency on neither raster is refused.
+        {155006.25f, 5, 0x8BE1, 0},   // (155006250 - 136000000) / 6250 = 3041
+        {451656.25f, 8, 0x9EC4, 0},   // (451656250 - 402431250) / 6250 = 7876
         {155001.0f, 5, 0, 90},
+        {155006.2f, 5, 0, 90},
         // below the band's base, or past the 15-bit channel number
         {135000.0f, 5, 0xFFFF, 90},
         {400000.0f, 7, 0xFFFF, 90},
@@ -79,15 +80,74 @@ TEST(FrequencyWord, EveryChannelRoundTrips) {
                 if (band <= 4 && n == 0) continue;    // 0 MHz is a blank frequency
                 const uint16_t w = MakeFrequencyWord(s625, static_cast<uint16_t>(n));
                 const int64_t hz = FrequencyWordHz(w, band);
-                // Only 6.25 kHz channels on the 100 Hz grid and off the 5 kHz
-                // raster are encoded on the 6.25 kHz raster.
-                if (s625 && (hz % 100 != 0 || hz % 5000 == 0)) continue;
+                // A 6.25 kHz channel on the 5 kHz raster is encoded on that.
+                if (s625 && hz % 5000 == 0) continue;
                 uint16_t err = 0;
                 const uint16_t back = FrequencyToWord(WordToFrequency(w, band), band, err);
                 ASSERT_EQ(err, 0) << "band " << band << " word " << w;
                 ASSERT_EQ(back, w) << "band " << band;
             }
         }
+    }
+}
+
+// A frequency as text at its band's step and back: every digit the channel
+// needs, and exactly the kHz the radio's word gives back.
+TEST(FrequencyAtStep, TextAndBack) {
+    const struct {
+        const char* typed;
+        int band;
+        uint16_t error;
+        const char* text;  // FrequencyTextAtStep of what was read
+    } cases[] = {
+        {"155.00625", 5, 0, "155.00625"},
+        {"155.025", 5, 0, "155.0250"},
+        {" 155.0250 ", 6, 0, "155.0250"},
+        {"420.0125", 7, 0, "420.0125"},
+        {"451.65625", 8, 0, "451.65625"},
+        {"402.43125", 7, 0, "402.43125"},
+        {"29.70", 1, 0, "29.7000"},
+        {"155.006250", 5, 0, "155.00625"},
+        {"155.0062500000", 5, 0, "155.00625"},  // zeros past the sixth decimal
+        {"", 5, 0, ""},
+        {"0", 5, 0, ""},
+        {"155.0062", 5, 90, nullptr},           // the old four-decimal rounding
+        {"155.0010", 5, 90, nullptr},           // on neither raster
+        {"155.0062501", 5, 90, nullptr},
+        {"135.0000", 5, 90, nullptr},           // below the band's base
+        {"12345.0", 5, 90, nullptr},
+        {"155,025", 5, 90, nullptr},
+        {"1.5.5", 5, 90, nullptr},
+        {".", 5, 90, nullptr},
+        {"-155.025", 5, 90, nullptr},
+        {"155.025", 0, 92, nullptr},
+        {"155.025", 11, 92, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " band " + std::to_string(c.band));
+        float kHz = -1.0f;
+        EXPECT_EQ(ParseFrequencyAtStep(c.typed, c.band, kHz), c.error);
+        if (c.error != 0) {
+            EXPECT_EQ(kHz, -1.0f) << "a refused text is not stored";
+            continue;
+        }
+        EXPECT_EQ(FrequencyTextAtStep(kHz, c.band), c.text);
+        uint16_t err = 0;
+        const uint16_t w = FrequencyToWord(kHz, c.band, err);
+        EXPECT_EQ(err, 0);
+        if (kHz != 0.0f) {
+            EXPECT_EQ(WordToFrequency(w, c.band), kHz);
+        }
+    }
+    // Every 6.25 kHz channel of a VHF radio off the 5 kHz raster survives
+    // text and back.
+    for (int n = 0; n < 0x7FFF; ++n) {
+        const uint16_t w = MakeFrequencyWord(true, static_cast<uint16_t>(n));
+        if (FrequencyWordHz(w, 5) % 5000 == 0) continue;
+        const float kHz = WordToFrequency(w, 5);
+        float back = 0.0f;
+        ASSERT_EQ(ParseFrequencyAtStep(FrequencyTextAtStep(kHz, 5), 5, back), 0) << n;
+        ASSERT_EQ(back, kHz) << FrequencyTextAtStep(kHz, 5);
     }
 }
 

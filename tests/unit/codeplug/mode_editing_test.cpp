@@ -1,14 +1,13 @@
-// The editing rules of the codeplug editor and the mode CSV files: what a
-// typed frequency or squelch code becomes or why it is refused, mode
-// add/insert/delete/copy with the scan lists following, the CSV text out and
-// back in, and the property that no edit leaves a codeplug that does not
+// The editing rules of the codeplug editor: what a typed frequency or
+// squelch code becomes or why it is refused, mode add/insert/delete/copy
+// with the scan lists following (the CSV files are in mode_csv_test.cpp),
+// and the property that no edit leaves a codeplug that does not
 // come back the same from its own image.
 #include <gtest/gtest.h>
 
 #include <random>
 
 #include "codeplug/band_limits.h"
-#include "codeplug/mode_csv.h"
 #include "codeplug/mode_edits.h"
 #include "codeplug/mode_rules.h"
 #include "codeplug_fixture.h"
@@ -229,133 +228,6 @@ TEST(ModeEdits, SignallingTypeChangeLeavesWhatADecodeLeaves) {
     EXPECT_EQ(radioWide.opt33b7, 0);
     EXPECT_EQ(radioWide.sig4.sig4A, 5421);
     EXPECT_EQ(radioWide.sig3.sig3Values[0], 5);
-}
-
-// ---- CSV ---------------------------------------------------------------------
-
-struct ModeCsvTest : ::testing::Test {
-    void SetUp() override {
-        FiveModes();
-        ModeEntry& m2 = personality.modes[1];
-        m2.txFrequency = 0.0f;  // receive only
-        m2.rxSquelchType = squelch::kTkt;
-        m2.rxCode = "1928";
-        m2.txSquelchType = squelch::kDkt;
-        m2.txCode = "031 ";
-        personality.modes[2].rxSquelchType = squelch::kInvDkt;
-        personality.modes[2].rxCode = "754 ";
-        radioWide.modeExtras[1].scanListRef = 2;
-    }
-};
-
-TEST_F(ModeCsvTest, ExportWritesOneRowAMode) {
-    ASSERT_EQ(SetModeCount(3), 0);
-    EXPECT_EQ(WriteModeCsv(),
-              "MODE,RX MHZ,TX MHZ,TX SQUELCH,TX CODE,RX SQUELCH,RX CODE,SCAN LIST\r\n"
-              "1,160.0000,160.0000,CSQ,,CSQ,,0\r\n"
-              "2,160.0250,,DKT,031,TKT,192.8,2\r\n"
-              "3,160.0500,160.0500,CSQ,,INV.DKT,754,0\r\n");
-}
-
-TEST_F(ModeCsvTest, ExportThenImportGivesTheSameRecords) {
-    const std::string text = WriteModeCsv();
-    const fixture::Snapshot before = fixture::Snapshot::Take();
-    // Something else in between: the import must put the modes back.
-    ASSERT_EQ(SetModeCount(2), 0);
-    personality.modes[0].rxFrequency = 170000.0f;
-    std::vector<ModeCsvRow> rows;
-    const ModeCsvResult r = ReadModeCsv(text, 6, 1, 99, rows);
-    ASSERT_TRUE(r.ok) << r.row << " " << r.reason;
-    ApplyModeCsv(rows);
-    // The scan lists are not in the file (the count change emptied members).
-    radioWide.scanLists = before.r.scanLists;
-    // Modes 3-5 came back as copies of mode 2 with the file's values over
-    // them; the extras they had are the only thing the file does not carry.
-    radioWide.modeExtras[2].extra11 = 30;
-    radioWide.modeExtras[3].extra11 = 40;
-    radioWide.modeExtras[4].extra11 = 50;
-    EXPECT_EQ(fixture::Differences(before, fixture::Snapshot::Take(), false), "");
-}
-
-TEST_F(ModeCsvTest, ABadRowIsNamedAndNothingChanges) {
-    const std::string header = "MODE,RX MHZ,TX MHZ,TX SQUELCH,TX CODE,RX SQUELCH,RX CODE,SCAN LIST\n";
-    const std::string good = "1,160.0000,160.0000,CSQ,,CSQ,,0\n";
-    struct Case {
-        std::string file;
-        int row;
-        const char* reason;
-    } cases[] = {
-        {header + good + "2,160.0250,,DKT,031,TKT,192.8\n", 3, "Too Few Columns."},
-        {header + good + "2,160.0250,,DKT,031,TKT,192.8,2,9\n", 3, "Too Many Columns."},
-        {header + good + "2,160.0250,,DCS,031,TKT,192.8,2\n", 3, "Unknown Squelch Type."},
-        {header + good + "2,160.0250,,DKT,024,TKT,192.8,2\n", 3, "Not A Valid Code."},
-        {header + good + "2,160.0250,,DKT,031,TKT,19.9,2\n", 3, "Value Out Of Range."},
-        {header + good + "2,160.0250,,DKT,031,TKT,192.8,33\n", 3, "Value Out Of Range."},
-        {header + good + "2,100.0000,,CSQ,,CSQ,,0\n", 3, "Value Outside Range For This Model."},
-        {header + good + "2,,160.0250,CSQ,,CSQ,,0\n", 3, "Blank RECEIVE Frequencies Not Allowed."},
-        {header + good + "2,160.0010,,CSQ,,CSQ,,0\n", 3, "Not A Valid Entry."},
-        {header + good + "3,160.0250,,CSQ,,CSQ,,0\n", 3, "Not A Valid Mode."},
-        {header + "1,160.0000,160.0000,CSQ,\"x,y\",CSQ,,0\n", 2, "Not A Valid Code."},
-        {header + "1,\"160.0000,CSQ,,CSQ,,0\n", 2, "Quote Not Closed."},
-        {header + good + "\n2,160.0250,,CSQ,,CSQ,,0\n", 3, "Too Few Columns."},
-        {"MODE,RX\n" + good, 1, "Too Few Columns."},
-        {header, 2, "No Modes In The File."},
-        {"", 1, "No Header Row."},
-        {header + "1,160.0000,160.0000,CSQ,,CSQ,,0\xC3\n", 0, "Not A Text File."},
-        {header + std::string("1,160.0000,\0,CSQ,,CSQ,,0\n", 26), 0, "Not A Text File."},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.file);
-        std::vector<ModeCsvRow> rows;
-        const ModeCsvResult r = ReadModeCsv(c.file, 6, 1, 99, rows);
-        EXPECT_FALSE(r.ok);
-        EXPECT_EQ(r.row, c.row);
-        EXPECT_EQ(r.reason, c.reason);
-        EXPECT_TRUE(rows.empty());
-    }
-    // More rows than the model holds; and fewer than a fixed-slot model has.
-    std::string three = header + good + "2,160.0250,,CSQ,,CSQ,,0\n3,160.0500,,CSQ,,CSQ,,0\n";
-    std::vector<ModeCsvRow> rows;
-    ModeCsvResult r = ReadModeCsv(three, 6, 1, 2, rows);
-    EXPECT_EQ(r.row, 4);
-    EXPECT_EQ(r.reason, "More Rows Than MAX MODES.");
-    r = ReadModeCsv(three, 6, 8, 8, rows);
-    EXPECT_EQ(r.row, 5);
-    EXPECT_EQ(r.reason, "Fewer Modes Than This Model Holds.");
-    // Quotes, blanks, lower case, a byte-order mark and no final line end.
-    r = ReadModeCsv("\xEF\xBB\xBF" + header + " 1 , \"160.0000\" ,, tkt , 7a ,csq,,\"0\"", 6, 1, 99,
-                    rows);
-    ASSERT_TRUE(r.ok) << r.reason;
-    ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0].txSquelchType, squelch::kTkt);
-    EXPECT_EQ(rows[0].txCode.str(), "1928");
-}
-
-TEST_F(ModeCsvTest, FilesThroughTheDrives) {
-    platform::InstallMachine(platform::MakeTestMachine());
-    platform::DosFs& fs = *platform::Pc().fs;
-    ASSERT_EQ(ExportModeCsv(fs, "C:\\MODES.CSV"), 0);
-    const fixture::Snapshot before = fixture::Snapshot::Take();
-    ModeCsvResult r = ImportModeCsv(fs, "C:\\MISSING.CSV");
-    EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.reason, "CSV File Not Found.");
-    std::vector<uint8_t> bad;
-    const std::string text = "MODE,RX MHZ,TX MHZ,TX SQUELCH,TX CODE,RX SQUELCH,RX CODE,SCAN LIST\r\n"
-                             "1,160.0000,,CSQ,,CSQ,,0\r\n2,160.0000,,DKT,999,CSQ,,0\r\n";
-    bad.assign(text.begin(), text.end());
-    ASSERT_EQ(fs.WriteFileAtomic("C:\\BAD.CSV", bad), 0);
-    r = ImportModeCsv(fs, "C:\\BAD.CSV");
-    EXPECT_EQ(r.row, 3);
-    EXPECT_EQ(fixture::Differences(before, fixture::Snapshot::Take(), false), "");
-    SetModeCount(1);
-    r = ImportModeCsv(fs, "c:\\modes.csv");
-    ASSERT_TRUE(r.ok) << r.reason;
-    radioWide.modeExtras[1].extra11 = 20;
-    radioWide.modeExtras[2].extra11 = 30;
-    radioWide.modeExtras[3].extra11 = 40;
-    radioWide.modeExtras[4].extra11 = 50;
-    radioWide.scanLists = before.r.scanLists;
-    EXPECT_EQ(fixture::Differences(before, fixture::Snapshot::Take(), false), "");
 }
 
 // ---- the round-trip property ---------------------------------------------------

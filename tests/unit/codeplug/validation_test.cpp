@@ -190,8 +190,11 @@ TEST(ValidationBoxes, EachWarningWaitsForF2) {
         probe::PushKey("F2");
     });
     uint16_t err = 1;
-    ValidateInternalArea(img.data(), err);
+    WarningList findings;
+    ValidateInternalArea(img.data(), err, &findings);
     EXPECT_EQ(err, 0);
+    EXPECT_TRUE(shown.empty()) << "the check itself shows nothing";
+    ShowValidationFindings(findings);
     // Control head (class bits of 0xFF are 3), MOB checksum, band byte,
     // band constants: four boxes, one F2 each.
     ASSERT_EQ(shown.size(), 4u);

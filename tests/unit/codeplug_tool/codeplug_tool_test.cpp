@@ -96,7 +96,7 @@ TEST_F(CodeplugToolTest, ShowPrintsTheDecodedCodeplug) {
              "Band             UHF Range 1 (band code 7)\n",
              "Serial           7760001234\n",
              "Modes            3 (slots 3)\n",
-             "   1  421.65000    TKT 670       421.65000     TKT 670",
+             "   1  421.65000    TKT 67.0      421.65000     TKT 67.0",
              "   2  420.01250    DKT 023       blank         CSQ",
              "   3  403.00000    CSQ           403.00000     CSQ",
              "   1:   1   3   -   -   -   -   -   -\n",
@@ -123,7 +123,7 @@ TEST_F(CodeplugToolTest, ShowJsonHoldsTheSameFields) {
     ASSERT_EQ(c["modes"].size(), 3u);
     EXPECT_DOUBLE_EQ(c["modes"][0]["rx"]["frequencyMHz"].get<double>(), 421.65);
     EXPECT_EQ(c["modes"][0]["rx"]["squelch"], "TKT");
-    EXPECT_EQ(c["modes"][0]["rx"]["code"], "670");
+    EXPECT_EQ(c["modes"][0]["rx"]["code"], "67.0");  // the tone in Hz, as the editor and CSV write it
     EXPECT_DOUBLE_EQ(c["modes"][1]["rx"]["frequencyMHz"].get<double>(), 420.0125);
     EXPECT_TRUE(c["modes"][1]["tx"]["frequencyMHz"].is_null());
     EXPECT_EQ(c["modes"][1]["rx"]["squelch"], "DKT");
@@ -215,7 +215,7 @@ TEST_F(CodeplugToolTest, DiffListsTheFieldsThatDiffer) {
              codeplug::personality.modes[1].rxFrequency = 420025.0f;
              codeplug::personality.modes[0].txCode = " 719";
          },
-         {"modes[1].tx.code: \"670\" -> \"719\"\n", "modes[2].rx.frequencyMHz: 420.0125 -> 420.025\n", "2 fields differ\n"}},
+         {"modes[1].tx.code: \"67.0\" -> \"71.9\"\n", "modes[2].rx.frequencyMHz: 420.0125 -> 420.025\n", "2 fields differ\n"}},
         {"a mode more",
          [] {
              codeplug::personality.modeCount = 4;
@@ -227,7 +227,7 @@ TEST_F(CodeplugToolTest, DiffListsTheFieldsThatDiffer) {
          {"scanLists[1].members[2]: 3 -> 2\n", "1 field differs\n"}},
     };
     for (const auto& c : cases) {
-        const ToolRun r = Tool({"diff", a, Write("b.img", Fixture(c.edit))});
+        const ToolRun r = Tool({"diff", a, Write("b.img", Fixture(c.edit)), "--fields"});
         EXPECT_EQ(r.status, c.lines.empty() ? 0 : 1) << c.name << "\n" << r.out << r.err;
         if (c.lines.empty()) {
             EXPECT_EQ(r.out, "") << c.name;
@@ -245,14 +245,17 @@ std::string ReadText(const std::string& path) {
 // the tone in Hz, DKT as three octal digits, lines ending CR LF.
 TEST_F(CodeplugToolTest, ExportWritesTheModesAsCsv) {
     const std::string file = Write("a.img", Fixture());
-    const std::string csv =
-        "MODE,RX MHZ,TX MHZ,TX SQUELCH,TX CODE,RX SQUELCH,RX CODE,SCAN LIST\r\n"
-        "1,421.6500,421.6500,TKT,67.0,TKT,67.0,0\r\n"
-        "2,420.0125,,CSQ,,DKT,023,0\r\n"
-        "3,403.0000,403.0000,CSQ,,CSQ,,0\r\n";
+    const std::string modes =
+        "MODE,RX MHZ,TX MHZ,TX SQUELCH,TX CODE,RX SQUELCH,RX CODE,SCAN LIST,FLAG 9.7,FLAG 9.6,FLAG 9.0,"
+        "VALUE 11,VALUE 12,VALUE 13\r\n"
+        "1,421.6500,421.6500,TKT,67.0,TKT,67.0,0,0,0,1,0,255,0\r\n"
+        "2,420.0125,,CSQ,,DKT,023,0,0,0,1,0,255,0\r\n"
+        "3,403.0000,403.0000,CSQ,,CSQ,,0,0,0,1,0,255,0\r\n"
+        "\r\nSQUELCH PAIR,";
     const ToolRun r = Tool({"export", file, "--csv"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, csv);
+    EXPECT_EQ(r.out.substr(0, modes.size()), modes);
+    const std::string csv = r.out;
     const ToolRun o = Tool({"export", file, "--csv", "-o", dir_ + "/modes.csv"});
     ASSERT_EQ(o.status, 0) << o.err;
     EXPECT_EQ(o.out, "");
@@ -267,6 +270,7 @@ TEST_F(CodeplugToolTest, ImportEncodesANewImageAndLeavesTheInput) {
     ToolRun r = Tool({"import", file, "--csv", dir_ + "/same.csv", "-o", dir_ + "/same.img"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(Tool({"diff", file, dir_ + "/same.img"}).status, 0);
+    EXPECT_EQ(ReadText(dir_ + "/same.img"), ReadText(file));
 
     const std::string csv = Write("new.csv", [] {
         const std::string t =
@@ -282,12 +286,12 @@ TEST_F(CodeplugToolTest, ImportEncodesANewImageAndLeavesTheInput) {
     EXPECT_EQ(r.out, "");
     const std::string text = ReadText(file);
     EXPECT_EQ(Bytes(text.begin(), text.end()), original);  // the input untouched
-    const ToolRun d = Tool({"diff", file, dir_ + "/new.img"});
+    const ToolRun d = Tool({"diff", file, dir_ + "/new.img", "--fields"});
     EXPECT_EQ(d.status, 1);
-    for (const char* line : {"modeCount: 3 -> 4\n", "modes[1].rx.code: \"670\" -> \"1000\"\n",
+    for (const char* line : {"modeCount: 3 -> 4\n", "modes[1].rx.code: \"67.0\" -> \"100.0\"\n",
                              "modes[2].rx.frequencyMHz: 420.0125 -> 420.025\n", "modes[2].tx.code: \"\" -> \"031\"\n",
                              "modes[2].tx.frequencyMHz: null -> 420.025\n",
-                             "modes[2].scanList: 0 -> 1\n", "modes[4].rx.code: (none) -> \"1230\"\n"})
+                             "modes[2].scanList: 0 -> 1\n", "modes[4].rx.code: (none) -> \"123.0\"\n"})
         EXPECT_NE(d.out.find(line), std::string::npos) << line << "\n" << d.out;
     // The new image is a whole one: the program's checks raise nothing.
     const ToolRun s = Tool({"show", dir_ + "/new.img"});
@@ -311,9 +315,9 @@ TEST_F(CodeplugToolTest, ImportRefusals) {
     } cases[] = {
         {{"import", file, "--csv", csv("freq.csv", "1,421.6500,421.6500,CSQ,,CSQ,,0\r\n2,421.6530,,CSQ,,CSQ,,0\r\n"),
           "-o", dir_ + "/out.img"},
-         3, "freq.csv: row 3: "},
+         3, "freq.csv: row 3, column RX MHZ: Not A Valid Entry."},
         {{"import", file, "--csv", csv("scan.csv", "1,421.6500,421.6500,CSQ,,CSQ,,33\r\n"), "-o", dir_ + "/out.img"},
-         3, "scan.csv: row 2: "},
+         3, "scan.csv: row 2, column SCAN LIST: Value Out Of Range."},
         {{"import", file, "--csv", Write("bin.csv", Bytes{0x00, 0x01, 0xFF}), "-o", dir_ + "/out.img"}, 3,
          "bin.csv: Not A Text File. (nothing written)"},
         {{"import", file, "--csv", Write("big.csv", Bytes(70000, 'A')), "-o", dir_ + "/out.img"}, 3,

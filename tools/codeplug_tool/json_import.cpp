@@ -1,0 +1,408 @@
+#include "tools/codeplug_tool/json_import.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <initializer_list>
+#include <set>
+#include <vector>
+
+#include "codeplug/band_limits.h"
+#include "codeplug/conversions.h"
+#include "codeplug/mode_edits.h"
+#include "codeplug/mode_rules.h"
+#include "codeplug/model_table.h"
+#include "codeplug/option_bits.h"
+#include "codeplug/records.h"
+#include "ui/status_line.h"
+
+namespace cptool {
+namespace {
+
+using namespace codeplug;
+
+std::string Join(const std::string& path, const std::string& key) { return path.empty() ? key : path + "." + key; }
+std::string At(const std::string& path, size_t i) { return path + "[" + std::to_string(i + 1) + "]"; }
+
+std::string Trimmed(std::string_view s) {
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    return std::string(s);
+}
+
+// Reads the document value by value; the first fault is kept, with the
+// path of its key.
+class Reader {
+public:
+    std::string error;
+
+    bool Fail(const std::string& path, const std::string& why) {
+        if (error.empty()) error = (path.empty() ? std::string("the document") : path) + ": " + why;
+        return false;
+    }
+    bool FailStatus(const std::string& path, int status) {
+        return Fail(path, std::string(ui::StatusMessageText(status).line1));
+    }
+
+    // An object with these keys (the optional ones may be left out) and no
+    // others.
+    bool Object(const Json& v, const std::string& path, std::initializer_list<std::string> keys,
+                std::initializer_list<std::string> optional = {}) {
+        return Object(v, path, std::vector<std::string>(keys), std::vector<std::string>(optional));
+    }
+    bool Object(const Json& v, const std::string& path, const std::vector<std::string>& keys,
+                const std::vector<std::string>& optional = {}) {
+        if (!v.is_object()) return Fail(path, "not an object");
+        for (auto it = v.begin(); it != v.end(); ++it) {
+            if (std::find(keys.begin(), keys.end(), it.key()) == keys.end() &&
+                std::find(optional.begin(), optional.end(), it.key()) == optional.end())
+                return Fail(Join(path, it.key()), "unknown key");
+        }
+        for (const std::string& k : keys)
+            if (!v.contains(k)) return Fail(Join(path, k), "missing");
+        return true;
+    }
+    bool Array(const Json& v, const std::string& path, size_t least, size_t most) {
+        if (!v.is_array()) return Fail(path, "not a list");
+        if (v.size() < least || v.size() > most) {
+            return Fail(path, least == most ? "holds " + std::to_string(v.size()) + " entries, not " +
+                                                  std::to_string(least)
+                                            : "holds " + std::to_string(v.size()) + " entries, not " +
+                                                  std::to_string(least) + " to " + std::to_string(most));
+        }
+        return true;
+    }
+    template <typename T>
+    bool Int(const Json& v, const std::string& path, long long lo, long long hi, T& out) {
+        if (!v.is_number_integer()) return Fail(path, "not a whole number");
+        const long long x = v.is_number_unsigned() && v.get<unsigned long long>() > (1ull << 62)
+                                ? hi + 1
+                                : v.get<long long>();
+        if (x < lo || x > hi)
+            return Fail(path, std::to_string(x) + " is out of range " + std::to_string(lo) + "-" + std::to_string(hi));
+        out = static_cast<T>(x);
+        return true;
+    }
+    bool Text(const Json& v, const std::string& path, std::string& out) {
+        if (!v.is_string()) return Fail(path, "not a text");
+        out = v.get<std::string>();
+        return true;
+    }
+    // The value must be what the image has: import does not change it.
+    bool Same(const Json& v, const std::string& path, const Json& image) {
+        if (v != image) return Fail(path, "is " + v.dump() + ", the image's is " + image.dump() + " (import keeps it)");
+        return true;
+    }
+};
+
+bool IsUhf(int band) { return band >= 7 && band <= 10; }
+
+bool Frequency(Reader& rd, const Json& v, const std::string& path, bool receive, float& kHz) {
+    if (v.is_null()) {
+        if (receive) return rd.FailStatus(path, editstatus::kBlankReceive);
+        kHz = 0.0f;
+        return true;
+    }
+    if (!v.is_number()) return rd.Fail(path, "not a number of MHz");
+    const double mhz = v.get<double>();
+    const double hzExact = mhz * 1.0e6;
+    if (!std::isfinite(hzExact) || hzExact <= 0 || hzExact > 1.0e10) return rd.FailStatus(path, editstatus::kNotValidEntry);
+    const long long hz = std::llround(hzExact);
+    if (std::fabs(hzExact - static_cast<double>(hz)) > 0.01) return rd.FailStatus(path, editstatus::kNotValidEntry);
+    const BandLimit limits = BandLimitsOf(radioWide.bandCode);
+    if (hz < static_cast<long long>(limits.lower) * 100000 || hz > static_cast<long long>(limits.upper) * 100000)
+        return rd.FailStatus(path, editstatus::kOutsideBand);
+    char text[40];
+    std::snprintf(text, sizeof text, "%lld.%06lld", hz / 1000000, hz % 1000000);
+    float held = 0.0f;
+    if (ParseFrequencyAtStep(text, radioWide.bandCode, held) != 0) return rd.FailStatus(path, editstatus::kNotValidEntry);
+    kHz = held;
+    return true;
+}
+
+bool Squelch(Reader& rd, const Json& v, const std::string& path, bool receive, uint8_t& type, CodeText& code,
+             bool withFrequency, float* kHz) {
+    if (withFrequency) {
+        if (!rd.Object(v, path, {"frequencyMHz", "squelch", "code"})) return false;
+        if (!Frequency(rd, v["frequencyMHz"], Join(path, "frequencyMHz"), receive, *kHz)) return false;
+    } else if (!rd.Object(v, path, {"squelch", "code"})) {
+        return false;
+    }
+    std::string name, text;
+    if (!rd.Text(v["squelch"], Join(path, "squelch"), name)) return false;
+    const uint8_t t = SquelchTypeFromName(name);
+    if (t == 0) return rd.Fail(Join(path, "squelch"), "Unknown Squelch Type.");
+    if (!rd.Text(v["code"], Join(path, "code"), text)) return false;
+    CodeText c;
+    if (int st = ParseSquelchCode(t, text, receive, c)) return rd.FailStatus(Join(path, "code"), st);
+    type = t;
+    code = c;
+    return true;
+}
+
+bool Modes(Reader& rd, const Json& list, const std::string& path) {
+    if (!rd.Array(list, path, static_cast<size_t>(ModeCountMinimum()), static_cast<size_t>(ModeCountMaximum())))
+        return false;
+    const int band = radioWide.bandCode;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const Json& m = list[i];
+        const std::string p = At(path, i);
+        if (!rd.Object(m, p, {"mode", "rx", "tx", "scanList", "byte9", "byte11", "byte12", "byte13"})) return false;
+        int number = 0;
+        if (!rd.Int(m["mode"], Join(p, "mode"), 1, kMaxModes, number)) return false;
+        if (number != static_cast<int>(i) + 1)
+            return rd.Fail(Join(p, "mode"), "is " + std::to_string(number) + " at place " + std::to_string(i + 1));
+        ModeEntry e{};
+        ModeExtra x{};
+        if (!Squelch(rd, m["rx"], Join(p, "rx"), true, e.rxSquelchType, e.rxCode, true, &e.rxFrequency)) return false;
+        if (!Squelch(rd, m["tx"], Join(p, "tx"), false, e.txSquelchType, e.txCode, true, &e.txFrequency)) return false;
+        if (!rd.Int(m["scanList"], Join(p, "scanList"), 0, 32, x.scanListRef)) return false;
+        const Json& b9 = m["byte9"];
+        if (!rd.Object(b9, Join(p, "byte9"), {"bit0", "bit6", "bit7"})) return false;
+        if (!rd.Int(b9["bit0"], Join(p, "byte9.bit0"), 0, 1, e.slotFlag9b0)) return false;
+        if (!rd.Int(b9["bit6"], Join(p, "byte9.bit6"), 0, 1, x.slotFlag9b6)) return false;
+        if (!rd.Int(b9["bit7"], Join(p, "byte9.bit7"), 0, 1, e.slotFlag9b7)) return false;
+        if (!rd.Int(m["byte11"], Join(p, "byte11"), 0, 255, x.extra11)) return false;
+        if (!rd.Int(m["byte12"], Join(p, "byte12"), 0, 255, x.extra12)) return false;
+        if (!rd.Int(m["byte13"], Join(p, "byte13"), 0, 255, x.extra13)) return false;
+        e.rxPolarityRef = IsUhf(band) ? 1 : 0;
+        e.txPolarityRef = 0;
+        // What the image does not carry stays with the mode number.
+        e.modeWord = personality.modes[i].modeWord;
+        e.editorData = personality.modes[i].editorData;
+        personality.modes[i] = e;
+        radioWide.modeExtras[i] = x;
+    }
+    for (size_t i = list.size(); i < static_cast<size_t>(kMaxModes); ++i) {
+        personality.modes[i] = ModeEntry{};
+        radioWide.modeExtras[i] = ModeExtra{};
+    }
+    return true;
+}
+
+bool Pairs(Reader& rd, const Json& list, const std::string& path) {
+    if (!rd.Array(list, path, kSquelchPairs, kSquelchPairs)) return false;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const Json& v = list[i];
+        const std::string p = At(path, i);
+        if (!rd.Object(v, p, {"pair", "rx", "tx", "flag"})) return false;
+        int number = 0;
+        if (!rd.Int(v["pair"], Join(p, "pair"), 1, kSquelchPairs, number)) return false;
+        if (number != static_cast<int>(i) + 1)
+            return rd.Fail(Join(p, "pair"), "is " + std::to_string(number) + " at place " + std::to_string(i + 1));
+        SquelchPair sp{};
+        if (!Squelch(rd, v["rx"], Join(p, "rx"), true, sp.rxType, sp.rxCode, false, nullptr)) return false;
+        if (!Squelch(rd, v["tx"], Join(p, "tx"), false, sp.txType, sp.txCode, false, nullptr)) return false;
+        if (!rd.Int(v["flag"], Join(p, "flag"), 0, 1, radioWide.pairFlags[i])) return false;
+        personality.squelchPairs[i] = sp;
+    }
+    return true;
+}
+
+bool Lists(Reader& rd, const Json& list, const std::string& path, int modes) {
+    if (!rd.Array(list, path, kScanLists, kScanLists)) return false;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const Json& v = list[i];
+        const std::string p = At(path, i);
+        if (!rd.Object(v, p, {"list", "members"})) return false;
+        int number = 0;
+        if (!rd.Int(v["list"], Join(p, "list"), 1, kScanLists, number)) return false;
+        if (number != static_cast<int>(i) + 1)
+            return rd.Fail(Join(p, "list"), "is " + std::to_string(number) + " at place " + std::to_string(i + 1));
+        const Json& members = v["members"];
+        if (!rd.Array(members, Join(p, "members"), kScanMembers, kScanMembers)) return false;
+        ScanList l{};
+        for (size_t k = 0; k < members.size(); ++k) {
+            const std::string mp = At(Join(p, "members"), k);
+            if (!members[k].is_number_integer()) return rd.Fail(mp, "not a whole number");
+            const long long n = members[k].get<long long>();
+            if (n < 0 || n > modes) return rd.FailStatus(mp, editstatus::kNotValidMode);
+            for (size_t j = 0; j < k; ++j)
+                if (n != 0 && l[j] == n) return rd.FailStatus(mp, editstatus::kDuplicate);
+            l[k] = static_cast<uint16_t>(n);
+        }
+        radioWide.scanLists[i] = l;
+    }
+    return true;
+}
+
+std::string OptionKey(int offset, const char* bits) {
+    return std::to_string(offset) + "." + bits;
+}
+
+bool Options(Reader& rd, const Json& v, const std::string& path) {
+    std::vector<std::string> keys{OptionKey(off::kOptionA, "0-1"), OptionKey(off::kOptionB, "4-5")};
+    for (const OptionBit& b : kOptionBits) keys.push_back(OptionKey(b.offset, std::to_string(b.bit).c_str()));
+    if (!rd.Object(v, path, keys)) return false;
+    if (!rd.Same(v[keys[0]], Join(path, keys[0]), radioWide.modelClass)) return false;
+    if (!rd.Int(v[keys[1]], Join(path, keys[1]), 0, 2, radioWide.opt33b54)) return false;
+    for (const OptionBit& b : kOptionBits) {
+        const std::string k = OptionKey(b.offset, std::to_string(b.bit).c_str());
+        if (!rd.Int(v[k], Join(path, k), 0, 1, radioWide.*(b.field))) return false;
+    }
+    return true;
+}
+
+template <typename T, size_t N>
+bool IntList(Reader& rd, const Json& v, const std::string& path, long long hi, std::array<T, N>& out) {
+    if (!rd.Array(v, path, N, N)) return false;
+    for (size_t i = 0; i < N; ++i)
+        if (!rd.Int(v[i], At(path, i), 0, hi, out[i])) return false;
+    return true;
+}
+
+bool Signalling(Reader& rd, const Json& v, const std::string& path, int type) {
+    RadioWideRecord& r = radioWide;
+    switch (type) {
+        case 1: {
+            Sig1Settings& s = r.sig1;
+            return rd.Object(v, path, {"sig1A", "sig1B", "sig1C", "sig1D", "sig1E", "sig1F", "sig1G", "sig1H"}) &&
+                   rd.Int(v["sig1A"], Join(path, "sig1A"), 0, 15, s.sig1A) &&
+                   rd.Int(v["sig1B"], Join(path, "sig1B"), 0, 15, s.sig1B) &&
+                   rd.Int(v["sig1C"], Join(path, "sig1C"), 0, 255, s.sig1C) &&
+                   rd.Int(v["sig1D"], Join(path, "sig1D"), 0, 9999, s.sig1D) &&
+                   rd.Int(v["sig1E"], Join(path, "sig1E"), 0, 9, s.sig1E) &&
+                   rd.Int(v["sig1F"], Join(path, "sig1F"), 0, 99, s.sig1F) &&
+                   rd.Int(v["sig1G"], Join(path, "sig1G"), 0, 1, s.sig1G) &&
+                   rd.Int(v["sig1H"], Join(path, "sig1H"), 0, 1, s.sig1H);
+        }
+        case 2: {
+            Sig2Settings& s = r.sig2;
+            return rd.Object(v, path, {"sig2Flags", "sig2Low", "sig2High", "sig2P", "sig2Q", "sig2R", "sig2S",
+                                       "sig2T", "sig2U", "sig2V", "sig2W"}) &&
+                   IntList(rd, v["sig2Flags"], Join(path, "sig2Flags"), 1, s.sig2Flags) &&
+                   IntList(rd, v["sig2Low"], Join(path, "sig2Low"), 15, s.sig2Low) &&
+                   IntList(rd, v["sig2High"], Join(path, "sig2High"), 15, s.sig2High) &&
+                   rd.Int(v["sig2P"], Join(path, "sig2P"), 0, 15, s.sig2P) &&
+                   rd.Int(v["sig2Q"], Join(path, "sig2Q"), 0, 15, s.sig2Q) &&
+                   rd.Int(v["sig2R"], Join(path, "sig2R"), 0, 15, s.sig2R) &&
+                   rd.Int(v["sig2S"], Join(path, "sig2S"), 0, 15, s.sig2S) &&
+                   rd.Int(v["sig2T"], Join(path, "sig2T"), 0, 15, s.sig2T) &&
+                   rd.Int(v["sig2U"], Join(path, "sig2U"), 0, 15, s.sig2U) &&
+                   rd.Int(v["sig2V"], Join(path, "sig2V"), 0, 15, s.sig2V) &&
+                   rd.Int(v["sig2W"], Join(path, "sig2W"), 0, 15, s.sig2W);
+        }
+        case 3: {
+            Sig3Settings& s = r.sig3;
+            return rd.Object(v, path, {"sig3Values", "sig3J", "sig3K", "sig3L", "sig3M"}) &&
+                   IntList(rd, v["sig3Values"], Join(path, "sig3Values"), 255, s.sig3Values) &&
+                   rd.Int(v["sig3J"], Join(path, "sig3J"), 0, 255, s.sig3J) &&
+                   rd.Int(v["sig3K"], Join(path, "sig3K"), 0, 255, s.sig3K) &&
+                   rd.Int(v["sig3L"], Join(path, "sig3L"), 0, 1, s.sig3L) &&
+                   rd.Int(v["sig3M"], Join(path, "sig3M"), 0, 1, s.sig3M);
+        }
+        case 4: {
+            Sig4Settings& s = r.sig4;
+            return rd.Object(v, path, {"sig4A", "sig4B", "sig4C", "sig4D", "sig4E", "sig4F", "sig4G", "sig4H",
+                                       "sig4I", "sig4J", "sig4K", "sig4L", "sig4M"}) &&
+                   rd.Int(v["sig4A"], Join(path, "sig4A"), 0, 65535, s.sig4A) &&
+                   rd.Int(v["sig4B"], Join(path, "sig4B"), 0, 65535, s.sig4B) &&
+                   rd.Int(v["sig4C"], Join(path, "sig4C"), 0, 65535, s.sig4C) &&
+                   rd.Int(v["sig4D"], Join(path, "sig4D"), 0, 255, s.sig4D) &&
+                   rd.Int(v["sig4E"], Join(path, "sig4E"), 0, 15, s.sig4E) &&
+                   rd.Int(v["sig4F"], Join(path, "sig4F"), 0, 15, s.sig4F) &&
+                   rd.Int(v["sig4G"], Join(path, "sig4G"), 0, 1, s.sig4G) &&
+                   rd.Int(v["sig4H"], Join(path, "sig4H"), 0, 1, s.sig4H) &&
+                   rd.Int(v["sig4I"], Join(path, "sig4I"), 0, 1, s.sig4I) &&
+                   rd.Int(v["sig4J"], Join(path, "sig4J"), 0, 1, s.sig4J) &&
+                   rd.Int(v["sig4K"], Join(path, "sig4K"), 0, 1, s.sig4K) &&
+                   rd.Int(v["sig4L"], Join(path, "sig4L"), 0, 1, s.sig4L) &&
+                   rd.Int(v["sig4M"], Join(path, "sig4M"), 0, 127, s.sig4M);
+        }
+        default: return rd.Object(v, path, std::vector<std::string>{});
+    }
+}
+
+bool Alignment(Reader& rd, const Json& v, const std::string& path) {
+    std::string hex;
+    if (!rd.Text(v, path, hex)) return false;
+    if (hex.size() != 2 * radioWide.tuningBlock.size())
+        return rd.Fail(path, "holds " + std::to_string(hex.size()) + " hex digits, not " +
+                                 std::to_string(2 * radioWide.tuningBlock.size()));
+    auto digit = [](char c) {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        return -1;
+    };
+    for (size_t i = 0; i < radioWide.tuningBlock.size(); ++i) {
+        const int hi = digit(hex[2 * i]), lo = digit(hex[2 * i + 1]);
+        if (hi < 0 || lo < 0) return rd.Fail(path, "not hex digits at byte " + std::to_string(i + 1));
+        radioWide.tuningBlock[i] = static_cast<uint8_t>(hi * 16 + lo);
+    }
+    return true;
+}
+
+bool Codeplug(Reader& rd, const Json& c, const Image& image) {
+    const std::string p = "codeplug";
+    if (!rd.Object(c, p, {"model", "modelCode", "band", "serial", "changeNumber", "controlHeadClass", "modeCount",
+                          "slotCount", "signallingType", "modes", "squelchPairs", "scanLists", "scanValues",
+                          "options", "signalling", "values", "alignment"}))
+        return false;
+    if (!rd.Same(c["model"], Join(p, "model"), std::string(personality.model.view()))) return false;
+    if (!rd.Same(c["modelCode"], Join(p, "modelCode"), image[off::kModelCode])) return false;
+    if (!rd.Object(c["band"], Join(p, "band"), {"code", "name"})) return false;
+    if (!rd.Same(c["band"]["code"], Join(p, "band.code"), radioWide.bandCode)) return false;
+    if (!rd.Same(c["band"]["name"], Join(p, "band.name"), Trimmed(BandName(radioWide.bandCode)))) return false;
+    if (!rd.Same(c["controlHeadClass"], Join(p, "controlHeadClass"), radioWide.modelClass)) return false;
+
+    std::string serialText;
+    if (!rd.Text(c["serial"], Join(p, "serial"), serialText)) return false;
+    if (serialText.size() != static_cast<size_t>(off::kSerialLength))
+        return rd.Fail(Join(p, "serial"), "holds " + std::to_string(serialText.size()) + " bytes, not 10");
+    personality.serial = serialText;
+    if (!rd.Int(c["changeNumber"], Join(p, "changeNumber"), 0, 99, personality.changeNumber)) return false;
+
+    int count = 0;
+    if (!rd.Int(c["modeCount"], Join(p, "modeCount"), ModeCountMinimum(), ModeCountMaximum(), count)) return false;
+    if (!c["modes"].is_array() || c["modes"].size() != static_cast<size_t>(count))
+        return rd.Fail(Join(p, "modeCount"), "is " + std::to_string(count) + ", but modes holds " +
+                                                 std::to_string(c["modes"].is_array() ? c["modes"].size() : 0));
+    if (!rd.Same(c["slotCount"], Join(p, "slotCount"), count)) return false;
+    uint8_t type = 0;
+    if (!rd.Int(c["signallingType"], Join(p, "signallingType"), 0, 4, type)) return false;
+
+    if (!Modes(rd, c["modes"], Join(p, "modes"))) return false;
+    personality.modeCount = static_cast<int8_t>(count);
+    personality.slotCount = static_cast<uint8_t>(count);
+    if (!Pairs(rd, c["squelchPairs"], Join(p, "squelchPairs"))) return false;
+    if (!Lists(rd, c["scanLists"], Join(p, "scanLists"), count)) return false;
+    const Json& sv = c["scanValues"];
+    if (!rd.Object(sv, Join(p, "scanValues"), {"a", "b"}) ||
+        !rd.Int(sv["a"], Join(p, "scanValues.a"), 0, 255, radioWide.scanValueA) ||
+        !rd.Int(sv["b"], Join(p, "scanValues.b"), 0, 255, radioWide.scanValueB))
+        return false;
+    if (!Options(rd, c["options"], Join(p, "options"))) return false;
+    if (type != globals.signallingType) SetSignallingType(type);
+    if (!Signalling(rd, c["signalling"], Join(p, "signalling"), type)) return false;
+    const Json& vals = c["values"];
+    if (!rd.Object(vals, Join(p, "values"), {"byte31", "byte531", "byte532", "byte533"}) ||
+        !rd.Int(vals["byte31"], Join(p, "values.byte31"), 0, 255, radioWide.value31) ||
+        !rd.Int(vals["byte531"], Join(p, "values.byte531"), 0, 255, radioWide.value531) ||
+        !rd.Int(vals["byte532"], Join(p, "values.byte532"), 0, 255, radioWide.value532) ||
+        !rd.Int(vals["byte533"], Join(p, "values.byte533"), 0, 255, radioWide.value533))
+        return false;
+    return Alignment(rd, c["alignment"], Join(p, "alignment"));
+}
+
+}  // namespace
+
+std::string ApplyDocument(const Json& doc, const Image& image) {
+    Reader rd;
+    if (!rd.Object(doc, "", {"format", "codeplug"}, {"file", "warnings"})) return rd.error;
+    if (!doc["format"].is_number_integer() || doc["format"].get<long long>() != kDocumentFormat)
+        return "format: " + doc["format"].dump() + ", a document from another version (this one reads format " +
+               std::to_string(kDocumentFormat) + ")";
+    const PersonalityRecord savedP = personality;
+    const RadioWideRecord savedR = radioWide;
+    const uint8_t savedType = globals.signallingType;
+    if (!Codeplug(rd, doc["codeplug"], image)) {
+        personality = savedP;
+        radioWide = savedR;
+        globals.signallingType = savedType;
+        return rd.error;
+    }
+    return "";
+}
+
+}  // namespace cptool
