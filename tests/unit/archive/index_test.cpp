@@ -338,10 +338,40 @@ TEST_F(Index, AFailedAppendLeavesTheCountAndSaysSoAtTheCursor) {
     EXPECT_EQ(last, 1);
 }
 
-TEST_F(Index, ACreationThatFailsSaysWhyOnTheConsole) {
+// Creation makes only a missing index: another bench's index is never
+// truncated, and a failure names its DOS error for the screen's box
+// instead of writing over the screen.
+TEST_F(Index, CreationMakesOnlyAMissingIndexAndNamesItsError) {
+    ASSERT_EQ(archive::CreateIndex("C:\\QX71M.DBF"), 0);
+    int32_t last = 0;
+    ASSERT_EQ(Open("", last), archive::indexstatus::kEmpty);
+    archive::IndexEntry e;
+    e.serial = "SER0000001";
+    e.date = "07-04-1990";
+    ASSERT_EQ(archive::AppendRecord(e), 0);
+    archive::CloseIndex();
+    const Bytes before = Get("QX71M.DBF");
     platform::Pc().video.SetCursor(10, 0);
-    EXPECT_EQ(archive::CreateIndex("C:\\NOWHERE\\QX71M.DBF"), 1);
-    EXPECT_EQ(ScreenRow(11).substr(0, 31), "File not created Path not found");
+    struct Case {
+        const char* path;
+        int rc;
+        int dosError;
+    } cases[] = {
+        {"C:\\QX71M.DBF", 1, platform::doserr::FileExists},
+        {"C:\\NOWHERE\\QX71M.DBF", 1, platform::doserr::PathNotFound},
+        {"C:\\NEW.DBF", 0, 0},
+    };
+    for (const Case& c : cases) {
+        int dosError = -1;
+        EXPECT_EQ(archive::CreateIndex(c.path, &dosError), c.rc) << c.path;
+        EXPECT_EQ(dosError, c.dosError) << c.path;
+    }
+    EXPECT_EQ(Get("QX71M.DBF"), before);
+    EXPECT_EQ(Get("NEW.DBF").size(), 194u);
+    EXPECT_EQ(ScreenRow(11), std::string(80, ' '));
+    // Nothing of the creation is left beside the index.
+    for (const auto& entry : std::filesystem::directory_iterator(root_))
+        EXPECT_FALSE(platform::DosFs::IsLeftoverTemporary(entry.path().filename().string())) << entry.path();
 }
 
 }  // namespace

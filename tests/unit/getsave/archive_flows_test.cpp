@@ -62,6 +62,15 @@ protected:
         }
         return out;
     }
+    // A factory codeplug of the fixture's model holding this serial number:
+    // the data file of that radio's record.
+    static std::vector<uint8_t> ImageOf(const char* serialNumber) {
+        sim::VirtualRadio radio;
+        EXPECT_EQ(radio.LoadFactory(kModelCode, serialNumber), 0);
+        std::vector<uint8_t> image(sim::kImageSize);
+        radio.StoreCodeplug(image.data());
+        return image;
+    }
     void PutFile(const std::string& dosPath, const std::vector<uint8_t>& bytes) {
         std::ofstream out(*platform::Pc().fs->HostPath(dosPath), std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -87,7 +96,7 @@ constexpr uint8_t kPgUp = 0x49, kPgDn = 0x51;
 
 TEST_F(ArchiveFlows, PagingAcross41RadiosAndGettingTheLastOne) {
     AddRadios(Numbered(41));
-    PutFile("C:\\ARCH\\ASER0000.040", RadioImage());
+    PutFile("C:\\ARCH\\ASER0000.040", ImageOf("SER0000040"));
     Get([&] {
         Ext(kPgUp);  // forward, to the page with radio 40
         Ext(kPgDn);  // back to the first page
@@ -110,7 +119,7 @@ TEST_F(ArchiveFlows, PagingAcross41RadiosAndGettingTheLastOne) {
     EXPECT_TRUE(SawAt(61, 11, "Date:  07-04-1990"));
     EXPECT_EQ(Beeps(), 2u);
     EXPECT_EQ(codeplug::globals.codeplugState, codeplug::state::kLoaded);
-    EXPECT_EQ(serial::identity.currentSerial.view(), kSerial);
+    EXPECT_EQ(serial::identity.currentSerial.view(), "SER0000040");
     EXPECT_FALSE(Saw("Error Number"));
     EXPECT_FALSE(Keys().Starved());
 }
@@ -128,7 +137,7 @@ TEST_F(ArchiveFlows, ExactlyFortyRadiosShowNoPageIndicator) {
 
 TEST_F(ArchiveFlows, TypedSerialNumberStartsThePageAtThatRadio) {
     AddRadios(Numbered(100));
-    PutFile("C:\\ARCH\\ASER0000.045", RadioImage());
+    PutFile("C:\\ARCH\\ASER0000.045", ImageOf("SER0000045"));
     Get([&] {
         Keys().PushFunctionKey(6);
         Keys().Type("sernone");
@@ -154,7 +163,7 @@ TEST_F(ArchiveFlows, TypedSerialNumberStartsThePageAtThatRadio) {
 
 TEST_F(ArchiveFlows, F10AfterAFoundSerialChoosesNothing) {
     AddRadios(Numbered(3));
-    PutFile("C:\\ARCH\\ASER0000.002", RadioImage());
+    PutFile("C:\\ARCH\\ASER0000.002", ImageOf("SER0000002"));
     Get([&] {
         Keys().PushFunctionKey(6);
         Keys().Type("SER0000002");
@@ -210,6 +219,7 @@ TEST_F(ArchiveFlows, BadNamesAndBadFilesLoadNothing) {
         {"no file", "AMISSING.   ", 0, "File AMISSING. was not found."},
     };
     for (const Case& c : cases) {
+        std::remove(platform::Pc().fs->HostPath("C:\\ARCH\\QX71M.DBF")->c_str());
         ASSERT_EQ(archive::CreateIndex("C:\\ARCH\\QX71M.DBF"), 0);
         // The record as another program might have left it.
         std::string record = " ";
@@ -223,7 +233,7 @@ TEST_F(ArchiveFlows, BadNamesAndBadFilesLoadNothing) {
         index.insert(index.end(), record.begin(), record.end());
         PutFile("C:\\ARCH\\QX71M.DBF", index);
         if (c.fileSize) {
-            auto image = RadioImage();
+            auto image = ImageOf("SER0000001");
             image.resize(c.fileSize);
             PutFile(std::string("C:\\ARCH\\") + "ASHORT  .", image);
         }
@@ -285,7 +295,7 @@ class LongDataFile : public ArchiveFlows {};
 
 TEST_F(LongDataFile, IsReadAsFarAsTheImageGoesAndSaysSo) {
     AddRadios({"SER0000000"});
-    auto file = RadioImage();
+    auto file = ImageOf("SER0000000");
     file.resize(3000, 0x1A);  // a copy tool's padding after the image
     PutFile("C:\\ARCH\\ASER0000.000", file);
     Get([&] {
