@@ -441,3 +441,46 @@ TEST_F(PageFreshness, OwnChangesShowAtOnceAndAnotherBenchsWithinASecond) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace archive_test;
+
+class Uncounted : public ArchiveFixture {};
+
+// A record past the header's count is not there for any reader: not on
+// the last page, not found by serial number; it is reported as uncounted,
+// adoptable only with its own whole data file.
+TEST_F(Uncounted, ARecordPastTheCountIsNotThereForAnyReader) {
+    std::vector<std::string> records;
+    for (int k = 0; k < 42; ++k) {
+        char s[11];
+        std::snprintf(s, sizeof s, "SER%07d", k);
+        records.push_back(RecordBody(s, "K71R5WJN1C", archive::DataFileName(s).str(), "19900704", ""));
+    }
+    Put("QX71M.DBF", DbfTable({{"SERIAL", 'C', 10}, {"MODEL", 'C', 16}, {"FILENAME", 'C', 12}, {"DATEPGM", 'D', 8},
+                               {"CUSTOMER", 'C', 15}},
+                              records, 41, false));
+    Put("ASER0000.041", Bytes(2560, 0));
+    uint32_t count = 0;
+    ASSERT_EQ(archive::OpenIndex("C:\\QX71M.DBF", count), archive::indexstatus::kOpen);
+    EXPECT_EQ(count, 41u);
+    archive::IndexEntry page[archive::kPageEntries];
+    EXPECT_EQ(archive::ReadIndexPage(40, page), 1);
+    EXPECT_EQ(archive::ReadIndexPage(41, page), 0);
+    int32_t record = -1;
+    PString<12> name;
+    EXPECT_EQ(archive::FindSerial("SER0000041", record, name), 1);
+    EXPECT_EQ(archive::FindSerial("SER0000040", record, name), 0);
+    auto uncounted = archive::UncountedRecords();
+    ASSERT_EQ(uncounted.size(), 1u);
+    EXPECT_EQ(uncounted[0].record, 41);
+    EXPECT_TRUE(uncounted[0].adoptable);
+    // A data file of another size is no whole image: not adopted.
+    Put("ASER0000.041", Bytes(2400, 0));
+    uncounted = archive::UncountedRecords();
+    ASSERT_EQ(uncounted.size(), 1u);
+    EXPECT_FALSE(uncounted[0].adoptable);
+}
+
+}  // namespace
