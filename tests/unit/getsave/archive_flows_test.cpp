@@ -126,6 +126,42 @@ TEST_F(ArchiveFlows, PagingAcross41RadiosAndGettingTheLastOne) {
     EXPECT_FALSE(Keys().Starved());
 }
 
+// Every page drawn, every find, F2 and "Empty Archive File" leave the
+// screen where it was: the title, its rule and the Archive Path row never
+// move up (a write into the work area's last cell would scroll it).
+TEST_F(ArchiveFlows, TheSelectionScreenNeverScrolls) {
+    AddRadios(Numbered(45));
+    ASSERT_EQ(platform::Pc().fs->MakeDirectory("C:\\EMPTY"), 0);
+    ASSERT_EQ(archive::CreateIndex("C:\\EMPTY\\QX71M.DBF"), 0);
+    Get([&] {
+        Ext(kPgUp);
+        Ext(kPgDn);
+        Keys().PushFunctionKey(6);
+        Keys().Type("SER0000044");
+        Keys().PushChar(13);
+        Keys().PushFunctionKey(2);  // another archive: an empty one, then back
+        for (int k = 0; k < 7; ++k) Ext(0x53);  // Del
+        Keys().Type("C:\\EMPTY");
+        Keys().PushChar(13);
+        for (int k = 0; k < 8; ++k) Ext(0x53);
+        Keys().Type("C:\\ARCH");
+        Keys().PushChar(13);
+        Keys().PushFunctionKey(10);
+    });
+    EXPECT_TRUE(Saw("Empty Archive File"));
+    int shown = 0;
+    for (const auto& screen : Keys().screens) {
+        for (int row = 1; row <= 25; ++row) {
+            if (screen[static_cast<std::size_t>(row - 1)].find("RADIO SERIAL NUMBERS") == std::string::npos) continue;
+            ++shown;
+            EXPECT_EQ(row, 9) << "the title moved";
+            EXPECT_EQ(screen[9].substr(30, 20), std::string(20, static_cast<char>(0xC4))) << "the rule moved";
+            EXPECT_EQ(screen[6].substr(1, 14), "Archive Path: ") << "the path row went";
+        }
+    }
+    EXPECT_GT(shown, 5);
+}
+
 TEST_F(ArchiveFlows, ExactlyFortyRadiosShowNoPageIndicator) {
     AddRadios(Numbered(40));
     Get([&] {
