@@ -5,11 +5,13 @@
 
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "archive/data_file.h"
 #include "archive/dbf_index.h"
 #include "archive_fixture.h"
+#include "platform/dosfs.h"
 #include "platform/machine.h"
 #include "ui/pstring.h"
 #include "ui/status_line.h"
@@ -314,6 +316,52 @@ public:
 private:
     rlimit old_{};
 };
+
+// Each write of an append or an update that the disk refuses (an error,
+// or a short count as on a full disk) ends the operation with its console
+// line at the cursor, and leaves what was not yet written as it was.
+TEST_F(Index, EachRefusedWriteSaysWhichPartWasNotUpdated) {
+    struct Case {
+        const char* name;
+        bool append;
+        int skip;  // writes that go through first
+        int error;
+        int shortBy;
+        int rc;
+        const char* line;
+        uint32_t count;  // the header's count afterwards
+    } cases[] = {
+        {"append: the record", true, 0, platform::doserr::WriteFault, 0, 1, "Record was not added!!!!!", 2},
+        {"append: the count", true, 1, platform::doserr::WriteFault, 0, 2, "Header Not Updated!!!!!", 2},
+        {"update: the model", false, 0, platform::doserr::DiskFull, 0, 1, "Model Number field not updated!!!!!", 2},
+        {"update: the date", false, 1, 0, 3, 1, "Date Field not updated!!!!!", 2},
+        {"update: the customer", false, 2, platform::doserr::WriteFault, 0, 1, "Customer field not updated!!!!!", 2},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(Host("QX71M.DBF"));
+        MakeIndex(2);
+        int32_t last = 0;
+        ASSERT_EQ(Open("", last), archive::indexstatus::kOpen);
+        const Bytes before = Get("QX71M.DBF");
+        platform::Pc().video.SetCursor(15, 0);
+        platform::Pc().fs->InjectFault({platform::DosFs::Fault::Op::Write, "QX71M.DBF", c.error, c.shortBy, c.skip});
+        if (c.append) {
+            archive::IndexEntry e = Entry("SIM0000009");
+            EXPECT_EQ(archive::AppendRecord(e), c.rc) << c.name;
+        } else {
+            EXPECT_EQ(archive::UpdateRecord(1, "NEWMODEL", "20240101", "NEWCUSTOMER"), c.rc) << c.name;
+        }
+        EXPECT_EQ(ScreenRow(16).substr(0, std::strlen(c.line)), c.line) << c.name;
+        archive::CloseIndex();
+        const Bytes after = Get("QX71M.DBF");
+        EXPECT_EQ(Count(after), c.count) << c.name;
+        if (!c.append && c.skip == 0) EXPECT_EQ(after, before) << c.name;
+        // What the readers see: the two radios, never a third.
+        ASSERT_EQ(Open("", last), archive::indexstatus::kOpen) << c.name;
+        EXPECT_EQ(last, 1) << c.name;
+        archive::CloseIndex();
+    }
+}
 
 TEST_F(Index, AFailedAppendLeavesTheCountAndSaysSoAtTheCursor) {
     MakeIndex(2);
