@@ -41,7 +41,11 @@ void SavingBlock(int block, int total) {
         codeplug::InitTransferProgress();
         WriteAt(22, 11, "Saving Data File Block  xx of   .");
         WriteTwoDigits(52, 11, total);
+        // "Current File: " and the name, when the screen showed it, stays
+        // on the second line under the message.
+        const Str41 current = ui::statusLines.line1;
         ui::ShowStatus(ui::status::kSavingToArchive);
+        if (current.view().substr(0, 14) == "Current File: ") ui::ShowStatusText(ui::statusLines.line1, current);
         return;
     }
     WriteTwoDigits(46, 11, block);

@@ -241,6 +241,10 @@ bool WriteTheDataFile(SaveScreen& s) {
     const PathText path = DataFilePath(s.working.view(), own.view());
     platform::DosFs* fs = platform::Pc().fs.get();
     const bool hadCopy = fs && fs->FileExists(path.view());
+    // The file's name stands on the status line while it is written.
+    ui::statusLines.line1 = "Current File: " + own.str();
+    ui::statusLines.line2.Clear();
+    ui::ShowStatus(-1);
     const int result = WriteDataFile(s.image, path, s.imageSize, s.pass == kSavePass, ShowArchiveBusy);
     if (result != writeresult::kWritten) {
         ShowNotWritten(own, result, hadCopy, OwnLabelSet(s));

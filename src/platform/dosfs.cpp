@@ -551,6 +551,10 @@ std::optional<uint64_t> DosFs::FreeBytes(int drive) const {
     const int index = drive == 0 ? currentDrive_ : drive - 1;
     auto it = impl_->drives.find(static_cast<char>('A' + index));
     if (it == impl_->drives.end()) return std::nullopt;
+    if (auto f = impl_->TakeFault(Fault::Op::FreeSpace, std::string(1, it->first))) {
+        if (f->error != 0) return std::nullopt;
+        return f->freeBytes;
+    }
     struct statvfs vfs {};
     if (statvfs(it->second.hostDir.c_str(), &vfs) != 0) return std::nullopt;
     return static_cast<uint64_t>(vfs.f_bavail) * static_cast<uint64_t>(vfs.f_frsize);

@@ -86,13 +86,15 @@ public:
     // operation of the kind on a file whose name (the last component, any
     // case) is `name` fails with the DOS error, or, for a write, puts only
     // `shortBy` bytes fewer than asked and reports that count, as DOS does
-    // on a full disk.
+    // on a full disk.  FreeSpace faults name the drive letter ("C"): the
+    // drive is not ready (error set) or has `freeBytes` free.
     struct Fault {
-        enum class Op { Open, Create, Write } op = Op::Open;
+        enum class Op { Open, Create, Write, FreeSpace } op = Op::Open;
         std::string name;
         int error = 0;
         int shortBy = 0;
         int skip = 0;
+        uint64_t freeBytes = 0;
     };
     void InjectFault(Fault fault);
 

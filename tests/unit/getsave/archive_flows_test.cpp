@@ -630,3 +630,87 @@ TEST_F(ArchiveIntegrity, LeftoverTemporaryFilesGoAtTheNextSave) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace getsave_test;
+
+class SaveScreenTexts : public ArchiveIntegrity {};
+
+// Room on the disk: the image and 60 bytes for the index; one byte less,
+// or a drive that is not ready, asks for another path.
+TEST_F(SaveScreenTexts, TheFreeSpaceCheckPassesAtImageSizePlus60) {
+    struct Case {
+        const char* name;
+        int error;
+        uint64_t freeBytes;
+        const char* text;
+        bool saves;
+    } cases[] = {
+        {"exactly enough", 0, 2560 + 60, "Archive Updated OK.", true},
+        {"one byte less", 0, 2560 + 59, "Insufficient Disk Space:", false},
+        {"not ready", platform::doserr::InvalidDrive, 0, "Drive Not Ready:", false},
+    };
+    ReadOnly();
+    for (const Case& c : cases) {
+        std::remove(platform::Pc().fs->HostPath("C:\\ARCH\\QX71M.DBF")->c_str());
+        ASSERT_EQ(archive::CreateIndex("C:\\ARCH\\QX71M.DBF"), 0);
+        platform::DosFs::Fault f{platform::DosFs::Fault::Op::FreeSpace, "C", c.error};
+        f.freeBytes = c.freeBytes;
+        platform::Pc().fs->InjectFault(f);
+        Keys().screens.clear();
+        if (c.saves)
+            SaveOnly({F10});  // the backup pass aborted
+        else
+            Press({F7, F10, F10});  // the path entry left, out of the menu
+        if (!c.saves) getsave::GetSaveMenu(3);
+        EXPECT_TRUE(Saw(c.text)) << c.name;
+        EXPECT_EQ(Listed().size(), c.saves ? 1u : 0u) << c.name;
+    }
+}
+
+// A record that cannot be added or updated: the console line and "Archive
+// NOT Updated.".
+TEST_F(SaveScreenTexts, AFailedRecordSaysArchiveNotUpdated) {
+    // The console line goes where the cursor stands and wraps at the end
+    // of the screen: its end is what stays in sight.
+    struct Case {
+        const char* name;
+        bool existing;
+        const char* line;
+    } cases[] = {
+        {"append", false, "not added!!!!!"},
+        {"update", true, "er field not updated!!!!!"},
+    };
+    ReadOnly();
+    for (const Case& c : cases) {
+        std::remove(platform::Pc().fs->HostPath("C:\\ARCH\\QX71M.DBF")->c_str());
+        ASSERT_EQ(archive::CreateIndex("C:\\ARCH\\QX71M.DBF"), 0);
+        if (c.existing) PutRecords({{kSerial, "ASIM0000.001"}}, 1);
+        platform::Pc().fs->InjectFault({platform::DosFs::Fault::Op::Write, "QX71M.DBF", platform::doserr::WriteFault});
+        Keys().screens.clear();
+        // No backup pass follows: the record that names the file is not
+        // there (append), or the update failed after the file was written.
+        if (c.existing)
+            SaveOnly({F10});
+        else
+            SaveOnly({});
+        EXPECT_TRUE(Saw(c.line)) << c.name;
+        EXPECT_TRUE(Saw("Archive NOT Updated.")) << c.name;
+        EXPECT_FALSE(Saw("Archive Updated OK.")) << c.name;
+    }
+}
+
+// GET with changes not yet saved: the warning box; F10 there loads nothing.
+TEST_F(SaveScreenTexts, GetWithUnsavedChangesWarnsFirst) {
+    AddRadios({kSerial});
+    PutFile("C:\\ARCH\\ASIM0000.001", ImageOf(kSerial));
+    codeplug::globals.codeplugState = codeplug::state::kModified;
+    Get([&] { Keys().PushFunctionKey(10); });
+    EXPECT_TRUE(Saw("!!!   WARNING   !!!"));
+    EXPECT_TRUE(Saw("PROGRAMMED or SAVED and Will Be Lost"));
+    EXPECT_FALSE(Saw("RADIO SERIAL NUMBERS"));
+    EXPECT_EQ(codeplug::globals.codeplugState, codeplug::state::kModified);
+}
+
+}  // namespace
