@@ -162,7 +162,7 @@ std::vector<UncountedRecord> UncountedRecords();
 int AdoptUncountedRecords();
 
 // Checks a folder typed by the user and opens the index in it, showing the
-// status texts.  lastRecord = record count - 1; indexPath is the path it
+// status texts (open_archive.cpp, with the archive's screens).  lastRecord = record count - 1; indexPath is the path it
 // built (CreateIndex takes it when the index is missing).
 int OpenArchive(const PString<64>& folder, std::string_view indexName, int32_t& lastRecord,
                 PString<80>& indexPath);
