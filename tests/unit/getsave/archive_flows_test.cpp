@@ -714,3 +714,35 @@ TEST_F(SaveScreenTexts, GetWithUnsavedChangesWarnsFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace getsave_test;
+
+class BackupPass : public ArchiveIntegrity {};
+
+// F2 CHANGE BACKUP on the backup screen: another backup folder is typed,
+// its index created, and F8 saves the radio there; the setting keeps it.
+TEST_F(BackupPass, F2ChangesTheBackupFolderBeforeF8) {
+    ASSERT_EQ(platform::Pc().fs->MakeDirectory("C:\\BACK"), 0);
+    ASSERT_EQ(platform::Pc().fs->MakeDirectory("C:\\OLDBACK"), 0);
+    shell::settings.backupPath = "C:\\OLDBACK";
+    ReadOnly();
+    Press({F7, F8});  // the archive pass
+    Press({F2});      // on the backup screen
+    for (int k = 0; k < 10; ++k) Ext(0x53);  // Del
+    Keys().Type("C:\\BACK");
+    Keys().PushChar(13);
+    Press({F2});   // create the missing index there
+    Press({F8});   // and save
+    Press({F10});  // out of the menu
+    getsave::GetSaveMenu(3);
+    EXPECT_TRUE(Saw("Backup  Path: C:\\BACK "));
+    EXPECT_TRUE(Saw("Archive File Does NOT exist"));
+    EXPECT_TRUE(platform::Pc().fs->FileExists("C:\\BACK\\ASIM0000.001"));
+    EXPECT_TRUE(platform::Pc().fs->FileExists("C:\\BACK\\QX71M.DBF"));
+    EXPECT_FALSE(platform::Pc().fs->FileExists("C:\\OLDBACK\\QX71M.DBF"));
+    EXPECT_EQ(std::string(TrimmedView(shell::settings.backupPath.view())), "C:\\BACK");
+}
+
+}  // namespace
