@@ -113,7 +113,7 @@ void ShowArchiveBusy(bool waiting) {
 // An index that is there but cannot be opened (a share that fails, a disk
 // error): it is never offered for creation, which would replace it.
 void ShowCannotOpen(const SaveScreen& s) {
-    ui::ShowMessageBox("Archive File Cannot Be Opened:", DosErrorText(indexState.openError),
+    ui::ShowMessageBox("Archive File Cannot Be Opened:", indexState.reason,
                        "It Is Left As It Is.", "Enter Another Path.", ui::boxtype::Continue, OwnLabelSet(s));
 }
 
