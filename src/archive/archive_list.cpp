@@ -23,8 +23,8 @@ namespace archive {
 namespace {
 
 constexpr int kOwnLabelSet = 6;
-constexpr int kEnterPathName = 13;
-constexpr int kNotAValidEntry = 20;
+using ui::prompt::kEnterPathName;
+using ui::status::kNotValidEntry;
 using shell::kPathLength;
 constexpr int kPathRow = 8;
 
@@ -162,7 +162,7 @@ void PrintArchiveList(int labelSet, int lastRecord) {
                     ui::LeaveScreen();
                     break;
                 default:
-                    ui::ShowStatus(kNotAValidEntry);
+                    ui::ShowStatus(kNotValidEntry);
                     ui::Beep();
                     break;
             }

@@ -12,8 +12,12 @@ namespace archive {
 // Lists the archive index of the archive path and lets the technician pick
 // a radio (paging, serial number typed with F6, read from the radio with
 // F7).  fileName receives the chosen radio's data file name, or keeps the
-// placeholder it held on entry when the user left without choosing.
-void SelectRadioFromArchive(PString<12>& fileName, std::string_view indexName);
+// placeholder it held on entry when the user left without choosing; serial,
+// when given, the chosen record's serial number.
+void SelectRadioFromArchive(PString<12>& fileName, std::string_view indexName, PString<10>* serial = nullptr);
+// The box for an index whose header does not match its records: it is
+// listed as it stands and nothing is written into it.
+void ShowDamaged(int labelSet);
 
 // "You Do Not Have Enough Memory" / "To Run This Application".
 void ShowNoMemory(int labelSet);
@@ -22,14 +26,21 @@ void ShowNoMemory(int labelSet);
 constexpr int kSavePass = 0;
 constexpr int kBackupPass = 1;
 
+// Results of SaveToArchive.
+namespace saveresult {
+constexpr int kNothing = 0;     // left without saving (F10, Esc, path entry left)
+constexpr int kSaved = 1;       // the data file written, the record updated or added (or its failure shown)
+constexpr int kNotWritten = 2;  // F8 pressed but the data file was not written (its box shown)
+}  // namespace saveresult
+
 // Makes sure the index of the archive (pass 0) or backup (pass 1) folder
 // exists and holds an up-to-date record of the radio in memory, with an
 // optional customer ID.  fileName receives the radio's data file name, or
 // keeps the placeholder when nothing is to be written.  Given the image,
 // the save writes the data file itself, before the index record that names
 // it (fileName keeps the placeholder when that write fails, after its box).
-void SaveToArchive(int pass, uint16_t imageSize, PString<12>& fileName, std::string_view indexName,
-                   const uint8_t* image = nullptr);
+int SaveToArchive(int pass, uint16_t imageSize, PString<12>& fileName, std::string_view indexName,
+                  const uint8_t* image = nullptr);
 
 // The customer ID of the last save (kept for the program's run).
 extern PString<15> customerId;
@@ -46,7 +57,14 @@ int DriveOfPath(std::string_view path);
 // The box for a data file name from an index that is not a plain name in
 // the archive folder (a drive, a path, ".."): it is never used.
 void ShowBadFileName(const PString<12>& fileName, int labelSet);
-// The box for a data file that could not be written (writeresult codes).
-void ShowNotWritten(const PString<12>& fileName, int result, int labelSet);
+// The box for a data file that could not be written (writeresult codes);
+// hadCopy: the folder held an earlier copy, which stays.
+void ShowNotWritten(const PString<12>& fileName, int result, bool hadCopy, int labelSet);
+// Data file names compared as DOS compares them: trailing blanks and the
+// case of letters ignored.
+bool SameFileName(std::string_view a, std::string_view b);
+// The box for a record that names another radio's data file.
+void ShowNamesAnotherFile(const PString<10>& serial, const PString<12>& named, const PString<12>& own,
+                          int labelSet);
 
 }  // namespace archive

@@ -8,26 +8,12 @@
 
 #include "archive/dbf_index.h"
 #include "codeplug/image.h"
-#include "codeplug/read_codeplug.h"
 #include "platform/dosfs.h"
 #include "platform/machine.h"
-#include "settings/settings.h"
-#include "ui/menu.h"
-#include "ui/screen.h"
-#include "ui/status_line.h"
-#include "ui/utility.h"
 
 namespace archive {
 
 namespace {
-
-constexpr int kReadingFromArchive = 25;  // "Reading Codeplug From Archive Disk."
-constexpr int kSavingToArchive = 26;     // "Saving Data To Archive Disk."
-constexpr int kPleaseWait = 10;
-constexpr int kNoCaptions = 5;  // the GET/SAVE label set without captions
-// How long a save waits for another bench that is replacing files in the
-// same folder.
-constexpr int kLockWaitMilliseconds = 10000;
 
 std::string_view TrimRight(std::string_view s) {
     while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
@@ -37,15 +23,6 @@ std::string_view TrimRight(std::string_view s) {
 bool ForbiddenInName(uint8_t c) {
     if (c < 0x20 || c == 0x7F) return true;
     return std::string_view("\"*+,/:;<=>?[\\]|").find(static_cast<char>(c)) != std::string_view::npos;
-}
-
-void WriteAt(int col, int row, std::string_view text) {
-    ui::GoTo(col, row);
-    ui::Write(text);
-}
-
-void WriteTwoDigits(int col, int row, int value) {
-    WriteAt(col, row, ui::NumberText(value, 2, '0').view());
 }
 
 platform::DosFs* Fs() { return platform::Pc().fs.get(); }
@@ -74,19 +51,20 @@ std::string Joined(std::string_view folder, std::string_view name) {
 // nothing to share, so nothing is locked.
 class FolderLock {
 public:
-    explicit FolderLock(std::string_view folder) {
+    FolderLock(std::string_view folder, LockNotice notice) {
         platform::DosFs* fs = Fs();
         if (!fs) return;
         const std::string index = Joined(folder, kIndexFileName);
         if (!fs->FileExists(index)) return;
         handle_ = fs->Open(index, platform::DosFs::Mode::ReadWrite);
         if (handle_ < 0) return;
-        if (fs->Lock(handle_, 0, kIndexLockLength, kLockWaitMilliseconds) != 0) {
+        if (WaitForLock(handle_, notice) != 0) {
             fs->Close(handle_);
             handle_ = -1;
             busy_ = true;
         }
     }
+    bool Held() const { return handle_ >= 0; }
     ~FolderLock() {
         if (handle_ >= 0) {
             Fs()->Unlock(handle_, 0, kIndexLockLength);
@@ -99,6 +77,20 @@ private:
     int handle_ = -1;
     bool busy_ = false;
 };
+
+// What saves stopped in the middle leave in the folder: the "~" copy of a
+// data file being written, and the new copies written beside their
+// targets.  Only called with the folder's lock held, so no other bench is
+// writing them at that moment.
+void RemoveLeftoverTemporaries(std::string_view folder) {
+    platform::DosFs* fs = Fs();
+    for (const std::string& name : fs->FileNames(folder)) {
+        std::string asData = name;
+        if (!asData.empty()) asData[0] = 'A';
+        const bool dataTemporary = name.size() > 1 && name[0] == '~' && IsPlainDosName(asData);
+        if (dataTemporary || platform::DosFs::IsLeftoverTemporary(name)) fs->Delete(Joined(folder, name));
+    }
+}
 
 }  // namespace
 
@@ -140,17 +132,8 @@ PathText DataFilePath(std::string_view folder, std::string_view fileName) {
     return PathText(TrimRight(out.view()));
 }
 
-int ReadDataFile(const PathText& path, uint8_t* image, long& fileSize) {
+int ReadDataImage(const PathText& path, uint8_t* image, long& fileSize, BlockProgress progress) {
     fileSize = 0;
-    ui::SelectWindow(ui::win::Work);
-    ui::ClearWindow();
-    ui::DrawKeyLabels(kNoCaptions);
-    WriteAt(21, 2, "GET CODEPLUG DATA FROM ARCHIVE FILE");
-    ui::GoTo(21, 3);
-    for (int k = 0; k < 34; ++k) ui::WriteChar(0xC4);
-    ui::ShowStatus(kReadingFromArchive);
-    ui::ShowPrompt(kPleaseWait);
-
     platform::DosFs* fs = Fs();
     const std::string_view name = TrimRight(path.view());
     if (!fs) return readresult::kNotOpened;
@@ -161,50 +144,32 @@ int ReadDataFile(const PathText& path, uint8_t* image, long& fileSize) {
     // read at all.
     const long toRead = std::min<long>(fileSize, codeplug::kImageSize);
     const int total = static_cast<int>(toRead / kDataBlockSize);
-
-    codeplug::InitTransferProgress();
-    WriteAt(22, 8, "Getting Data File Block  xx of   .");
-    WriteTwoDigits(53, 8, total);
+    if (progress) progress(0, total);
     long offset = 0;
     while (offset < toRead) {
         const int block = static_cast<int>(offset / kDataBlockSize) + 1;
-        WriteTwoDigits(47, 8, block);
-        codeplug::ShowTransferProgress(block, total);
+        if (progress) progress(block, total);
         const int want = static_cast<int>(std::min<long>(kDataBlockSize, toRead - offset));
         const int got = fs->Read(handle, image + offset, want);
         if (got <= 0) break;  // the file shrank under us: what was read stays
         offset += got;
     }
-    codeplug::ShowTransferProgress(total, total);
+    if (progress) progress(-1, total);
     fs->Close(handle);
     return readresult::kRead;
 }
 
-void RetirePreviousGenerationIn(std::string_view folder, const FileName& fileName) {
-    platform::DosFs* fs = Fs();
-    if (!fs) return;
-    const std::string_view current = TrimRight(fileName.view());
-    if (current.empty() || !IsPlainDosName(current)) return;
-    std::string previous(current);
-    previous[0] = 'B';
-    const PathText dir = FolderPart(folder);
-    fs->Delete(Joined(dir.view(), previous));                            // none yet: ignored
-    fs->Rename(Joined(dir.view(), current), Joined(dir.view(), previous));  // first save: ignored
-}
-
-void RetirePreviousGeneration(const FileName& fileName) {
-    RetirePreviousGenerationIn(shell::settings.archivePath.view(), fileName);
-}
-
-int WriteDataFile(const uint8_t* image, const PathText& path, uint16_t count, bool retirePrevious) {
+int WriteDataImage(const uint8_t* image, const PathText& path, uint16_t count, bool retirePrevious,
+                   LockNotice notice, BlockProgress progress) {
     platform::DosFs* fs = Fs();
     if (!fs) return writeresult::kNotCreated;
     std::string_view folder, name;
     SplitPath(TrimRight(path.view()), folder, name);
     if (!IsPlainDosName(name)) return writeresult::kNotCreated;
 
-    FolderLock lock(folder);
+    FolderLock lock(folder, notice);
     if (lock.Busy()) return writeresult::kBusy;
+    if (lock.Held()) RemoveLeftoverTemporaries(folder);
 
     std::string temporary(name);
     temporary[0] = '~';
@@ -213,20 +178,16 @@ int WriteDataFile(const uint8_t* image, const PathText& path, uint16_t count, bo
     const int handle = fs->Create(tempPath);
     if (handle < 0) return writeresult::kNotCreated;
 
-    ui::DrawKeyLabels(kNoCaptions);
-    codeplug::InitTransferProgress();
     const int total = count / kDataBlockSize;
-    WriteAt(22, 11, "Saving Data File Block  xx of   .");
-    WriteTwoDigits(52, 11, total);
-    ui::ShowStatus(kSavingToArchive);
-
+    if (progress) progress(0, total);
     bool failed = false;
     int offset = 0;
     while (offset < count) {
         const int block = offset / kDataBlockSize + 1;
-        WriteTwoDigits(46, 11, block);
-        codeplug::ShowTransferProgress(block, total);
+        if (progress) progress(block, total);
         const int want = std::min<int>(kDataBlockSize, count - offset);
+        // A full disk gives a short count, not an error: anything but the
+        // whole block is a failed write.
         if (fs->Write(handle, image + offset, want) != want) {
             failed = true;
             break;

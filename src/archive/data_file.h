@@ -36,41 +36,49 @@ PathText FolderPart(std::string_view folder);
 // 64 characters.
 PathText DataFilePath(std::string_view folder, std::string_view fileName);
 
-// Result of ReadDataFile.
+// Called with (0, total) once the file is open, then with each block
+// number (from 1) before that block moves, and a read with (-1, total) at
+// the end.
+using BlockProgress = void (*)(int block, int total);
+// Called with true when the archive folder's lock is found held by another
+// program and the wait for it begins, with false when the wait ends (the
+// screen's word for it).
+using LockNotice = void (*)(bool waiting);
+
+// Result of ReadDataImage / ReadDataFile.
 namespace readresult {
 constexpr int kRead = 0;
 constexpr int kNotOpened = 1;
 }  // namespace readresult
 
-// Reads the data file into the image buffer (room for 2562 bytes), showing
-// the GET screen's title, block counter and progress bar.  A file longer
-// than the 2560-byte image fills the image and the rest is left unread;
-// a shorter one leaves the remaining bytes as the buffer held them.  The
-// file's size goes to fileSize.
-int ReadDataFile(const PathText& path, uint8_t* image, long& fileSize);
+// Reads the data file into the image buffer (room for 2562 bytes).  A file
+// longer than the 2560-byte image fills the image and the rest is left
+// unread; a shorter one leaves the remaining bytes as the buffer held them.
+// The file's size goes to fileSize.
+int ReadDataImage(const PathText& path, uint8_t* image, long& fileSize, BlockProgress progress = nullptr);
 
-// Result of WriteDataFile.
+// Result of WriteDataImage / WriteDataFile.
 namespace writeresult {
 constexpr int kWritten = 0;
 constexpr int kNotCreated = 1;   // nothing was written; the old files stand
-constexpr int kWriteFailed = 2;  // a write, flush, close or rename failed; the old files stand
+constexpr int kWriteFailed = 2;  // a write (a short one too), flush, close or rename failed; the old files stand
 constexpr int kBusy = 3;         // another program held the archive for too long
 }  // namespace writeresult
 
-// Writes the first `count` bytes of the image as the data file at `path`,
-// showing the SAVE screen's block counter and progress bar.  The bytes go
-// to a temporary file in the same folder, which is flushed and closed;
-// only then, with retirePrevious, does the present file become the "B"
-// generation, and the new one takes the name.  Any failure removes the
-// temporary file and leaves the folder's files as they were.  While the
-// files are replaced the folder's index is locked against other benches.
-int WriteDataFile(const uint8_t* image, const PathText& path, uint16_t count,
-                  bool retirePrevious);
+// Writes the first `count` bytes of the image as the data file at `path`.
+// The bytes go to a temporary file in the same folder, which is flushed
+// and closed; only then, with retirePrevious, does the present file become
+// the "B" generation, and the new one takes the name.  Any failure removes
+// the temporary file and leaves the folder's files as they were.  While
+// the files are replaced the folder's index is locked against other
+// benches, and what saves stopped in the middle left there is removed.
+int WriteDataImage(const uint8_t* image, const PathText& path, uint16_t count, bool retirePrevious,
+                   LockNotice notice = nullptr, BlockProgress progress = nullptr);
 
-// The name's previous generation in the archive folder: deletes the "B"
-// file and renames the "A" file to it.  Failures (no such file) are
-// ignored.
-void RetirePreviousGeneration(const FileName& fileName);
-void RetirePreviousGenerationIn(std::string_view folder, const FileName& fileName);
+// The same on the GET and SAVE screens: the title, the block counter and
+// the progress bar (data_file_screen.cpp).
+int ReadDataFile(const PathText& path, uint8_t* image, long& fileSize);
+int WriteDataFile(const uint8_t* image, const PathText& path, uint16_t count, bool retirePrevious,
+                  LockNotice notice = nullptr);
 
 }  // namespace archive

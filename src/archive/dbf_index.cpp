@@ -8,9 +8,10 @@
 #include <string>
 
 #include "archive/data_file.h"
+#include "codeplug/image.h"
+#include "platform/clock.h"
 #include "platform/dosfs.h"
 #include "platform/machine.h"
-#include "ui/status_line.h"
 
 namespace archive {
 
@@ -18,8 +19,8 @@ IndexState indexState;
 
 namespace {
 
-constexpr int kPathDoesNotExist = 27;
-constexpr int kLockWaitMilliseconds = 10000;
+// The most of a header read: 127 field descriptors and the end byte.
+constexpr int kMaxHeaderRead = dbf::kDescriptorStart + 127 * dbf::kDescriptorLength + 2;
 
 // Reads go through one buffer of whole records, so a scan of any index
 // costs a few large reads and the same memory for 10 records or 100,000.
@@ -144,6 +145,25 @@ std::string_view DosErrorText(int dosError) {
     }
 }
 
+namespace {
+
+// Whether the header's length, its field descriptors and the record length
+// tell one story: the descriptors end with 0x0D, the header ends right
+// after it (with or without the filler byte), and a record is the
+// deletion flag and every field.  A header length off by one would read
+// every record shifted and write a record over its neighbour.
+bool HeaderAgrees(const uint8_t* header, int got, int headerLength, int recordLength) {
+    long sum = 1;
+    for (int at = dbf::kDescriptorStart; at < got; at += dbf::kDescriptorLength) {
+        if (header[at] == 0x0D) return (headerLength == at + 1 || headerLength == at + 2) && recordLength == sum;
+        if (at + dbf::kDescriptorLengthOffset >= got) break;
+        sum += header[at + dbf::kDescriptorLengthOffset];
+    }
+    return false;
+}
+
+}  // namespace
+
 int OpenIndex(std::string_view indexPath, uint32_t& recordCount) {
     CloseIndex();
     ForgetWindow();
@@ -152,25 +172,32 @@ int OpenIndex(std::string_view indexPath, uint32_t& recordCount) {
     platform::DosFs* fs = Fs();
     if (!fs) return indexstatus::kNotOpened;
     int handle = fs->Open(indexPath, platform::DosFs::Mode::ReadWrite);
+    const bool writable = handle >= 0;
     // An index on a read-only share can still be browsed; saving to it
     // fails later with its own message.
     if (handle == -platform::doserr::AccessDenied)
         handle = fs->Open(indexPath, platform::DosFs::Mode::Read);
     if (handle < 0) {
         indexState.reason = DosErrorText(-handle);
+        indexState.openError = -handle;
         return indexstatus::kNotOpened;
     }
     // Other dBASE software writes a five-field header of 193 bytes, without
     // the filler byte: an empty table of theirs is 193 bytes long.
-    uint8_t header[dbf::kHeaderLength] = {};
-    if (fs->Read(handle, header, dbf::kHeaderLength) < dbf::kMinimumHeaderLength) {
+    uint8_t* header = scanBuffer;
+    std::memset(header, 0, dbf::kHeaderLength);
+    const int got = fs->Read(handle, header, kMaxHeaderRead);
+    if (got < dbf::kMinimumHeaderLength) {
         fs->Close(handle);
         indexState.reason = "Archive file is too short";
         return indexstatus::kNotOpened;
     }
     indexState.handle = handle;
+    indexState.writable = writable;
     indexState.headerLength = Get16(header + dbf::kHeaderLengthOffset);
     indexState.recordLength = Get16(header + dbf::kRecordLengthOffset);
+    const auto cut = indexPath.find_last_of("\\:");
+    indexState.folder = cut == std::string_view::npos ? std::string_view() : indexPath.substr(0, cut + 1);
     int offset = 1;
     int sum = 1;
     bool eachAsLaidOut = true;
@@ -196,29 +223,24 @@ int OpenIndex(std::string_view indexPath, uint32_t& recordCount) {
         CloseIndex();
         return indexstatus::kInvalid;
     }
+    indexState.damaged = !HeaderAgrees(header, got, indexState.headerLength, indexState.recordLength);
     indexState.recordCount = std::min(Get32(header + dbf::kCountOffset), RecordsInFile(fileSize));
     recordCount = indexState.recordCount;
     return indexstatus::kOpen;
 }
 
-int CreateIndex(std::string_view indexPath) {
+int CreateIndex(std::string_view indexPath, int* dosError) {
+    if (dosError) *dosError = 0;
     platform::DosFs* fs = Fs();
     if (!fs) return 1;
-    const int handle = fs->Create(indexPath);
-    if (handle < 0) {
-        std::string line = "File not created ";
-        line += DosErrorText(-handle);
-        ConsoleLine(line);
-        return 1;
-    }
-    uint8_t header[dbf::kHeaderLength] = {};
+    std::vector<uint8_t> header(dbf::kHeaderLength, 0);
     header[0] = 0x03;
-    std::memcpy(header + 1, dbf::kDate, 3);
-    Put32(header + dbf::kCountOffset, 0);
-    Put16(header + dbf::kHeaderLengthOffset, dbf::kHeaderLength);
-    Put16(header + dbf::kRecordLengthOffset, dbf::kRecordLength);
+    std::memcpy(header.data() + 1, dbf::kDate, 3);
+    Put32(header.data() + dbf::kCountOffset, 0);
+    Put16(header.data() + dbf::kHeaderLengthOffset, dbf::kHeaderLength);
+    Put16(header.data() + dbf::kRecordLengthOffset, dbf::kRecordLength);
     for (int k = 0; k < dbf::kFieldCount; ++k) {
-        uint8_t* d = header + dbf::kDescriptorStart + k * dbf::kDescriptorLength;
+        uint8_t* d = header.data() + dbf::kDescriptorStart + k * dbf::kDescriptorLength;
         const dbf::Field& f = dbf::kFields[static_cast<std::size_t>(k)];
         std::memcpy(d, f.name, std::strlen(f.name));
         d[dbf::kDescriptorTypeOffset] = static_cast<uint8_t>(f.type);
@@ -226,16 +248,21 @@ int CreateIndex(std::string_view indexPath) {
     }
     header[dbf::kDescriptorEnd] = 0x0D;
     header[dbf::kDescriptorEnd + 1] = 0x00;
-    const bool written = fs->Write(handle, header, dbf::kHeaderLength) == dbf::kHeaderLength &&
-                         fs->Commit(handle) == 0;
-    const bool closed = fs->Close(handle) == 0;
-    return written && closed ? 0 : 1;
+    // Made beside and linked into place: no other bench's index is ever
+    // truncated, and none sees a header half written.
+    const int rc = fs->CreateFileExclusive(indexPath, header);
+    if (rc == 0) return 0;
+    if (dosError) *dosError = -rc;
+    return 1;
 }
 
 int ReadIndexPage(int32_t firstRecord, IndexEntry* entries) {
     platform::DosFs* fs = Fs();
     if (!fs || indexState.handle < 0 || firstRecord < 0) return 0;
-    const int wanted = static_cast<int>(std::min<uint32_t>(kPageEntries, indexState.recordCount));
+    // Records past the count are not there (a save cut short left them).
+    if (static_cast<uint32_t>(firstRecord) >= indexState.recordCount) return 0;
+    const int wanted = static_cast<int>(
+        std::min<uint32_t>(kPageEntries, indexState.recordCount - static_cast<uint32_t>(firstRecord)));
     const int length = indexState.recordLength;
     const long at = RecordPosition(firstRecord);
     const long wantBytes = static_cast<long>(wanted) * length;
@@ -252,7 +279,9 @@ int ReadIndexPage(int32_t firstRecord, IndexEntry* entries) {
         }
         return filled;
     }
-    const uint64_t now = platform::Pc().clock->NowMicros();
+    // Without a clock (a tool that only lists) a window never grows old.
+    platform::Clock* clock = platform::Pc().clock.get();
+    const uint64_t now = clock ? clock->NowMicros() : 0;
     const long windowEnd = window.start + window.length;
     const bool fresh = window.start >= 0 && now - window.takenAt <= kWindowFreshMicros;
     const bool inside = at >= window.start && (at + wantBytes <= windowEnd || (window.atEnd && at <= windowEnd));
@@ -283,8 +312,10 @@ int FindSerial(std::string_view serial, int32_t& recordNumber, PString<12>& file
     const int serialAt = indexState.fieldOffset[dbf::kSerial];
     const int nameAt = indexState.fieldOffset[dbf::kFileName];
     int32_t record = 0;
-    for (;;) {
-        const int got = fs->Read(indexState.handle, scanBuffer, perRead * length);
+    const auto counted = static_cast<int32_t>(indexState.recordCount);
+    while (record < counted) {
+        const int want = std::min(perRead, counted - record);
+        const int got = fs->Read(indexState.handle, scanBuffer, want * length);
         if (got <= 0) return 1;
         const int whole = got / length;
         for (int k = 0; k < whole; ++k, ++record) {
@@ -295,8 +326,9 @@ int FindSerial(std::string_view serial, int32_t& recordNumber, PString<12>& file
                 return 0;
             }
         }
-        if (whole < perRead) return 1;
+        if (whole < want) return 1;
     }
+    return 1;
 }
 
 int ReadRecordFileName(int32_t record, PString<12>& fileName) {
@@ -313,12 +345,61 @@ int ReadRecordCustomer(int32_t record, PString<15>& customer) {
     return rc;
 }
 
-int LockIndex() {
+int WaitForLock(int handle, LockNotice notice) {
+    platform::DosFs* fs = Fs();
+    if (!fs) return platform::doserr::InvalidHandle;
+    int rc = fs->Lock(handle, 0, kIndexLockLength);
+    platform::Clock* clock = platform::Pc().clock.get();
+    if (rc != -platform::doserr::LockViolation || !clock) return -rc;
+    if (notice) notice(true);
+    const uint64_t until = clock->NowMicros() + static_cast<uint64_t>(kLockWaitMilliseconds) * 1000u;
+    while (rc == -platform::doserr::LockViolation && clock->NowMicros() < until) {
+        clock->SleepMicros(static_cast<uint64_t>(kLockRetryMilliseconds) * 1000u);
+        rc = fs->Lock(handle, 0, kIndexLockLength);
+    }
+    if (notice) notice(false);
+    return -rc;
+}
+
+namespace {
+
+// The header's count as it stands now (another bench may have raised it),
+// never more than the whole records in the file.
+void RefreshCount() {
+    platform::DosFs* fs = Fs();
+    uint8_t count[4];
+    if (fs->Seek(indexState.handle, dbf::kCountOffset, SEEK_SET) != dbf::kCountOffset ||
+        fs->Read(indexState.handle, count, 4) != 4)
+        return;
+    indexState.recordCount = std::min(Get32(count), RecordsInFile(fs->Size(indexState.handle)));
+}
+
+std::string_view Trimmed(std::string_view s) {
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    return s;
+}
+
+bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
+    a = Trimmed(a);
+    b = Trimmed(b);
+    if (a.size() != b.size()) return false;
+    for (std::size_t k = 0; k < a.size(); ++k)
+        if (Upper(static_cast<uint8_t>(a[k])) != Upper(static_cast<uint8_t>(b[k]))) return false;
+    return true;
+}
+
+}  // namespace
+
+int LockIndex(LockNotice notice) {
     platform::DosFs* fs = Fs();
     if (!fs || indexState.handle < 0) return 1;
-    if (indexState.lockDepth == 0 &&
-        fs->Lock(indexState.handle, 0, kIndexLockLength, kLockWaitMilliseconds) != 0)
-        return 1;
+    if (indexState.lockDepth == 0) {
+        if (!indexState.writable || indexState.damaged) return 2;
+        if (WaitForLock(indexState.handle, notice) != 0) return 1;
+        ForgetWindow();
+        RefreshCount();
+        AdoptUncountedRecords();
+    }
     ++indexState.lockDepth;
     return 0;
 }
@@ -327,6 +408,55 @@ void UnlockIndex() {
     if (indexState.lockDepth <= 0) return;
     if (--indexState.lockDepth == 0 && Fs() && indexState.handle >= 0)
         Fs()->Unlock(indexState.handle, 0, kIndexLockLength);
+}
+
+std::vector<UncountedRecord> UncountedRecords() {
+    std::vector<UncountedRecord> out;
+    platform::DosFs* fs = Fs();
+    if (!fs || indexState.handle < 0) return out;
+    const uint32_t inFile = RecordsInFile(fs->Size(indexState.handle));
+    std::vector<uint8_t> record(static_cast<std::size_t>(indexState.recordLength));
+    for (uint32_t r = indexState.recordCount; r < inFile; ++r) {
+        const long at = RecordPosition(static_cast<int32_t>(r));
+        if (fs->Seek(indexState.handle, at, SEEK_SET) != at ||
+            fs->Read(indexState.handle, record.data(), indexState.recordLength) != indexState.recordLength)
+            break;
+        UncountedRecord u;
+        u.record = static_cast<int32_t>(r);
+        FillEntry(record.data(), indexState.fieldOffset, u.entry);
+        const std::string_view name = Trimmed(u.entry.fileName.view());
+        if (IsPlainDosName(name) && SameNameIgnoringCase(name, DataFileName(u.entry.serial.view()).view())) {
+            const std::string path = std::string(indexState.folder.view()) + std::string(name);
+            const int h = fs->Open(path, platform::DosFs::Mode::Read);
+            if (h >= 0) {
+                u.adoptable = fs->Size(h) == codeplug::kImageSize;
+                fs->Close(h);
+            }
+        }
+        out.push_back(u);
+    }
+    return out;
+}
+
+int AdoptUncountedRecords() {
+    platform::DosFs* fs = Fs();
+    if (!fs || indexState.handle < 0 || !indexState.writable || indexState.damaged) return 0;
+    uint32_t count = indexState.recordCount;
+    int adopted = 0;
+    for (const UncountedRecord& u : UncountedRecords()) {
+        if (static_cast<uint32_t>(u.record) != count || !u.adoptable) break;
+        ++count;
+        ++adopted;
+    }
+    if (adopted == 0) return 0;
+    uint8_t bytes[4];
+    Put32(bytes, count);
+    if (fs->Seek(indexState.handle, dbf::kCountOffset, SEEK_SET) != dbf::kCountOffset ||
+        fs->Write(indexState.handle, bytes, 4) != 4 || fs->Commit(indexState.handle) != 0)
+        return -1;
+    indexState.recordCount = count;
+    ForgetWindow();
+    return adopted;
 }
 
 int AppendRecord(IndexEntry& entry) {
@@ -397,8 +527,9 @@ int UpdateRecord(int32_t record, std::string_view model, std::string_view date,
     } unlock;
     ForgetWindow();
     const int h = indexState.handle;
-    // A record past the end would make the write grow the file with a hole.
-    if (static_cast<uint32_t>(record) >= RecordsInFile(fs->Size(h))) return 1;
+    // Only a counted record is there to be updated: one past the count is
+    // not listed, and one past the end would grow the file with a hole.
+    if (static_cast<uint32_t>(record) >= indexState.recordCount) return 1;
     struct Part {
         int field;
         std::string_view text;
@@ -427,39 +558,6 @@ void CloseIndex() {
     indexState.handle = -1;
     indexState.lockDepth = 0;
     ForgetWindow();
-}
-
-int OpenArchive(const PString<64>& folder, std::string_view indexName, int32_t& lastRecord,
-                PString<80>& indexPath) {
-    lastRecord = -1;
-    std::string dir(folder.view());
-    while (!dir.empty() && dir.back() == ' ') dir.pop_back();
-    indexPath.Clear();
-    if (dir.find('/') != std::string::npos) return indexstatus::kBadPath;
-    if (dir.size() == 2 && dir[1] == ':') dir += '\\';
-    if (dir.size() >= 2 && dir.back() == '\\' && dir[dir.size() - 2] != ':') dir.pop_back();
-    if (!dir.empty() && dir != "\\") {
-        platform::DosFs* fs = Fs();
-        if (!fs || !fs->DirectoryExists(dir)) {
-            ui::ShowStatus(kPathDoesNotExist);
-            return indexstatus::kBadPath;
-        }
-    }
-    if (!dir.empty() && dir.back() != '\\') dir += '\\';
-    dir += indexName;
-    indexPath = dir;
-    uint32_t count = 0;
-    const int status = OpenIndex(indexPath.view(), count);
-    lastRecord = static_cast<int32_t>(count) - 1;
-    if (status == indexstatus::kNotOpened) {
-        ui::ShowStatusText("Archive File Not Found", indexState.reason);
-        return status;
-    }
-    if (status == indexstatus::kInvalid) {
-        ui::ShowStatusText("Invalid Archive File", "Consult User's Manual");
-        return status;
-    }
-    return count == 0 ? indexstatus::kEmpty : indexstatus::kOpen;
 }
 
 }  // namespace archive

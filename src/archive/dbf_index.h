@@ -8,7 +8,9 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
+#include "archive/data_file.h"
 #include "ui/pstring.h"
 
 namespace archive {
@@ -57,6 +59,10 @@ constexpr int kMinimumHeaderLength = kDescriptorEnd + 1;
 // A lock over the whole index (DOS locks need a length; this covers any
 // index a DOS file can hold).
 constexpr long kIndexLockLength = 0x7FFFFFFFL;
+// How long a save waits, on the program's clock, for another bench that
+// holds the archive folder's lock, and how often it tries again.
+constexpr int kLockWaitMilliseconds = 10000;
+constexpr int kLockRetryMilliseconds = 50;
 
 // A record in memory: the full field widths, trailing blanks included; the
 // date as "MM-DD-YYYY".
@@ -85,29 +91,41 @@ struct IndexState {
     int recordLength = 0;
     std::array<int, dbf::kFieldCount> fieldOffset{};
     // The records the file holds: the header's count, but never more than
-    // whole records fit between the header and the end of the file.
+    // whole records fit between the header and the end of the file.  A
+    // record past the count is not there for any reader; a locked write
+    // adopts it first when its data file is whole (AdoptUncountedRecords).
     uint32_t recordCount = 0;
     int lockDepth = 0;
     PString<40> reason;  // why the last OpenIndex gave status 1
+    int openError = 0;   // the DOS error of that open (FileNotFound: no index there)
+    // Opened for reading only (a read-only share), or a header whose
+    // length, field descriptors and record length do not agree: it is
+    // listed as it stands and nothing is ever written into it.
+    bool writable = false;
+    bool damaged = false;
+    PString<64> folder;  // the index's folder, "" or ending in "\"
     void Reset() { *this = IndexState{}; }
 };
 extern IndexState indexState;
 
 // Opens the file (a DOS path) for reading and updating.
 int OpenIndex(std::string_view indexPath, uint32_t& recordCount);
-// Creates (or truncates) the file with the header and no records: 0 or 1.
-int CreateIndex(std::string_view indexPath);
+// Creates the file with the header and no records, only where there is no
+// file of that name (another bench's index is never truncated): 0, or 1
+// with the DOS error in dosError (FileExists: one is there now).
+int CreateIndex(std::string_view indexPath, int* dosError = nullptr);
 // Up to 40 entries from record `firstRecord` on; how many were filled.
 int ReadIndexPage(int32_t firstRecord, IndexEntry* entries);
 // 0 and the record number and its FILENAME when found, 1 when not.  The
-// comparison ignores the case of A-Z; the scan runs to the end of the file.
+// comparison ignores the case of A-Z; the scan covers the counted records.
 int FindSerial(std::string_view serial, int32_t& recordNumber, PString<12>& fileName);
 // 0, 1 (positioning failed) or 2 (read failed).
 int ReadRecordFileName(int32_t record, PString<12>& fileName);
 int ReadRecordCustomer(int32_t record, PString<15>& customer);
 // Adds a record for a new radio; its data file name is formed and returned
-// in the entry.  0 on success.  The record is written and flushed before the
-// header's count is raised.
+// in the entry.  0 on success; 2 when the count could not be raised
+// ("Header Not Updated!!!!!"), other values for other failures.  The
+// record is written and flushed before the header's count is raised.
 int AppendRecord(IndexEntry& entry);
 // Rewrites MODEL, DATEPGM (8 characters "YYYYMMDD") and CUSTOMER.  0 or 1.
 int UpdateRecord(int32_t record, std::string_view model, std::string_view date,
@@ -117,13 +135,34 @@ void CloseIndex();
 // The advisory lock of the open index, held by a save while it looks the
 // radio up and changes its record, so that two benches saving into one
 // folder never add the same radio twice or write over each other's count.
-// Nested calls count; 0 when held, non-zero when another program kept it
-// for too long.
-int LockIndex();
+// Taking it reads the count again (another bench may have added radios)
+// and adopts uncounted records.  Nested calls count; 0 when held, 1 when
+// another program kept it for too long (waited for on the program's
+// clock, `notice` told of the wait), 2 when the index cannot be written.
+int LockIndex(LockNotice notice = nullptr);
 void UnlockIndex();
+// Waits for the lock of an open handle on the program's clock: 0, or the
+// DOS error (LockViolation: still held after kLockWaitMilliseconds).
+int WaitForLock(int handle, LockNotice notice);
+
+// A whole record past the header's count: what a save cut short between
+// the record and the count leaves.  It is adopted (counted) by the next
+// locked write when it names its own radio's data file and that file is a
+// whole image; otherwise the next new radio is written over it.
+struct UncountedRecord {
+    int32_t record = 0;
+    IndexEntry entry;
+    bool adoptable = false;
+};
+// The uncounted records of the open index, in file order.
+std::vector<UncountedRecord> UncountedRecords();
+// Counts the adoptable ones that follow the count without a gap (the index
+// must be locked): how many were adopted, or -1 when the count could not
+// be written.
+int AdoptUncountedRecords();
 
 // Checks a folder typed by the user and opens the index in it, showing the
-// status texts.  lastRecord = record count - 1; indexPath is the path it
+// status texts (open_archive.cpp, with the archive's screens).  lastRecord = record count - 1; indexPath is the path it
 // built (CreateIndex takes it when the index is missing).
 int OpenArchive(const PString<64>& folder, std::string_view indexName, int32_t& lastRecord,
                 PString<80>& indexPath);

@@ -30,15 +30,15 @@ namespace {
 
 constexpr int kSaveLabelSet = 7;
 constexpr int kBackupLabelSet = 8;
-constexpr int kSelectFunctionKey = 1;
-constexpr int kEnterPathName = 13;
-constexpr int kEnterCustomer = 57;
-constexpr int kNotAValidEntry = 20;
-constexpr int kArchiveFileNotFound = 28;
-constexpr int kSerialNotInArchive = 29;
-constexpr int kSerialInArchive = 30;
-constexpr int kArchiveUpdated = 31;
-constexpr int kArchiveNotUpdated = 32;
+using ui::prompt::kEnterCustomer;
+using ui::prompt::kEnterPathName;
+using ui::prompt::kSelectFunctionKey;
+using ui::status::kArchiveFileNotFound;
+using ui::status::kArchiveNotUpdated;
+using ui::status::kArchiveUpdated;
+using ui::status::kNotValidEntry;
+using ui::status::kSerialInArchive;
+using ui::status::kSerialNotInArchive;
 using shell::kPathLength;
 constexpr int kSpaceMargin = 60;  // bytes beyond the image the index may need
 
@@ -56,6 +56,7 @@ struct SaveScreen {
     // The codeplug image to keep, or null when the caller writes the data
     // file itself.
     const uint8_t* image = nullptr;
+    int result = saveresult::kNothing;
 };
 
 void PathLine(const SaveScreen& s) {
@@ -101,6 +102,30 @@ bool AskToCreate(int labelSet) {
 
 int OwnLabelSet(const SaveScreen& s) { return s.pass == kSavePass ? kSaveLabelSet : kBackupLabelSet; }
 
+// The status line while another bench holds the archive folder's lock.
+void ShowArchiveBusy(bool waiting) {
+    if (waiting)
+        ui::ShowStatusText("Archive In Use By Another PC.", "Waiting For It.  Please Wait.");
+    else
+        ui::ShowStatus(0);
+}
+
+// An index that is there but cannot be opened (a share that fails, a disk
+// error): it is never offered for creation, which would replace it.
+void ShowCannotOpen(const SaveScreen& s) {
+    ui::ShowMessageBox("Archive File Cannot Be Opened:", indexState.reason,
+                       "It Is Left As It Is.", "Enter Another Path.", ui::boxtype::Continue, OwnLabelSet(s));
+}
+
+void ShowCannotCreate(const SaveScreen& s, int dosError) {
+    ui::statusLines.line1.Clear();
+    ui::statusLines.line2 = "Error occurred in creation";
+    ui::ShowStatus(true, true, -1);
+    ui::ShowMessageBox("Archive File Not Created:", DosErrorText(dosError), "Enter Another Path.", "",
+                       ui::boxtype::Continue, OwnLabelSet(s));
+}
+
+
 // Opens the index of the working folder; s.ready tells whether it is open,
 // has room and has been searched for the radio.  The whole screen ends
 // (last key code 6) when the path entry is left with F10 or Esc.
@@ -132,6 +157,12 @@ void OpenIndexForSave(SaveScreen& s, bool ask) {
         int32_t last = -1;
         PString<80> indexPath;
         const int status = OpenArchive(PString<64>(s.working.view()), s.indexName, last, indexPath);
+        if (status == indexstatus::kNotOpened && indexState.openError != platform::doserr::FileNotFound) {
+            ShowCannotOpen(s);
+            PathLine(s);
+            ask = true;
+            continue;
+        }
         if (status == indexstatus::kNotOpened) {
             if (!AskToCreate(OwnLabelSet(s))) {
                 s.working = keptPath;
@@ -139,14 +170,26 @@ void OpenIndexForSave(SaveScreen& s, bool ask) {
                 ask = true;
                 continue;
             }
-            if (CreateIndex(indexPath.view()) != 0) {
-                ui::statusLines.line2 = "Error occurred in creation";
-                ui::ShowStatus(true, true, -1);
+            int dosError = 0;
+            if (CreateIndex(indexPath.view(), &dosError) != 0 && dosError != platform::doserr::FileExists) {
+                // Once, in a box; then another path.
+                ShowCannotCreate(s, dosError);
+                PathLine(s);
+                ask = true;
+                continue;
             }
             ask = false;
             continue;
         }
         if (status == indexstatus::kBadPath || status == indexstatus::kInvalid) {
+            ui::Beep();
+            ask = true;
+            continue;
+        }
+        if (indexState.damaged) {
+            CloseIndex();
+            ShowDamaged(OwnLabelSet(s));
+            PathLine(s);
             ui::Beep();
             ask = true;
             continue;
@@ -181,21 +224,31 @@ void OpenIndexForSave(SaveScreen& s, bool ask) {
 // The data file goes to disk before the index record that names it, so a
 // save cut short anywhere (a crash, a full disk, a pulled drive) never
 // leaves a record whose file is not there: at worst a complete file that no
-// new record names yet.  False when the file could not be written; the
-// index is then left alone.
+// new record names yet, which the next locked write adopts.  The file is
+// always the one the radio's own serial number names: a record that names
+// another radio's file is refused before anything is written.  False when
+// nothing was written; the index is then left alone.
 bool WriteTheDataFile(SaveScreen& s) {
     if (!s.image) return true;
+    const PString<12> own = DataFileName(s.serialNumber.view());
     int32_t record = -1;
-    PString<12> name;
-    if (FindSerial(s.serialNumber.view(), record, name) != 0) name = DataFileName(s.serialNumber.view());
-    if (!IsPlainDosName(name.view())) {
-        ShowBadFileName(name, OwnLabelSet(s));
+    PString<12> named;
+    if (FindSerial(s.serialNumber.view(), record, named) == 0 && !SameFileName(named.view(), own.view())) {
+        ShowNamesAnotherFile(s.serialNumber, named, own, OwnLabelSet(s));
+        s.result = saveresult::kNotWritten;
         return false;
     }
-    const PathText path = DataFilePath(s.working.view(), name.view());
-    const int result = WriteDataFile(s.image, path, s.imageSize, s.pass == kSavePass);
+    const PathText path = DataFilePath(s.working.view(), own.view());
+    platform::DosFs* fs = platform::Pc().fs.get();
+    const bool hadCopy = fs && fs->FileExists(path.view());
+    // The file's name stands on the status line while it is written.
+    ui::statusLines.line1 = "Current File: " + own.str();
+    ui::statusLines.line2.Clear();
+    ui::ShowStatus(-1);
+    const int result = WriteDataFile(s.image, path, s.imageSize, s.pass == kSavePass, ShowArchiveBusy);
     if (result != writeresult::kWritten) {
-        ShowNotWritten(name, result, OwnLabelSet(s));
+        ShowNotWritten(own, result, hadCopy, OwnLabelSet(s));
+        s.result = saveresult::kNotWritten;
         return false;
     }
     return true;
@@ -214,15 +267,35 @@ void RecordTheSave(SaveScreen& s) {
     PString<15> customer = customerId;
     customer.Resize(15, ' ');
 
-    // Held from the look-up to the new count, so that two benches saving
-    // into one folder at the same moment both land, each once.
-    const bool locked = LockIndex() == 0;
+    // The lock is held from the look-up to the new count, so that two
+    // benches saving into one folder at the same moment both land, each
+    // once; and only while the index changes: the screen's words and
+    // pauses come after.
     int32_t record = -1;
     PString<12> name;
-    if (FindSerial(s.serialNumber.view(), record, name) == 0) {
+    bool found = false;
+    int rc = 1;
+    IndexEntry entry;
+    if (LockIndex(ShowArchiveBusy) == 0) {
+        found = FindSerial(s.serialNumber.view(), record, name) == 0;
+        if (found) {
+            rc = UpdateRecord(record, s.modelNumber.view(), yyyy + mm + dd, customer.view());
+        } else {
+            entry.serial = s.serialNumber;
+            entry.model = s.modelNumber;
+            entry.fileName = s.fileName;
+            entry.date = mm + "-" + dd + "-" + yyyy;
+            entry.customer = customer;
+            rc = AppendRecord(entry);
+        }
+        UnlockIndex();
+    } else {
+        found = FindSerial(s.serialNumber.view(), record, name) == 0;
+    }
+    if (found) {
         ui::ShowStatusText(ui::statusLines.line1, "File already exists");
         ui::Delay(500);
-        if (UpdateRecord(record, s.modelNumber.view(), yyyy + mm + dd, customer.view()) == 0)
+        if (rc == 0)
             ui::ShowStatus(kArchiveUpdated);
         else
             ui::ShowStatus(true, true, kArchiveNotUpdated);
@@ -231,13 +304,7 @@ void RecordTheSave(SaveScreen& s) {
     } else {
         ui::ShowStatus(kArchiveFileNotFound);
         ui::Delay(500);
-        IndexEntry entry;
-        entry.serial = s.serialNumber;
-        entry.model = s.modelNumber;
-        entry.fileName = s.fileName;
-        entry.date = mm + "-" + dd + "-" + yyyy;
-        entry.customer = customer;
-        if (AppendRecord(entry) == 0) {
+        if (rc == 0) {
             ui::ShowStatus(kArchiveUpdated);
             ui::Delay(500);
             s.fileName = entry.fileName;
@@ -246,7 +313,7 @@ void RecordTheSave(SaveScreen& s) {
             ui::Delay(500);
         }
     }
-    if (locked) UnlockIndex();
+    s.result = saveresult::kSaved;
 }
 
 }  // namespace
@@ -274,12 +341,17 @@ bool IsFixedDisk(int drive) {
     return media && *media == 0xF8;
 }
 
+void ShowDamaged(int labelSet) {
+    ui::ShowMessageBox("Archive File Is Damaged: Its Header", "Does Not Match Its Records.",
+                       "Nothing Will Be Written To It.", "Consult User's Manual", ui::boxtype::Continue, labelSet);
+}
+
 void ShowBadFileName(const PString<12>& fileName, int labelSet) {
     ui::ShowMessageBox("Archive Record Names A Bad File:", fileName.view(), ui::kOperationWasAborted,
                        "Consult Manual.", ui::boxtype::Continue, labelSet);
 }
 
-void ShowNotWritten(const PString<12>& fileName, int result, int labelSet) {
+void ShowNotWritten(const PString<12>& fileName, int result, bool hadCopy, int labelSet) {
     std::string_view name = fileName.view();
     while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
     std::string line = "File ";
@@ -288,12 +360,36 @@ void ShowNotWritten(const PString<12>& fileName, int result, int labelSet) {
     const char* why = result == writeresult::kBusy ? "Archive In Use By Another PC."
                       : result == writeresult::kNotCreated ? "File Could Not Be Created."
                                                            : "Disk Write Failed.";
-    ui::ShowMessageBox(Str41(line), why, "The Archive Keeps Its Old Copy.", "", ui::boxtype::Continue,
+    ui::ShowMessageBox(Str41(line), why,
+                       hadCopy ? "The Archive Keeps Its Old Copy." : "The Archive Has No Copy Of It.", "",
+                       ui::boxtype::Continue, labelSet);
+}
+
+bool SameFileName(std::string_view a, std::string_view b) {
+    auto trim = [](std::string_view t) {
+        while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+        return t;
+    };
+    a = trim(a);
+    b = trim(b);
+    if (a.size() != b.size()) return false;
+    for (std::size_t k = 0; k < a.size(); ++k)
+        if (std::toupper(static_cast<unsigned char>(a[k])) != std::toupper(static_cast<unsigned char>(b[k])))
+            return false;
+    return true;
+}
+
+void ShowNamesAnotherFile(const PString<10>& serial, const PString<12>& named, const PString<12>& own,
+                          int labelSet) {
+    std::string_view sn = serial.view();
+    while (!sn.empty() && sn.back() == ' ') sn.remove_suffix(1);
+    ui::ShowMessageBox(Str41("Archive Record Of S/N " + std::string(sn)), Str41("Names File " + named.str()),
+                       Str41("Not Its Own " + own.str() + "."), "Archive NOT Updated.", ui::boxtype::Continue,
                        labelSet);
 }
 
-void SaveToArchive(int pass, uint16_t imageSize, PString<12>& fileName, std::string_view indexName,
-                   const uint8_t* image) {
+int SaveToArchive(int pass, uint16_t imageSize, PString<12>& fileName, std::string_view indexName,
+                  const uint8_t* image) {
     SaveScreen s{pass, imageSize, fileName, fileName, indexName, {}, {}, {}, false, -1, image};
     s.serialNumber = codeplug::personality.serial.view();
     s.serialNumber.Resize(10, ' ');
@@ -369,7 +465,7 @@ void SaveToArchive(int pass, uint16_t imageSize, PString<12>& fileName, std::str
                 ui::LeaveScreen();
                 break;
             default:
-                ui::ShowStatus(kNotAValidEntry);
+                ui::ShowStatus(kNotValidEntry);
                 ui::Beep();
                 break;
         }
@@ -383,6 +479,7 @@ void SaveToArchive(int pass, uint16_t imageSize, PString<12>& fileName, std::str
     else
         shell::settings.backupPath = stored;
     if (pass == kBackupPass) ui::LeaveScreenContext(savedPath, kSaveLabelSet);
+    return s.result;
 }
 
 }  // namespace archive

@@ -27,16 +27,18 @@ namespace {
 constexpr int kLabelSet = 4;
 constexpr int kItemCount = 43;
 constexpr int kFirstSlot = 4;
+using ui::prompt::kEnterPathName;
+using ui::prompt::kEnterSerial;
 using ui::prompt::kSelectFunctionKey;
-constexpr int kEnterPathName = 13;
-constexpr int kEnterSerial = 16;
-constexpr int kArchiveFileNotFound = 28;
-constexpr int kNotAValidEntry = 20;
+using ui::status::kArchiveFileNotFound;
+using ui::status::kNotValidEntry;
 using shell::kPathLength;
+constexpr int kWorkWidth = 78;
 
 struct Screen {
     PString<12>& fileName;
     PString<12> kept;
+    PString<10>* serial;  // the chosen radio's serial number, when the caller wants it
     std::string_view indexName;
     ui::FieldList items;
     IndexEntry* page = nullptr;
@@ -79,11 +81,14 @@ void SetUpItems(Screen& s) {
     }
 }
 
+// Whole rows of the work area blanked; its last row too, whose last cell
+// must not wrap the cursor and scroll the screen.
 void BlankRows(int first, int last) {
     ui::NormalColour();
+    const std::string blanks(kWorkWidth, ' ');
     for (int row = first; row <= last; ++row) {
         ui::GoTo(1, row);
-        for (int k = 0; k < 78; ++k) ui::WriteChar(' ');
+        ui::WriteNoScroll(blanks);
     }
 }
 
@@ -167,6 +172,8 @@ bool OpenArchiveScreen(Screen& s, bool ask) {
         PString<80> indexPath;
         const int status = OpenArchive(shell::settings.archivePath, s.indexName, s.lastRecord, indexPath);
         if (status == indexstatus::kOpen) {
+            // Listed as it stands, so the technician sees what is there.
+            if (indexState.damaged) ShowDamaged(kLabelSet);
             s.pageStart = 0;
             LoadAndDraw(s);
             break;
@@ -191,6 +198,7 @@ void ShowSerial(Screen& s, std::string_view serialNumber, bool fromRadio = false
     PString<12> name;
     if (FindSerial(serialNumber, record, name) == 0) {
         s.fileName = name;
+        if (s.serial) *s.serial = serialNumber.substr(0, 10);
         s.pageStart = record;
         LoadAndDraw(s);
     } else {
@@ -301,14 +309,15 @@ void HandleKey(Screen& s, uint8_t key, bool fromSerialEntry) {
             break;
         case ui::key::F8:
             if (fromSerialEntry) {
-                ui::ShowStatus(kNotAValidEntry);
+                ui::ShowStatus(kNotValidEntry);
                 ui::Beep();
                 break;
             }
             if (s.current - kFirstSlot < s.entriesOnPage &&
-                ReadRecordFileName(s.pageStart + (s.current - kFirstSlot), s.fileName) == 0)
+                ReadRecordFileName(s.pageStart + (s.current - kFirstSlot), s.fileName) == 0) {
+                if (s.serial) *s.serial = s.page[s.current - kFirstSlot].serial;
                 ui::lastKeyCode = ui::key::Leave;
-            else
+            } else
                 ui::Beep();
             break;
         case ui::key::F10:
@@ -322,7 +331,7 @@ void HandleKey(Screen& s, uint8_t key, bool fromSerialEntry) {
             ui::Beep();
             break;
         default:
-            ui::ShowStatus(kNotAValidEntry);
+            ui::ShowStatus(kNotValidEntry);
             ui::Beep();
             break;
     }
@@ -334,8 +343,8 @@ void ShowNoMemory(int labelSet) {
     ui::ShowMessageBox("You Do Not Have Enough Memory", "To Run This Application", "", "", 0, labelSet);
 }
 
-void SelectRadioFromArchive(PString<12>& fileName, std::string_view indexName) {
-    Screen s{fileName, fileName, indexName, {}};
+void SelectRadioFromArchive(PString<12>& fileName, std::string_view indexName, PString<10>* serial) {
+    Screen s{fileName, fileName, serial, indexName, {}};
     ui::NormalColour();
     ui::GoTo(30, 3);
     ui::Write("RADIO SERIAL NUMBERS");

@@ -81,6 +81,20 @@ bool AcceptFileSize(long size) {
     return true;
 }
 
+// A data file that another radio's record names (a damaged or edited
+// index) holds another codeplug: it is refused before anything in memory
+// changes, with both serial numbers.
+bool HoldsSerial(const uint8_t* image, const PString<10>& recordSerial) {
+    const std::string_view inFile(reinterpret_cast<const char*>(image) + codeplug::off::kSerial,
+                                  codeplug::off::kSerialLength);
+    if (archive::SameFileName(inFile, recordSerial.view())) return true;
+    std::string shown;
+    for (char c : TrimRight(inFile)) shown += (static_cast<uint8_t>(c) < 0x20 || static_cast<uint8_t>(c) >= 0x7F) ? '.' : c;
+    ui::ShowMessageBox(FileLine(" holds S/N " + shown), Str41("Not " + std::string(TrimRight(recordSerial.view())) + " As Its Record Says."),
+                       "Operation Was Aborted", "Consult Manual.", ui::boxtype::Continue, kGetLabelSet);
+    return false;
+}
+
 }  // namespace
 
 void GetFlow(int labelSet) {
@@ -90,7 +104,8 @@ void GetFlow(int labelSet) {
     st.errorWord = 0;
     if (ConfirmUnsavedChanges(kGetLabelSet)) {
         st.fileName = kPlaceholderFileName;
-        archive::SelectRadioFromArchive(st.fileName, st.indexFileName.view());
+        PString<10> recordSerial;
+        archive::SelectRadioFromArchive(st.fileName, st.indexFileName.view(), &recordSerial);
         if (!StillPlaceholder()) {
             ShowFile(false);
             if (!archive::IsPlainDosName(st.fileName.view())) {
@@ -103,7 +118,7 @@ void GetFlow(int labelSet) {
                 if (archive::ReadDataFile(st.dataFilePath, st.image, size) != archive::readresult::kRead) {
                     ui::ShowMessageBox(FileLine(" was not found."), ui::kOperationWasAborted,
                                        "Consult Manual.", "", ui::boxtype::Continue, kGetLabelSet);
-                } else if (AcceptFileSize(size)) {
+                } else if (AcceptFileSize(size) && HoldsSerial(st.image, recordSerial)) {
                     ui::ShowStatus(true, false, kDecodingMessage);
                     serial::identity.radioSoftware.Clear();
                     AcceptCodeplug(st.image, st.errorWord);
@@ -135,9 +150,16 @@ void SaveFlow(uint8_t* image, int labelSet) {
                 st.fileName = kPlaceholderFileName;
                 // The save writes the data file (the archive pass keeping
                 // the previous generation) before the record that names it.
-                archive::SaveToArchive(pass, st.imageSize, st.fileName, st.indexFileName.view(), image);
+                const int result =
+                    archive::SaveToArchive(pass, st.imageSize, st.fileName, st.indexFileName.view(), image);
                 if (StillPlaceholder()) {
-                    pass = 2;
+                    // A data file that could not be written on the archive
+                    // pass is when the backup matters most: it still follows
+                    // on a fixed disk.
+                    const bool failedWrite = result == archive::saveresult::kNotWritten;
+                    if (!(pass == 0 && failedWrite) ||
+                        !archive::IsFixedDisk(archive::DriveOfPath(shell::settings.archivePath.view())))
+                        pass = 2;
                 } else {
                     ShowFile(backup);
                     ui::ShowStatus(0);

@@ -8,6 +8,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -21,6 +22,8 @@ namespace {
 
 constexpr int kFirstHandle = 5;  // 0-4 are the DOS standard devices
 constexpr int kMaxHandles = 20;
+// The host name ending of the files written beside their target.
+constexpr std::string_view kTemporarySuffix = ".qx71-new";
 
 // Files the program ships beside itself; a read finds them in the installed
 // program folder when the current drive has no copy.
@@ -90,6 +93,8 @@ struct DosFs::Impl {
     };
     std::map<char, Drive> drives;
     int fds[kMaxHandles];
+    std::string names[kMaxHandles];  // the last component of each open file
+    std::vector<Fault> faults;
     std::vector<std::string> programFolders;
     std::string removeDir;
 
@@ -101,10 +106,29 @@ struct DosFs::Impl {
         if (i < 0 || i >= kMaxHandles || fds[i] < 0) return nullptr;
         return &fds[i];
     }
-    int Adopt(int fd) {
+    std::string& NameOf(int handle) { return names[handle - kFirstHandle]; }
+    // The injected fault for this operation on this host file, if its turn
+    // has come.
+    std::optional<Fault> TakeFault(Fault::Op op, const std::string& host) {
+        const auto slash = host.rfind('/');
+        const std::string name = slash == std::string::npos ? host : host.substr(slash + 1);
+        for (auto it = faults.begin(); it != faults.end(); ++it) {
+            if (it->op != op || !SameIgnoringCase(it->name, name)) continue;
+            if (it->skip > 0) {
+                --it->skip;
+                return std::nullopt;
+            }
+            Fault f = *it;
+            faults.erase(it);
+            return f;
+        }
+        return std::nullopt;
+    }
+    int Adopt(int fd, const std::string& host = {}) {
         for (int i = 0; i < kMaxHandles; ++i) {
             if (fds[i] < 0) {
                 fds[i] = fd;
+                names[i] = host;
                 return i + kFirstHandle;
             }
         }
@@ -202,19 +226,21 @@ int DosFs::Open(std::string_view dosPath, Mode mode) {
         if (auto p = FindProgramFile(dosPath)) host = p;
     }
     if (IsDirectory(*host)) return -doserr::AccessDenied;
+    if (auto f = impl_->TakeFault(Fault::Op::Open, *host)) return -f->error;
     const int flags = mode == Mode::Read ? O_RDONLY : mode == Mode::Write ? O_WRONLY : O_RDWR;
     const int fd = open(host->c_str(), flags | O_CLOEXEC);
     if (fd < 0) return -DosErrorOf(errno, IsDirectory(ParentOf(*host)));
-    return impl_->Adopt(fd);
+    return impl_->Adopt(fd, *host);
 }
 
 int DosFs::Create(std::string_view dosPath) {
     auto host = HostPath(dosPath);
     if (!host) return -doserr::PathNotFound;
     if (IsDirectory(*host)) return -doserr::AccessDenied;
+    if (auto f = impl_->TakeFault(Fault::Op::Create, *host)) return -f->error;
     const int fd = open(host->c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) return -DosErrorOf(errno, IsDirectory(ParentOf(*host)));
-    return impl_->Adopt(fd);
+    return impl_->Adopt(fd, *host);
 }
 
 int DosFs::Read(int handle, void* buf, int n) {
@@ -239,6 +265,10 @@ int DosFs::Write(int handle, const void* buf, int n) {
     int* fd = impl_->Slot(handle);
     if (!fd) return -doserr::InvalidHandle;
     if (n <= 0) return 0;
+    if (auto f = impl_->TakeFault(Fault::Op::Write, impl_->NameOf(handle))) {
+        if (f->error != 0) return -f->error;
+        n = std::max(0, n - f->shortBy);
+    }
     int total = 0;
     const auto* p = static_cast<const uint8_t*>(buf);
     while (total < n) {
@@ -328,21 +358,13 @@ int SetRangeLock(int fd, short type, long offset, long length) {
 
 }  // namespace
 
-int DosFs::Lock(int handle, long offset, long length, int waitMilliseconds) {
+int DosFs::Lock(int handle, long offset, long length) {
     int* fd = impl_->Slot(handle);
     if (!fd) return -doserr::InvalidHandle;
     if (offset < 0 || length <= 0) return -doserr::AccessDenied;
-    struct timespec start {};
-    clock_gettime(CLOCK_MONOTONIC, &start);
     for (;;) {
         if (SetRangeLock(*fd, F_WRLCK, offset, length) == 0) return 0;
-        if (errno != EAGAIN && errno != EACCES && errno != EINTR) return -doserr::LockViolation;
-        struct timespec now {};
-        clock_gettime(CLOCK_MONOTONIC, &now);
-        const long waited = (now.tv_sec - start.tv_sec) * 1000L + (now.tv_nsec - start.tv_nsec) / 1000000L;
-        if (waited >= waitMilliseconds) return -doserr::LockViolation;
-        struct timespec pause {0, 5 * 1000000L};
-        nanosleep(&pause, nullptr);
+        if (errno != EINTR) return -doserr::LockViolation;
     }
 }
 
@@ -413,7 +435,7 @@ int DosFs::WriteFileAtomic(std::string_view dosPath, const std::vector<uint8_t>&
     const std::string dir = ParentOf(*host);
     if (!IsDirectory(dir)) return -doserr::PathNotFound;
     if (IsDirectory(*host)) return -doserr::AccessDenied;
-    const std::string temp = *host + ".qx71-new";
+    const std::string temp = *host + std::string(kTemporarySuffix);
     const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) return -DosErrorOf(errno, true);
     std::size_t done = 0;
@@ -442,10 +464,93 @@ int DosFs::WriteFileAtomic(std::string_view dosPath, const std::vector<uint8_t>&
     return 0;
 }
 
+bool DosFs::IsLeftoverTemporary(std::string_view hostName) {
+    return hostName.size() > kTemporarySuffix.size() &&
+           hostName.substr(hostName.size() - kTemporarySuffix.size()) == kTemporarySuffix;
+}
+
+int DosFs::CreateFileExclusive(std::string_view dosPath, const std::vector<uint8_t>& bytes) {
+    auto host = HostPath(dosPath);
+    if (!host) return -doserr::PathNotFound;
+    const std::string dir = ParentOf(*host);
+    if (!IsDirectory(dir)) return -doserr::PathNotFound;
+    struct stat st {};
+    if (lstat(host->c_str(), &st) == 0) return -doserr::FileExists;
+    if (auto f = impl_->TakeFault(Fault::Op::Create, *host)) return -f->error;
+    // Each program its own temporary name, so two benches creating at once
+    // never write into one file.
+    const std::string temp = *host + "." + std::to_string(getpid()) + std::string(kTemporarySuffix);
+    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return -DosErrorOf(errno, true);
+    std::size_t done = 0;
+    int error = 0;
+    while (done < bytes.size()) {
+        const ssize_t put = write(fd, bytes.data() + done, bytes.size() - done);
+        if (put < 0) {
+            if (errno == EINTR) continue;
+            error = errno == ENOSPC || errno == EDQUOT ? doserr::DiskFull : doserr::WriteFault;
+            break;
+        }
+        done += static_cast<std::size_t>(put);
+    }
+    if (!error && fsync(fd) != 0) error = doserr::WriteFault;
+    if (close(fd) != 0 && !error) error = doserr::WriteFault;
+    if (!error && link(temp.c_str(), host->c_str()) != 0) {
+        if (errno == EEXIST) {
+            error = doserr::FileExists;
+        } else if (errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS) {
+            // A share without hard links: the file is made in place, still
+            // only where there is none.
+            const int nfd = open(host->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (nfd < 0) {
+                error = errno == EEXIST ? doserr::FileExists : DosErrorOf(errno, true);
+            } else {
+                const bool whole = write(nfd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
+                                   fsync(nfd) == 0;
+                if (close(nfd) != 0 || !whole) {
+                    unlink(host->c_str());
+                    error = doserr::WriteFault;
+                }
+            }
+        } else {
+            error = DosErrorOf(errno, true);
+        }
+    }
+    unlink(temp.c_str());
+    if (error) return -error;
+    const int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        fsync(dfd);
+        close(dfd);
+    }
+    return 0;
+}
+
+std::vector<std::string> DosFs::FileNames(std::string_view dosFolder) const {
+    std::vector<std::string> out;
+    auto host = HostPath(dosFolder.empty() ? std::string_view("\\") : dosFolder);
+    if (!host || !IsDirectory(*host)) return out;
+    DIR* d = opendir(host->c_str());
+    if (!d) return out;
+    while (struct dirent* e = readdir(d)) {
+        const std::string name = e->d_name;
+        if (name == "." || name == "..") continue;
+        if (IsRegularFile(*host + "/" + name)) out.push_back(name);
+    }
+    closedir(d);
+    return out;
+}
+
+void DosFs::InjectFault(Fault fault) { impl_->faults.push_back(std::move(fault)); }
+
 std::optional<uint64_t> DosFs::FreeBytes(int drive) const {
     const int index = drive == 0 ? currentDrive_ : drive - 1;
     auto it = impl_->drives.find(static_cast<char>('A' + index));
     if (it == impl_->drives.end()) return std::nullopt;
+    if (auto f = impl_->TakeFault(Fault::Op::FreeSpace, std::string(1, it->first))) {
+        if (f->error != 0) return std::nullopt;
+        return f->freeBytes;
+    }
     struct statvfs vfs {};
     if (statvfs(it->second.hostDir.c_str(), &vfs) != 0) return std::nullopt;
     return static_cast<uint64_t>(vfs.f_bavail) * static_cast<uint64_t>(vfs.f_frsize);

@@ -16,6 +16,7 @@ namespace doserr {
 constexpr int FileNotFound = 2, PathNotFound = 3, TooManyOpen = 4, AccessDenied = 5;
 constexpr int InvalidHandle = 6, InvalidDrive = 15, WriteFault = 29, ReadFault = 30;
 constexpr int LockViolation = 33;
+constexpr int FileExists = 80;
 constexpr int DiskFull = 39;  // not a DOS 2 code; used for a full disk on write
 }  // namespace doserr
 
@@ -53,10 +54,11 @@ public:
     int Commit(int handle);
     // DOS lock and unlock of a byte range of an open file, an advisory lock
     // that every program sharing the folder sees (a network drive passes it
-    // on to the file server).  A range another program holds is waited for
-    // up to waitMilliseconds of real time, then -LockViolation.  The handle
-    // must be open for writing.  Closing the handle releases its locks.
-    int Lock(int handle, long offset, long length, int waitMilliseconds);
+    // on to the file server).  As DOS does, a range another program holds
+    // is refused at once with -LockViolation: the caller waits on the
+    // program's clock and tries again.  The handle must be open for
+    // writing.  Closing the handle releases its locks.
+    int Lock(int handle, long offset, long length);
     int Unlock(int handle, long offset, long length);
     int Delete(std::string_view dosPath);
     bool FileExists(std::string_view dosPath) const;
@@ -67,6 +69,33 @@ public:
     // flushes it and renames it over, so a crash never leaves half a file.
     int ReadWholeFile(std::string_view dosPath, std::vector<uint8_t>& out) const;
     int WriteFileAtomic(std::string_view dosPath, const std::vector<uint8_t>& bytes);
+    // A new file with these bytes, only where no file of that name exists:
+    // written and flushed beside it, then linked into place, so another
+    // program sees no file or the whole one.  -FileExists when there is
+    // one already (it is left as it is).
+    int CreateFileExclusive(std::string_view dosPath, const std::vector<uint8_t>& bytes);
+    // The names of the plain files in a DOS folder ("" = the drive's root).
+    std::vector<std::string> FileNames(std::string_view dosFolder) const;
+    // Host files that WriteFileAtomic and CreateFileExclusive leave beside
+    // their target when the program is stopped in the middle: true for
+    // such a name.
+    static bool IsLeftoverTemporary(std::string_view hostName);
+
+    // Faults for tests, in the file layer itself: the next `skip`+1-th
+    // operation of the kind on a file whose name (the last component, any
+    // case) is `name` fails with the DOS error, or, for a write, puts only
+    // `shortBy` bytes fewer than asked and reports that count, as DOS does
+    // on a full disk.  FreeSpace faults name the drive letter ("C"): the
+    // drive is not ready (error set) or has `freeBytes` free.
+    struct Fault {
+        enum class Op { Open, Create, Write, FreeSpace } op = Op::Open;
+        std::string name;
+        int error = 0;
+        int shortBy = 0;
+        int skip = 0;
+        uint64_t freeBytes = 0;
+    };
+    void InjectFault(Fault fault);
 
     // Free space on a drive (0 = default drive, 1 = A:, ...), from the host.
     std::optional<uint64_t> FreeBytes(int drive) const;

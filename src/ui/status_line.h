@@ -36,7 +36,14 @@ constexpr int kHelpFileNotFound = 9;  // "Help File Not Found."
 constexpr int kValueOutOfRange = 16;  // "Value Out Of Range."
 constexpr int kNotValidEntry = 20;    // "Not A Valid Entry."
 constexpr int kNoHelp = 24;           // "No HELP Available."
+constexpr int kReadingFromArchive = 25;  // "Reading Codeplug From Archive Disk."
+constexpr int kSavingToArchive = 26;     // "Saving Data To Archive Disk."
 constexpr int kPathDoesNotExist = 27; // "Path Does Not Exist."
+constexpr int kArchiveFileNotFound = 28;  // "Archive File Not Found."
+constexpr int kSerialNotInArchive = 29;   // "S/N Not In Archive."
+constexpr int kSerialInArchive = 30;      // "S/N Already In Archive."
+constexpr int kArchiveUpdated = 31;       // "Archive Updated OK."
+constexpr int kArchiveNotUpdated = 32;    // "Archive NOT Updated."
 constexpr int kRadioOk = 33;          // "Radio Communications OK."
 constexpr int kPrinting = 40;         // "Printing. Please Wait."
 constexpr int kPrinterNotReady = 43;  // "Printer Not Ready."
@@ -48,8 +55,12 @@ constexpr int kSelectFunctionKey = 1;  // "Select Function Key F1 - F10."
 constexpr int kReturnToMenu = 2;       // "Press F10 To Return To Previous Menu."
 constexpr int kF10ToAbort = 4;         // "Press F10 To Abort."
 constexpr int kArrowsToEnable = 5;     // "Use UP / DOWN Arrows To Enable."
+constexpr int kPleaseWait = 10;        // "Please Wait."
 constexpr int kEnterValue = 11;        // "Enter Value."
+constexpr int kEnterPathName = 13;     // "Enter Path Name."
+constexpr int kEnterSerial = 16;       // "Enter Radio Serial Number Directly."
 constexpr int kHelpPaging = 33;        // "Use PgUp / PgDn To View Help." ...
+constexpr int kEnterCustomer = 57;     // "Enter OPTIONAL Customer Name or ID;" ...
 }  // namespace prompt
 
 struct MessageText {

@@ -176,7 +176,7 @@ sweep "radio image during PROGRAM" radio_setup radio_check "$work/radio_program.
 # updated, the data file replaced with the previous one kept as the "B"
 # generation).  Killed anywhere, both folders still open as archives, every
 # radio saved earlier is still there, and every record's data file is a
-# whole codeplug image.
+# whole codeplug image; saved again, the radio is listed.
 CODEPLUG=$BUILD/tools/qx71-codeplug
 need_built "$CODEPLUG"
 cat >"$work/archive_first.qxs" <<'EOF'
@@ -252,7 +252,9 @@ archive_check() {
       cat "$work/check.out"
       return 1
     }
-    for s in "$@"; do grep -q "$s" "$work/check.out" || { echo "$dir: $s is missing"; return 1; }; done
+    # A listed record's line starts with its serial number (records past
+    # the count are only reported, further down).
+    for s in "$@"; do grep -q "^$s " "$work/check.out" || { echo "$dir: $s is missing"; return 1; }; done
   done
 }
 archive_setup
@@ -267,9 +269,24 @@ archive_setup
    --com1 sim@2:SIM0000001 --drive D=BACK >/dev/null 2>&1) || fail "the second SAVE of a radio failed"
 archive_check SIM0000001 || fail "the second SAVE of a radio left an archive that does not check"
 archive_earlier_check() { archive_check SIM0000001; }
-sweep "archive SAVE of a new radio" archive_setup archive_earlier_check "$work/archive_again.qxs" \
+# resave_check SERIAL: after the kill the technician saves the radio again;
+# the save must end with "Archive Updated OK." (the script waits for it),
+# GET must then list the radio in both folders, and nothing the killed
+# save left half-made may remain.
+resave_check() {
+  (cd "$work/bench" && "$QX71" --script "$work/archive_again.qxs" --virtual-time \
+     --com1 "sim@2:$1" --drive D=BACK >/dev/null 2>&1) || { echo "the save after the kill failed"; return 1; }
+  archive_check SIM0000001 "$1" || return 1
+  if ls "$work/bench/ARCH" "$work/bench/BACK" | grep -E '^~|qx71-new$'; then
+    echo "temporary files left after the next save"
+    return 1
+  fi
+}
+new_radio_check() { archive_earlier_check && resave_check SIM0000002; }
+again_check() { archive_earlier_check && resave_check SIM0000001; }
+sweep "archive SAVE of a new radio" archive_setup new_radio_check "$work/archive_again.qxs" \
   --com1 sim@2:SIM0000002 --drive D=BACK
-sweep "archive SAVE of a radio again" archive_setup archive_earlier_check "$work/archive_again.qxs" \
+sweep "archive SAVE of a radio again" archive_setup again_check "$work/archive_again.qxs" \
   --com1 sim@2:SIM0000001 --drive D=BACK
 
 echo "$E2E_NAME: ok ($points points)"

@@ -89,8 +89,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     }
     auto& pc = platform::Pc();
     pc.keyboard = std::make_unique<platform::QueueKeyboard>(pc.clock.get());
-    // A screen that waits for more: leave it.
-    Keys().SetStarvedHook([] { Keys().PushExtended(platform::scan::F10); });
+    // A screen that waits for more: leave it (a box first takes F2).
+    Keys().SetStarvedHook([] {
+        Keys().PushExtended(platform::scan::F1 + 1);
+        Keys().PushExtended(platform::scan::F10);
+    });
     pc.memory = std::make_unique<platform::MemoryPool>();
     pc.video.Reset();
     ui::ResetUi();

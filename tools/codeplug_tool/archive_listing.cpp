@@ -12,11 +12,8 @@
 #include "archive/dbf_index.h"
 #include "codeplug/image.h"
 #include "codeplug/records.h"
-#include "platform/clock.h"
 #include "platform/dosfs.h"
-#include "platform/keyboard.h"
 #include "platform/machine.h"
-#include "platform/memory.h"
 #include "tools/codeplug_tool/codeplug_tool.h"
 #include "tools/codeplug_tool/document.h"
 
@@ -30,16 +27,14 @@ std::string Trim(std::string_view s) {
     return std::string(s);
 }
 
-// The program's PC with the folder as drive C: (names matched without
-// regard to case, nothing outside the folder reached), no terminal.
+// Only the program's files, with the folder as drive C: (names matched
+// without regard to case, nothing outside the folder reached): the
+// archive's own code needs no screen, keyboard or clock.
 void InstallFolderMachine(const std::string& folder) {
     auto m = std::make_unique<platform::Machine>();
-    m->clock = std::make_unique<platform::RealClock>();
-    m->keyboard = std::make_unique<platform::QueueKeyboard>(m->clock.get());
     m->fs = std::make_unique<platform::DosFs>();
     m->fs->MapDrive('C', folder);
     m->fs->SetCurrentDrive(2);
-    m->memory = std::make_unique<platform::MemoryPool>();
     platform::InstallMachine(std::move(m));
 }
 
@@ -136,6 +131,15 @@ int ListArchive(const std::string& folder, bool check, std::ostream& out, std::o
             }
         }
         first += static_cast<uint32_t>(n);
+    }
+    // Records past the count are not in the archive (GET does not list
+    // them); the next save adopts the ones whose data file is whole, or
+    // writes the next new radio over them.
+    for (const archive::UncountedRecord& u : archive::UncountedRecords()) {
+        const std::string who = "record " + std::to_string(u.record + 1) + " (" +
+                                PrintableText(Trim(u.entry.serial.view())) + "): ";
+        report.push_back(who + (u.adoptable ? "past the record count; the next save counts it"
+                                            : "past the record count, without its data file; not in the archive"));
     }
     archive::CloseIndex();
     if (!check) return kExitOk;

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -16,6 +17,7 @@
 #include "archive_fixture.h"
 #include "codeplug/image.h"
 #include "codeplug/records.h"
+#include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "settings/settings.h"
@@ -45,6 +47,16 @@ int RunBench(int bench, const std::string& folder, int startPipe) {
     codeplug::ResetCodeplugGlobals();
     archive::indexState.Reset();
     auto* keys = dynamic_cast<platform::QueueKeyboard*>(platform::Pc().keyboard.get());
+    // The other bench works in real time: program time passes with it (at
+    // most 5 ms a step, so the screen's pauses cost little), and a wait
+    // for the lock is a wait the other bench can end.
+    platform::Clock& clock = *platform::Pc().clock;
+    uint64_t last = clock.NowMicros();
+    clock.AddTimeListener([&clock, &last] {
+        const uint64_t now = clock.NowMicros();
+        if (now > last) usleep(static_cast<useconds_t>(std::min<uint64_t>(now - last, 5000)));
+        last = now;
+    });
     char go = 0;
     if (read(startPipe, &go, 1) != 1) return 100;
     const std::vector<uint8_t> image(codeplug::kImageBufferSize, static_cast<uint8_t>(bench));

@@ -5,11 +5,13 @@
 
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "archive/data_file.h"
 #include "archive/dbf_index.h"
 #include "archive_fixture.h"
+#include "platform/dosfs.h"
 #include "platform/machine.h"
 #include "ui/pstring.h"
 #include "ui/status_line.h"
@@ -315,6 +317,52 @@ private:
     rlimit old_{};
 };
 
+// Each write of an append or an update that the disk refuses (an error,
+// or a short count as on a full disk) ends the operation with its console
+// line at the cursor, and leaves what was not yet written as it was.
+TEST_F(Index, EachRefusedWriteSaysWhichPartWasNotUpdated) {
+    struct Case {
+        const char* name;
+        bool append;
+        int skip;  // writes that go through first
+        int error;
+        int shortBy;
+        int rc;
+        const char* line;
+        uint32_t count;  // the header's count afterwards
+    } cases[] = {
+        {"append: the record", true, 0, platform::doserr::WriteFault, 0, 1, "Record was not added!!!!!", 2},
+        {"append: the count", true, 1, platform::doserr::WriteFault, 0, 2, "Header Not Updated!!!!!", 2},
+        {"update: the model", false, 0, platform::doserr::DiskFull, 0, 1, "Model Number field not updated!!!!!", 2},
+        {"update: the date", false, 1, 0, 3, 1, "Date Field not updated!!!!!", 2},
+        {"update: the customer", false, 2, platform::doserr::WriteFault, 0, 1, "Customer field not updated!!!!!", 2},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(Host("QX71M.DBF"));
+        MakeIndex(2);
+        int32_t last = 0;
+        ASSERT_EQ(Open("", last), archive::indexstatus::kOpen);
+        const Bytes before = Get("QX71M.DBF");
+        platform::Pc().video.SetCursor(15, 0);
+        platform::Pc().fs->InjectFault({platform::DosFs::Fault::Op::Write, "QX71M.DBF", c.error, c.shortBy, c.skip});
+        if (c.append) {
+            archive::IndexEntry e = Entry("SIM0000009");
+            EXPECT_EQ(archive::AppendRecord(e), c.rc) << c.name;
+        } else {
+            EXPECT_EQ(archive::UpdateRecord(1, "NEWMODEL", "20240101", "NEWCUSTOMER"), c.rc) << c.name;
+        }
+        EXPECT_EQ(ScreenRow(16).substr(0, std::strlen(c.line)), c.line) << c.name;
+        archive::CloseIndex();
+        const Bytes after = Get("QX71M.DBF");
+        EXPECT_EQ(Count(after), c.count) << c.name;
+        if (!c.append && c.skip == 0) EXPECT_EQ(after, before) << c.name;
+        // What the readers see: the two radios, never a third.
+        ASSERT_EQ(Open("", last), archive::indexstatus::kOpen) << c.name;
+        EXPECT_EQ(last, 1) << c.name;
+        archive::CloseIndex();
+    }
+}
+
 TEST_F(Index, AFailedAppendLeavesTheCountAndSaysSoAtTheCursor) {
     MakeIndex(2);
     int32_t last = 0;
@@ -338,10 +386,40 @@ TEST_F(Index, AFailedAppendLeavesTheCountAndSaysSoAtTheCursor) {
     EXPECT_EQ(last, 1);
 }
 
-TEST_F(Index, ACreationThatFailsSaysWhyOnTheConsole) {
+// Creation makes only a missing index: another bench's index is never
+// truncated, and a failure names its DOS error for the screen's box
+// instead of writing over the screen.
+TEST_F(Index, CreationMakesOnlyAMissingIndexAndNamesItsError) {
+    ASSERT_EQ(archive::CreateIndex("C:\\QX71M.DBF"), 0);
+    int32_t last = 0;
+    ASSERT_EQ(Open("", last), archive::indexstatus::kEmpty);
+    archive::IndexEntry e;
+    e.serial = "SER0000001";
+    e.date = "07-04-1990";
+    ASSERT_EQ(archive::AppendRecord(e), 0);
+    archive::CloseIndex();
+    const Bytes before = Get("QX71M.DBF");
     platform::Pc().video.SetCursor(10, 0);
-    EXPECT_EQ(archive::CreateIndex("C:\\NOWHERE\\QX71M.DBF"), 1);
-    EXPECT_EQ(ScreenRow(11).substr(0, 31), "File not created Path not found");
+    struct Case {
+        const char* path;
+        int rc;
+        int dosError;
+    } cases[] = {
+        {"C:\\QX71M.DBF", 1, platform::doserr::FileExists},
+        {"C:\\NOWHERE\\QX71M.DBF", 1, platform::doserr::PathNotFound},
+        {"C:\\NEW.DBF", 0, 0},
+    };
+    for (const Case& c : cases) {
+        int dosError = -1;
+        EXPECT_EQ(archive::CreateIndex(c.path, &dosError), c.rc) << c.path;
+        EXPECT_EQ(dosError, c.dosError) << c.path;
+    }
+    EXPECT_EQ(Get("QX71M.DBF"), before);
+    EXPECT_EQ(Get("NEW.DBF").size(), 194u);
+    EXPECT_EQ(ScreenRow(11), std::string(80, ' '));
+    // Nothing of the creation is left beside the index.
+    for (const auto& entry : std::filesystem::directory_iterator(root_))
+        EXPECT_FALSE(platform::DosFs::IsLeftoverTemporary(entry.path().filename().string())) << entry.path();
 }
 
 }  // namespace
@@ -408,6 +486,49 @@ TEST_F(PageFreshness, OwnChangesShowAtOnceAndAnotherBenchsWithinASecond) {
     // And a page read again at once after opening shows the file as it is.
     ASSERT_EQ(archive::ReadIndexPage(1, page), 2);
     EXPECT_EQ(page[0].customer.view(), "MINE           ");
+}
+
+}  // namespace
+
+namespace {
+
+using namespace archive_test;
+
+class Uncounted : public ArchiveFixture {};
+
+// A record past the header's count is not there for any reader: not on
+// the last page, not found by serial number; it is reported as uncounted,
+// adoptable only with its own whole data file.
+TEST_F(Uncounted, ARecordPastTheCountIsNotThereForAnyReader) {
+    std::vector<std::string> records;
+    for (int k = 0; k < 42; ++k) {
+        char s[11];
+        std::snprintf(s, sizeof s, "SER%07d", k);
+        records.push_back(RecordBody(s, "K71R5WJN1C", archive::DataFileName(s).str(), "19900704", ""));
+    }
+    Put("QX71M.DBF", DbfTable({{"SERIAL", 'C', 10}, {"MODEL", 'C', 16}, {"FILENAME", 'C', 12}, {"DATEPGM", 'D', 8},
+                               {"CUSTOMER", 'C', 15}},
+                              records, 41, false));
+    Put("ASER0000.041", Bytes(2560, 0));
+    uint32_t count = 0;
+    ASSERT_EQ(archive::OpenIndex("C:\\QX71M.DBF", count), archive::indexstatus::kOpen);
+    EXPECT_EQ(count, 41u);
+    archive::IndexEntry page[archive::kPageEntries];
+    EXPECT_EQ(archive::ReadIndexPage(40, page), 1);
+    EXPECT_EQ(archive::ReadIndexPage(41, page), 0);
+    int32_t record = -1;
+    PString<12> name;
+    EXPECT_EQ(archive::FindSerial("SER0000041", record, name), 1);
+    EXPECT_EQ(archive::FindSerial("SER0000040", record, name), 0);
+    auto uncounted = archive::UncountedRecords();
+    ASSERT_EQ(uncounted.size(), 1u);
+    EXPECT_EQ(uncounted[0].record, 41);
+    EXPECT_TRUE(uncounted[0].adoptable);
+    // A data file of another size is no whole image: not adopted.
+    Put("ASER0000.041", Bytes(2400, 0));
+    uncounted = archive::UncountedRecords();
+    ASSERT_EQ(uncounted.size(), 1u);
+    EXPECT_FALSE(uncounted[0].adoptable);
 }
 
 }  // namespace

@@ -151,3 +151,34 @@ TEST_F(ArchiveListingTest, Refusals) {
 }
 
 }  // namespace
+
+namespace {
+
+// Records past the index's count (a save stopped before the count) are not
+// listed; the check says what the next save will do with each.
+TEST_F(ArchiveListingTest, RecordsPastTheCountAreReportedNotListed) {
+    MakeIndex({{"7760001234", "K84R5WJP6C      ", "12-22-2026", "ACME TAXI      "},
+               {"7760005678", "K84R5WJP6C      ", "01-02-2025", "               "},
+               {"7760009999", "K71R5WJN1C      ", "07-04-1990", "               "}});
+    WriteFile("A7760001.234", Factory("7760001234"));
+    WriteFile("A7760005.678", Factory("7760005678"));
+    {
+        // The count says 1: records 2 and 3 are past it; only record 2 has
+        // its data file.
+        std::fstream f(dir_ + "/QX71M.DBF", std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(4);
+        f.put(1);
+    }
+    const ToolRun check = Tool({"archive", dir_, "--check"});
+    EXPECT_EQ(check.status, 0) << check.out << check.err;
+    EXPECT_NE(check.out.find(", 1 record\n"), std::string::npos) << check.out;
+    EXPECT_EQ(check.out.find("\n7760005678 "), std::string::npos) << check.out;
+    EXPECT_NE(check.out.find("record 2 (7760005678): past the record count; the next save counts it"),
+              std::string::npos)
+        << check.out;
+    EXPECT_NE(check.out.find("record 3 (7760009999): past the record count, without its data file"),
+              std::string::npos)
+        << check.out;
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "codeplug/records.h"
 #include "getsave/getsave_menu.h"
 #include "getsave_fixture.h"
+#include "platform/clock.h"
 #include "platform/dosfs.h"
 #include "serial/radio_identity.h"
 #include "settings/settings.h"
@@ -62,6 +64,15 @@ protected:
         }
         return out;
     }
+    // A factory codeplug of the fixture's model holding this serial number:
+    // the data file of that radio's record.
+    static std::vector<uint8_t> ImageOf(const char* serialNumber) {
+        sim::VirtualRadio radio;
+        EXPECT_EQ(radio.LoadFactory(kModelCode, serialNumber), 0);
+        std::vector<uint8_t> image(sim::kImageSize);
+        radio.StoreCodeplug(image.data());
+        return image;
+    }
     void PutFile(const std::string& dosPath, const std::vector<uint8_t>& bytes) {
         std::ofstream out(*platform::Pc().fs->HostPath(dosPath), std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -87,7 +98,7 @@ constexpr uint8_t kPgUp = 0x49, kPgDn = 0x51;
 
 TEST_F(ArchiveFlows, PagingAcross41RadiosAndGettingTheLastOne) {
     AddRadios(Numbered(41));
-    PutFile("C:\\ARCH\\ASER0000.040", RadioImage());
+    PutFile("C:\\ARCH\\ASER0000.040", ImageOf("SER0000040"));
     Get([&] {
         Ext(kPgUp);  // forward, to the page with radio 40
         Ext(kPgDn);  // back to the first page
@@ -110,9 +121,45 @@ TEST_F(ArchiveFlows, PagingAcross41RadiosAndGettingTheLastOne) {
     EXPECT_TRUE(SawAt(61, 11, "Date:  07-04-1990"));
     EXPECT_EQ(Beeps(), 2u);
     EXPECT_EQ(codeplug::globals.codeplugState, codeplug::state::kLoaded);
-    EXPECT_EQ(serial::identity.currentSerial.view(), kSerial);
+    EXPECT_EQ(serial::identity.currentSerial.view(), "SER0000040");
     EXPECT_FALSE(Saw("Error Number"));
     EXPECT_FALSE(Keys().Starved());
+}
+
+// Every page drawn, every find, F2 and "Empty Archive File" leave the
+// screen where it was: the title, its rule and the Archive Path row never
+// move up (a write into the work area's last cell would scroll it).
+TEST_F(ArchiveFlows, TheSelectionScreenNeverScrolls) {
+    AddRadios(Numbered(45));
+    ASSERT_EQ(platform::Pc().fs->MakeDirectory("C:\\EMPTY"), 0);
+    ASSERT_EQ(archive::CreateIndex("C:\\EMPTY\\QX71M.DBF"), 0);
+    Get([&] {
+        Ext(kPgUp);
+        Ext(kPgDn);
+        Keys().PushFunctionKey(6);
+        Keys().Type("SER0000044");
+        Keys().PushChar(13);
+        Keys().PushFunctionKey(2);  // another archive: an empty one, then back
+        for (int k = 0; k < 7; ++k) Ext(0x53);  // Del
+        Keys().Type("C:\\EMPTY");
+        Keys().PushChar(13);
+        for (int k = 0; k < 8; ++k) Ext(0x53);
+        Keys().Type("C:\\ARCH");
+        Keys().PushChar(13);
+        Keys().PushFunctionKey(10);
+    });
+    EXPECT_TRUE(Saw("Empty Archive File"));
+    int shown = 0;
+    for (const auto& screen : Keys().screens) {
+        for (int row = 1; row <= 25; ++row) {
+            if (screen[static_cast<std::size_t>(row - 1)].find("RADIO SERIAL NUMBERS") == std::string::npos) continue;
+            ++shown;
+            EXPECT_EQ(row, 9) << "the title moved";
+            EXPECT_EQ(screen[9].substr(30, 20), std::string(20, static_cast<char>(0xC4))) << "the rule moved";
+            EXPECT_EQ(screen[6].substr(1, 14), "Archive Path: ") << "the path row went";
+        }
+    }
+    EXPECT_GT(shown, 5);
 }
 
 TEST_F(ArchiveFlows, ExactlyFortyRadiosShowNoPageIndicator) {
@@ -128,7 +175,7 @@ TEST_F(ArchiveFlows, ExactlyFortyRadiosShowNoPageIndicator) {
 
 TEST_F(ArchiveFlows, TypedSerialNumberStartsThePageAtThatRadio) {
     AddRadios(Numbered(100));
-    PutFile("C:\\ARCH\\ASER0000.045", RadioImage());
+    PutFile("C:\\ARCH\\ASER0000.045", ImageOf("SER0000045"));
     Get([&] {
         Keys().PushFunctionKey(6);
         Keys().Type("sernone");
@@ -154,7 +201,7 @@ TEST_F(ArchiveFlows, TypedSerialNumberStartsThePageAtThatRadio) {
 
 TEST_F(ArchiveFlows, F10AfterAFoundSerialChoosesNothing) {
     AddRadios(Numbered(3));
-    PutFile("C:\\ARCH\\ASER0000.002", RadioImage());
+    PutFile("C:\\ARCH\\ASER0000.002", ImageOf("SER0000002"));
     Get([&] {
         Keys().PushFunctionKey(6);
         Keys().Type("SER0000002");
@@ -221,6 +268,7 @@ TEST_F(ArchiveFlows, BadNamesAndBadFilesLoadNothing) {
         {"no file", "AMISSING.   ", 0, "File AMISSING. was not found."},
     };
     for (const Case& c : cases) {
+        std::remove(platform::Pc().fs->HostPath("C:\\ARCH\\QX71M.DBF")->c_str());
         ASSERT_EQ(archive::CreateIndex("C:\\ARCH\\QX71M.DBF"), 0);
         // The record as another program might have left it.
         std::string record = " ";
@@ -234,7 +282,7 @@ TEST_F(ArchiveFlows, BadNamesAndBadFilesLoadNothing) {
         index.insert(index.end(), record.begin(), record.end());
         PutFile("C:\\ARCH\\QX71M.DBF", index);
         if (c.fileSize) {
-            auto image = RadioImage();
+            auto image = ImageOf("SER0000001");
             image.resize(c.fileSize);
             PutFile(std::string("C:\\ARCH\\") + "ASHORT  .", image);
         }
@@ -296,7 +344,7 @@ class LongDataFile : public ArchiveFlows {};
 
 TEST_F(LongDataFile, IsReadAsFarAsTheImageGoesAndSaysSo) {
     AddRadios({"SER0000000"});
-    auto file = RadioImage();
+    auto file = ImageOf("SER0000000");
     file.resize(3000, 0x1A);  // a copy tool's padding after the image
     PutFile("C:\\ARCH\\ASER0000.000", file);
     Get([&] {
@@ -307,6 +355,405 @@ TEST_F(LongDataFile, IsReadAsFarAsTheImageGoesAndSaysSo) {
     EXPECT_TRUE(Saw("2560 Bytes Were Read."));
     EXPECT_EQ(codeplug::globals.codeplugState, codeplug::state::kLoaded);
     EXPECT_FALSE(Saw("Error Number"));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace getsave_test;
+
+// The archive's records and files as saves cut short, damaged indexes,
+// failing disks and other benches leave them.
+class ArchiveIntegrity : public ArchiveFlows {
+protected:
+    std::vector<uint8_t> Index() const {
+        std::vector<uint8_t> b;
+        platform::Pc().fs->ReadWholeFile("C:\\ARCH\\QX71M.DBF", b);
+        return b;
+    }
+    // Records put in as bytes: `counted` of them in the header's count.
+    void PutRecords(const std::vector<std::pair<std::string, std::string>>& serialAndFile, uint32_t counted) {
+        std::vector<uint8_t> b = Index();
+        b.resize(194);
+        for (const auto& [serialNumber, file] : serialAndFile) {
+            std::string r = " ";
+            r += Pad(serialNumber, 10) + Pad("K71R5WJN1C", 16) + Pad(file, 12) + "19900704" + Pad("OLD", 15);
+            b.insert(b.end(), r.begin(), r.end());
+        }
+        b[4] = static_cast<uint8_t>(counted);
+        PutFile("C:\\ARCH\\QX71M.DBF", b);
+    }
+    static std::string Pad(std::string s, std::size_t n) {
+        s.resize(n, ' ');
+        return s;
+    }
+    // READ the radio on the line, then SAVE: F8 on the save screen, then
+    // the keys given (boxes, the backup pass), and out of the menu.
+    void ReadAndSave(std::initializer_list<int> after) {
+        Press({F2, F7, F8});
+        Press(after);
+        Press({F10});
+        getsave::GetSaveMenu(3);
+    }
+    // READ alone, out of the menu again.
+    void ReadOnly() {
+        Press({F2, F10});
+        getsave::GetSaveMenu(3);
+    }
+    void SaveOnly(std::initializer_list<int> after) {
+        Press({F7, F8});
+        Press(after);
+        Press({F10});
+        getsave::GetSaveMenu(3);
+    }
+    // The serial numbers GET lists.
+    std::vector<std::string> Listed() {
+        uint32_t count = 0;
+        EXPECT_EQ(archive::OpenIndex("C:\\ARCH\\QX71M.DBF", count), archive::indexstatus::kOpen);
+        std::vector<std::string> out;
+        archive::IndexEntry page[archive::kPageEntries];
+        for (uint32_t first = 0; first < count; first += archive::kPageEntries) {
+            const int n = archive::ReadIndexPage(static_cast<int32_t>(first), page);
+            for (int k = 0; k < n; ++k) out.push_back(std::string(TrimmedView(page[k].serial.view())));
+        }
+        archive::CloseIndex();
+        return out;
+    }
+    static std::string_view TrimmedView(std::string_view s) {
+        while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+        return s;
+    }
+};
+
+// A whole record past the count (a save stopped between the record and
+// the count): adopted when its data file is whole, else not there at all;
+// either way "Archive Updated OK." means GET lists the radio, once.
+TEST_F(ArchiveIntegrity, ARecordPastTheCountIsAdoptedOrWrittenOver) {
+    struct Case {
+        const char* name;
+        const char* uncounted;  // serial of the record past the count
+        bool dataFile;          // its data file is there, whole
+        std::vector<std::string> listed;
+        const char* lookUp;  // what the save screen said on opening
+    } cases[] = {
+        {"this radio, its file whole", kSerial, true, {kSerial}, "S/N Not In Archive."},
+        {"another radio, no file", "SIM0000009", false, {kSerial}, "S/N Not In Archive."},
+        {"another radio, its file whole", "SIM0000009", true, {"SIM0000009", kSerial}, "S/N Not In Archive."},
+    };
+    for (const Case& c : cases) {
+        std::remove(platform::Pc().fs->HostPath("C:\\ARCH\\QX71M.DBF")->c_str());
+        for (const char* f : {"ASIM0000.001", "ASIM0000.009", "BSIM0000.001"})
+            std::remove(platform::Pc().fs->HostPath(std::string("C:\\ARCH\\") + f)->c_str());
+        ASSERT_EQ(archive::CreateIndex("C:\\ARCH\\QX71M.DBF"), 0);
+        const std::string serialNumber = c.uncounted;
+        const std::string file = archive::DataFileName(serialNumber).str();
+        PutRecords({{serialNumber, file}}, 0);
+        if (c.dataFile) PutFile("C:\\ARCH\\" + file, ImageOf(c.uncounted));
+        EXPECT_TRUE(Listed().empty()) << c.name;  // not there for a reader
+
+        Keys().screens.clear();
+        ReadAndSave({F10});  // the backup pass aborted
+        EXPECT_TRUE(Saw(c.lookUp)) << c.name;
+        EXPECT_TRUE(Saw("Archive Updated OK.")) << c.name;
+        EXPECT_EQ(Listed(), c.listed) << c.name;
+        EXPECT_EQ(Index().size(), 194u + 62 * c.listed.size()) << c.name;
+    }
+}
+
+// An index that is there but will not open is never offered for creation
+// (which would replace it): a box names the error and the file stays.
+TEST_F(ArchiveIntegrity, AnIndexThatFailsToOpenIsLeftAlone) {
+    AddRadios(Numbered(3));
+    const auto before = Index();
+    platform::Pc().fs->InjectFault({platform::DosFs::Fault::Op::Open, "QX71M.DBF", platform::doserr::ReadFault});
+    Press({F2, F7});
+    Press({F2});   // the box
+    Press({F10});  // the path entry: leave
+    Press({F10});
+    getsave::GetSaveMenu(3);
+    EXPECT_TRUE(Saw("Archive File Cannot Be Opened:"));
+    EXPECT_TRUE(Saw("Disk read error"));
+    EXPECT_FALSE(Saw("Archive File Does NOT exist"));
+    EXPECT_EQ(Index(), before);
+}
+
+// A data file that cannot be written: the box says whether an old copy
+// stays, nothing of the index changes, and the backup pass still follows.
+TEST_F(ArchiveIntegrity, AFailedWriteLeavesTheIndexAndOffersTheBackup) {
+    struct Case {
+        const char* name;
+        platform::DosFs::Fault fault;
+        bool oldCopy;
+        const char* why;
+        const char* copy;
+    } cases[] = {
+        {"not created", {platform::DosFs::Fault::Op::Create, "~SIM0000.001", platform::doserr::AccessDenied}, false,
+         "File Could Not Be Created.", "The Archive Has No Copy Of It."},
+        {"a short write", {platform::DosFs::Fault::Op::Write, "~SIM0000.001", 0, 100, 3}, true, "Disk Write Failed.",
+         "The Archive Keeps Its Old Copy."},
+    };
+    for (const Case& c : cases) {
+        std::remove(platform::Pc().fs->HostPath("C:\\ARCH\\ASIM0000.001")->c_str());
+        std::remove(platform::Pc().fs->HostPath("C:\\ARCH\\QX71M.DBF")->c_str());
+        ASSERT_EQ(archive::CreateIndex("C:\\ARCH\\QX71M.DBF"), 0);
+        const auto oldImage = ImageOf(kSerial);
+        if (c.oldCopy) {
+            PutRecords({{kSerial, "ASIM0000.001"}}, 1);
+            PutFile("C:\\ARCH\\ASIM0000.001", oldImage);
+        }
+        const auto before = Index();
+        platform::Pc().fs->InjectFault(c.fault);
+        Keys().screens.clear();
+        ReadAndSave({F2, F10});  // the box; the backup pass aborted
+        EXPECT_TRUE(Saw("File ASIM0000.001 was not saved.")) << c.name;
+        EXPECT_TRUE(Saw(c.why)) << c.name;
+        EXPECT_TRUE(Saw(c.copy)) << c.name;
+        EXPECT_TRUE(Saw("FILE BACKUP PROCEDURE")) << c.name;
+        EXPECT_FALSE(Saw("Archive Updated OK.")) << c.name;
+        EXPECT_EQ(Index(), before) << c.name;
+        std::vector<uint8_t> kept;
+        const int rc = platform::Pc().fs->ReadWholeFile("C:\\ARCH\\ASIM0000.001", kept);
+        if (c.oldCopy) {
+            EXPECT_EQ(kept, oldImage) << c.name;
+        } else {
+            EXPECT_NE(rc, 0) << c.name;
+        }
+        EXPECT_FALSE(platform::Pc().fs->FileExists("C:\\ARCH\\~SIM0000.001")) << c.name;
+    }
+}
+
+// Radio 2's record names radio 1's data file: GET refuses it with both
+// serial numbers, and a SAVE of radio 2 writes nothing over radio 1's file.
+TEST_F(ArchiveIntegrity, ARecordNamingAnotherRadiosFileIsRefused) {
+    PutRecords({{kSerial, "ASIM0000.001"}, {"SIM0000002", "ASIM0000.001"}}, 2);
+    const auto radio1 = ImageOf(kSerial);
+    PutFile("C:\\ARCH\\ASIM0000.001", radio1);
+    Get([&] {
+        Keys().PushFunctionKey(6);
+        Keys().Type("SIM0000002");
+        Keys().PushChar(13);
+        Keys().PushFunctionKey(8);
+        Keys().PushFunctionKey(2);  // the box
+    });
+    EXPECT_TRUE(Saw("File ASIM0000.001 holds S/N SIM0000001"));
+    EXPECT_TRUE(Saw("Not SIM0000002 As Its Record Says."));
+    EXPECT_EQ(codeplug::globals.codeplugState, codeplug::state::kNoCodeplug);
+
+    NewRadio(kModelCode, "SIM0000002");
+    const auto before = Index();
+    Keys().screens.clear();
+    ReadAndSave({F2, F10});  // the box; the backup pass aborted
+    EXPECT_TRUE(Saw("Names File ASIM0000.001"));
+    EXPECT_TRUE(Saw("Not Its Own ASIM0000.002."));
+    std::vector<uint8_t> kept;
+    ASSERT_EQ(platform::Pc().fs->ReadWholeFile("C:\\ARCH\\ASIM0000.001", kept), 0);
+    EXPECT_EQ(kept, radio1);
+    EXPECT_FALSE(platform::Pc().fs->FileExists("C:\\ARCH\\ASIM0000.002"));
+    EXPECT_EQ(Index(), before);
+}
+
+// A header length off by one lists shifted records: GET shows them with a
+// box, and a SAVE writes nothing into that index.
+TEST_F(ArchiveIntegrity, AHeaderThatDisagreesWithItsRecordsIsNeverWritten) {
+    PutRecords({{"SER0000001", "ASER0000.001"}, {"SER0000002", "ASER0000.002"}}, 2);
+    auto b = Index();
+    b[8] = 195;
+    PutFile("C:\\ARCH\\QX71M.DBF", b);
+    Get([&] {
+        Keys().PushFunctionKey(2);   // the box
+        Keys().PushFunctionKey(10);  // leave the list
+    });
+    EXPECT_TRUE(Saw("Archive File Is Damaged: Its Header"));
+    Keys().screens.clear();
+    Press({F2, F7});
+    Press({F2});   // the box
+    Press({F10});  // the path entry: leave
+    Press({F10});
+    getsave::GetSaveMenu(3);
+    EXPECT_TRUE(Saw("Nothing Will Be Written To It."));
+    EXPECT_EQ(Index(), b);
+    EXPECT_FALSE(platform::Pc().fs->FileExists("C:\\ARCH\\ASIM0000.001"));
+}
+
+// Another bench holds the archive: the save waits on the program's clock
+// with a word on the status line, and lands when the lock is let go in
+// time, or says so and keeps the old files when it is not.
+TEST_F(ArchiveIntegrity, ASaveWaitsForAnotherBenchHoldingTheLock) {
+    struct Case {
+        const char* name;
+        uint64_t heldMicros;
+        bool lands;
+    } cases[] = {
+        {"let go after 3 s", 3000000, true},
+        {"held for a minute", 60000000, false},
+    };
+    auto& fs = *platform::Pc().fs;
+    platform::Clock& clock = *platform::Pc().clock;
+    // The other bench: its handle and when it lets go (one listener for
+    // every case).
+    struct Other {
+        int handle = -1;
+        uint64_t release = 0;
+        bool held = false;
+    } other;
+    clock.AddTimeListener([&] {
+        if (other.held && clock.NowMicros() >= other.release) {
+            fs.Unlock(other.handle, 0, archive::kIndexLockLength);
+            other.held = false;
+        }
+    });
+    for (const Case& c : cases) {
+        std::remove(fs.HostPath("C:\\ARCH\\ASIM0000.001")->c_str());
+        std::remove(fs.HostPath("C:\\ARCH\\QX71M.DBF")->c_str());
+        ASSERT_EQ(archive::CreateIndex("C:\\ARCH\\QX71M.DBF"), 0);
+        other.handle = fs.Open("C:\\ARCH\\QX71M.DBF", platform::DosFs::Mode::ReadWrite);
+        ASSERT_GE(other.handle, 0);
+        ASSERT_EQ(fs.Lock(other.handle, 0, archive::kIndexLockLength), 0);
+        ReadOnly();
+        other.release = clock.NowMicros() + c.heldMicros;
+        other.held = true;
+        Keys().screens.clear();
+        if (c.lands)
+            SaveOnly({F10});
+        else
+            SaveOnly({F2, F10});  // the box; the backup pass aborted
+        EXPECT_TRUE(Saw("Archive In Use By Another PC.")) << c.name;
+        EXPECT_EQ(Saw("Archive Updated OK."), c.lands) << c.name;
+        EXPECT_EQ(fs.FileExists("C:\\ARCH\\ASIM0000.001"), c.lands) << c.name;
+        EXPECT_EQ(Listed().size(), c.lands ? 1u : 0u) << c.name;
+        other.held = false;
+        fs.Close(other.handle);
+    }
+}
+
+// What saves stopped in the middle leave in the folder goes at the next
+// locked write there.
+TEST_F(ArchiveIntegrity, LeftoverTemporaryFilesGoAtTheNextSave) {
+    PutFile("C:\\ARCH\\~SIM0000.007", std::vector<uint8_t>(700, 1));
+    PutFile("C:\\ARCH\\BSIM0000.007.qx71-new", std::vector<uint8_t>(2560, 2));
+    PutFile("C:\\ARCH\\NOTES.TXT", std::vector<uint8_t>(10, 3));
+    ReadAndSave({F10});
+    EXPECT_FALSE(platform::Pc().fs->FileExists("C:\\ARCH\\~SIM0000.007"));
+    EXPECT_FALSE(std::filesystem::exists(*platform::Pc().fs->HostPath("C:\\ARCH") + "/BSIM0000.007.qx71-new"));
+    EXPECT_TRUE(platform::Pc().fs->FileExists("C:\\ARCH\\NOTES.TXT"));
+    EXPECT_TRUE(platform::Pc().fs->FileExists("C:\\ARCH\\ASIM0000.001"));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace getsave_test;
+
+class SaveScreenTexts : public ArchiveIntegrity {};
+
+// Room on the disk: the image and 60 bytes for the index; one byte less,
+// or a drive that is not ready, asks for another path.
+TEST_F(SaveScreenTexts, TheFreeSpaceCheckPassesAtImageSizePlus60) {
+    struct Case {
+        const char* name;
+        int error;
+        uint64_t freeBytes;
+        const char* text;
+        bool saves;
+    } cases[] = {
+        {"exactly enough", 0, 2560 + 60, "Archive Updated OK.", true},
+        {"one byte less", 0, 2560 + 59, "Insufficient Disk Space:", false},
+        {"not ready", platform::doserr::InvalidDrive, 0, "Drive Not Ready:", false},
+    };
+    ReadOnly();
+    for (const Case& c : cases) {
+        std::remove(platform::Pc().fs->HostPath("C:\\ARCH\\QX71M.DBF")->c_str());
+        ASSERT_EQ(archive::CreateIndex("C:\\ARCH\\QX71M.DBF"), 0);
+        platform::DosFs::Fault f{platform::DosFs::Fault::Op::FreeSpace, "C", c.error};
+        f.freeBytes = c.freeBytes;
+        platform::Pc().fs->InjectFault(f);
+        Keys().screens.clear();
+        if (c.saves)
+            SaveOnly({F10});  // the backup pass aborted
+        else
+            Press({F7, F10, F10});  // the path entry left, out of the menu
+        if (!c.saves) getsave::GetSaveMenu(3);
+        EXPECT_TRUE(Saw(c.text)) << c.name;
+        EXPECT_EQ(Listed().size(), c.saves ? 1u : 0u) << c.name;
+    }
+}
+
+// A record that cannot be added or updated: the console line and "Archive
+// NOT Updated.".
+TEST_F(SaveScreenTexts, AFailedRecordSaysArchiveNotUpdated) {
+    // The console line goes where the cursor stands and wraps at the end
+    // of the screen: its end is what stays in sight.
+    struct Case {
+        const char* name;
+        bool existing;
+        const char* line;
+    } cases[] = {
+        {"append", false, "not added!!!!!"},
+        {"update", true, "er field not updated!!!!!"},
+    };
+    ReadOnly();
+    for (const Case& c : cases) {
+        std::remove(platform::Pc().fs->HostPath("C:\\ARCH\\QX71M.DBF")->c_str());
+        ASSERT_EQ(archive::CreateIndex("C:\\ARCH\\QX71M.DBF"), 0);
+        if (c.existing) PutRecords({{kSerial, "ASIM0000.001"}}, 1);
+        platform::Pc().fs->InjectFault({platform::DosFs::Fault::Op::Write, "QX71M.DBF", platform::doserr::WriteFault});
+        Keys().screens.clear();
+        // No backup pass follows: the record that names the file is not
+        // there (append), or the update failed after the file was written.
+        if (c.existing)
+            SaveOnly({F10});
+        else
+            SaveOnly({});
+        EXPECT_TRUE(Saw(c.line)) << c.name;
+        EXPECT_TRUE(Saw("Archive NOT Updated.")) << c.name;
+        EXPECT_FALSE(Saw("Archive Updated OK.")) << c.name;
+    }
+}
+
+// GET with changes not yet saved: the warning box; F10 there loads nothing.
+TEST_F(SaveScreenTexts, GetWithUnsavedChangesWarnsFirst) {
+    AddRadios({kSerial});
+    PutFile("C:\\ARCH\\ASIM0000.001", ImageOf(kSerial));
+    codeplug::globals.codeplugState = codeplug::state::kModified;
+    Get([&] { Keys().PushFunctionKey(10); });
+    EXPECT_TRUE(Saw("!!!   WARNING   !!!"));
+    EXPECT_TRUE(Saw("PROGRAMMED or SAVED and Will Be Lost"));
+    EXPECT_FALSE(Saw("RADIO SERIAL NUMBERS"));
+    EXPECT_EQ(codeplug::globals.codeplugState, codeplug::state::kModified);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace getsave_test;
+
+class BackupPass : public ArchiveIntegrity {};
+
+// F2 CHANGE BACKUP on the backup screen: another backup folder is typed,
+// its index created, and F8 saves the radio there; the setting keeps it.
+TEST_F(BackupPass, F2ChangesTheBackupFolderBeforeF8) {
+    ASSERT_EQ(platform::Pc().fs->MakeDirectory("C:\\BACK"), 0);
+    ASSERT_EQ(platform::Pc().fs->MakeDirectory("C:\\OLDBACK"), 0);
+    shell::settings.backupPath = "C:\\OLDBACK";
+    ReadOnly();
+    Press({F7, F8});  // the archive pass
+    Press({F2});      // on the backup screen
+    for (int k = 0; k < 10; ++k) Ext(0x53);  // Del
+    Keys().Type("C:\\BACK");
+    Keys().PushChar(13);
+    Press({F2});   // create the missing index there
+    Press({F8});   // and save
+    Press({F10});  // out of the menu
+    getsave::GetSaveMenu(3);
+    EXPECT_TRUE(Saw("Backup  Path: C:\\BACK "));
+    EXPECT_TRUE(Saw("Archive File Does NOT exist"));
+    EXPECT_TRUE(platform::Pc().fs->FileExists("C:\\BACK\\ASIM0000.001"));
+    EXPECT_TRUE(platform::Pc().fs->FileExists("C:\\BACK\\QX71M.DBF"));
+    EXPECT_FALSE(platform::Pc().fs->FileExists("C:\\OLDBACK\\QX71M.DBF"));
+    EXPECT_EQ(std::string(TrimmedView(shell::settings.backupPath.view())), "C:\\BACK");
 }
 
 }  // namespace
