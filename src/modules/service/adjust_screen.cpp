@@ -231,6 +231,7 @@ void AdjustmentScreen(const AlignmentGroup& group, int labelSet) {
     }
 
     while (ui::lastKeyCode != ui::key::Leave) {
+        if (EndedByOtherRadio()) break;
         ui::ShowPrompt(kAdjustPrompt);
         if (session.linkLost) {
             // The radio is fetched back as soon as it answers, so that a

@@ -387,6 +387,83 @@ TEST_F(Service, AKeyedRadioIsDeKeyedAsSoonAsItAnswersAgainWithoutAKey) {
     EXPECT_EQ(Peek(kPower), 90);
 }
 
+// The radio is switched off on the bench and another of the same model put
+// in its place while SERVICE waits on a screen; then the technician goes on
+// as if nothing happened.  The first request after the lost link finds the
+// other radio: the box names both serial numbers, SERVICE ends back on the
+// main menu, the second radio gets nothing but the recovery, the identity
+// reads and the reset, and the codeplug in memory (read from the first
+// radio) keeps its tuning block.
+TEST_F(Service, AnotherRadioAfterALostLinkEndsSERVICEWithNothingWritten) {
+    constexpr const char* kOther = "SIM0000777";
+    std::vector<uint8_t> other(sim::kImageSize);
+    {
+        sim::VirtualRadio reference;
+        ASSERT_EQ(reference.LoadFactory(kModelCode, kOther), 0);
+        reference.StoreCodeplug(other.data());
+    }
+    struct Case {
+        const char* what;
+        const char* to;     // keys to the screen
+        const char* after;  // keys pressed after the swap, F2 on the box last
+        bool keyed;         // the first radio was keyed when it went
+    };
+    const Case cases[] = {
+        {"TX power, about to be keyed", "F2 F7", "F6 F2", false},
+        {"TX power while keyed", "F2 F7 F6 Down", "Up F2", true},
+        {"crystal data programmed", "F2 F9 F2 \"120 Enter", "F8 F2", false},
+        {"control head programmed", "F7", "F8 F2", false},
+        {"board replacement programmed", "F6 F4", "F8 F2", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NewRadio();
+        codeplug::globals.codeplugState = codeplug::state::kNoCodeplug;
+        Press({F2, F10});
+        getsave::GetSaveMenu(3);
+        ASSERT_EQ(codeplug::globals.codeplugState, codeplug::state::kLoaded);
+        const auto tuning = codeplug::radioWide.tuningBlock;
+        Keys().screens.clear();
+        size_t swappedAt = 0, screensAtSwap = 0;
+        std::string after = c.after;
+        RunService(c.to, [&] {
+            Radio().PowerOff();
+            ASSERT_EQ(Radio().LoadFactory(kModelCode, kOther), 0);
+            Radio().PowerOn();
+            swappedAt = Radio().Frames().size();
+            screensAtSwap = Keys().screens.size();
+            // The key that finds the other radio, and F2 on the box: then
+            // SERVICE has ended.
+            Type(after);
+        });
+        ASSERT_GT(swappedAt, 0u);
+        EXPECT_TRUE(Saw("Another Radio Answers: SIM0000777"));
+        EXPECT_TRUE(Saw("Not The Radio Read: SIM0000001"));
+        EXPECT_EQ(Saw("Switch Off The First: It Was Keyed."), c.keyed);
+        const auto& frames = Radio().Frames();
+        for (size_t i = swappedAt; i < frames.size(); ++i) {
+            const uint8_t command = frames[i].command;
+            EXPECT_TRUE(command == 0x2E || command == 0x21 || command == 0x23 ||
+                        (command == 0x79 && frames[i].address >= 0xB613 && frames[i].address <= 0xB62C))
+                << "frame " << i << " command " << int(command) << " address " << frames[i].address;
+        }
+        EXPECT_EQ(RadioImage(), other) << "the second radio was written to";
+        EXPECT_EQ(Peek(0x0014) & 0x80, 0);
+        EXPECT_FALSE(Radio().Stopped());
+        // The screen never claimed a keyed transmitter in the second radio.
+        bool claimed = false;
+        for (size_t k = screensAtSwap; k < Keys().screens.size(); ++k)
+            for (const auto& row : Keys().screens[k])
+                claimed = claimed || row.find("TRANSMITTER ON") != std::string::npos;
+        if (!c.keyed) {
+            EXPECT_FALSE(claimed);
+        }
+        EXPECT_EQ(ui::context.activity, 0);  // back on the main menu
+        EXPECT_EQ(codeplug::radioWide.tuningBlock, tuning);
+        EXPECT_EQ(codeplug::personality.serial.view(), kSerial);
+    }
+}
+
 TEST_F(Service, ProgrammingThatTheRadioDoesNotConfirmIsNotReportedDone) {
     RunService("F2 F7 F6 Down*5 F6", [&] {
         Inject(Radio(), "noanswer:always");
