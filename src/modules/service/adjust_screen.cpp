@@ -11,7 +11,9 @@
 #include "services/modules.h"
 #include "ui/keyboard.h"
 #include "ui/keys.h"
+#include "serial/same_radio.h"
 #include "ui/menu.h"
+#include "ui/message_box.h"
 #include "ui/screen.h"
 #include "ui/status_line.h"
 
@@ -145,6 +147,30 @@ bool Reconnect(Screen& s) {
     return true;
 }
 
+// The link went while the transmitter was keyed, and the screen is being
+// left: the transmitter may still be on.  The technician stays on a box
+// that says so while the radio is asked to de-key every few seconds, with
+// no key needed; the box closes by itself once the radio has answered and
+// is de-keyed, or when the technician says it is switched off (F2).
+// True when the radio answered and was de-keyed.
+bool WaitUntilDeKeyed(const Screen& s) {
+    ui::ShowRetryingMessageBox("Radio Does Not Answer: Transmitter", "May Still Be ON.  Switch The Radio",
+                               "OFF If It Does Not Answer Soon.", "Press F2 Once It Is Switched OFF.",
+                               ui::boxtype::Continue, KeysOf(s.group).labelSet, kRetryHundredths, [] {
+                                   ShowStatusLines("Trying To De-Key The Transmitter.", "");
+                                   serial::ConnectBus();
+                                   if (serial::OtherRadioAnswered()) return true;
+                                   if (!BusOk()) return false;
+                                   serial::SetTransmitterKey(0);
+                                   return serial::OtherRadioAnswered() || BusOk();
+                               });
+    // De-keyed, or switched off: either way it no longer transmits.
+    session.keyed = false;
+    if (ui::lastKeyCode != ui::key::TimeOut || serial::OtherRadioAnswered()) return false;
+    session.linkLost = false;
+    return true;
+}
+
 void Adjust(Screen& s, int step) {
     if (!session.keyed) {
         ui::ShowStatus(kMustBeKeyed);
@@ -219,6 +245,7 @@ void AdjustmentScreen(const AlignmentGroup& group, int labelSet) {
     Str41 savedPath;
     ui::EnterScreenContext(savedPath, group.suffix, keys.labelSet);
     Screen s{group};
+    bool deKeyedAfterLoss = false;
     s.live = session.programmed;
     DrawScreen(s);
     ui::ShowPrompt(kAdjustPrompt);
@@ -248,7 +275,10 @@ void AdjustmentScreen(const AlignmentGroup& group, int labelSet) {
         const uint8_t key = ui::lastKeyCode;
         if (key == ui::key::F10 || key == ui::key::Esc) {
             if (session.keyed || session.linkLost) DeKey(s);
+            if (session.keyed && !serial::OtherRadioAnswered()) deKeyedAfterLoss = WaitUntilDeKeyed(s);
+            if (EndedByOtherRadio()) break;
             if (!session.linkLost) DropLive(s);
+            ui::lastKeyCode = key;  // Esc leaves every level
             ui::LeaveScreen();
             break;
         }
@@ -294,6 +324,8 @@ void AdjustmentScreen(const AlignmentGroup& group, int labelSet) {
         }
     }
     ui::LeaveScreenContext(savedPath, labelSet);
+    // The box closed by itself: the screen below says why.
+    if (deKeyedAfterLoss) ShowStatusLines("Radio Answering Again.", "Transmitter De-Keyed.");
 }
 
 }  // namespace service

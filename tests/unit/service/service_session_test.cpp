@@ -464,6 +464,92 @@ TEST_F(Service, AnotherRadioAfterALostLinkEndsSERVICEWithNothingWritten) {
     }
 }
 
+// The link goes while the transmitter is keyed and the technician leaves
+// the screen.  The program does not walk away from a transmitter that may
+// still be on: a box says so and stays, the radio is asked to de-key every
+// few seconds without a key, and the box closes by itself once the radio
+// answers and is de-keyed; or the technician switches the radio off and
+// says so with F2.
+TEST_F(Service, LeavingWhileKeyedWithTheLinkLostWaitsUntilTheTransmitterIsOff) {
+    struct Case {
+        const char* what;
+        const char* leave;
+        bool answersAgain;  // else switched off, and F2 on the box
+    };
+    const Case cases[] = {
+        {"F10, the radio answers again", "F10", true},
+        {"Esc, the radio answers again", "Esc", true},
+        {"F10, the radio switched off", "F10", false},
+        {"Esc, the radio switched off", "Esc", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NewRadio();
+        Keys().screens.clear();
+        int phase = 0;
+        uint64_t lostAt = 0;
+        std::string leave = c.leave;
+        RunService("F2 F7 F6 Down", [&] {
+            ASSERT_EQ(Peek(0x0014) & 0x80, 0x80);
+            Inject(Radio(), "noanswer:always");
+            Type("Down " + leave);
+            Keys().onKeyWait = [&] {
+                if (!Keys().Empty()) return;
+                const uint64_t now = platform::Pc().clock->NowMicros();
+                if (phase == 0) {
+                    // The box stands; nobody presses a key.
+                    if (!Saw("May Still Be ON.  Switch The Radio")) return;
+                    Keys().pollsMayFindNone = true;
+                    lostAt = now;
+                    phase = 1;
+                } else if (phase == 1 && now - lostAt > 60000000u) {
+                    EXPECT_EQ(Peek(0x0014) & 0x80, 0x80);
+                    EXPECT_EQ(ui::context.activity, 2) << "SERVICE was left with the radio keyed";
+                    if (c.answersAgain) {
+                        Radio().ClearFaults();
+                        Radio().ClearFrames();
+                    } else {
+                        Radio().PowerOff();
+                        Keys().pollsMayFindNone = false;
+                        Type("F2");
+                    }
+                    phase = 2;
+                } else if (phase == 2 && c.answersAgain && (Peek(0x0014) & 0x80) == 0) {
+                    // De-keyed with no key pressed; the screen was left as
+                    // asked, and F10 leaves the menus below.
+                    Keys().pollsMayFindNone = false;
+                    phase = 3;
+                    Type("F10 F10");
+                } else if (phase == 2 && now - lostAt > 200000000u) {
+                    ADD_FAILURE() << "the box did not close";
+                    Keys().pollsMayFindNone = false;
+                    phase = 9;
+                    Type("F2 Esc");
+                } else if (phase == 2 && !c.answersAgain) {
+                    // F2 taken: out of the alignment menu and SERVICE.
+                    phase = 4;
+                    Type("F10 F10");
+                }
+            };
+        });
+        Keys().pollsMayFindNone = false;
+        if (c.answersAgain) {
+            // Nobody pressed a key after the leave: the box closed itself
+            // (after Esc nothing waits for a key any more).
+            EXPECT_EQ(phase, leave == "Esc" ? 2 : 3);
+            EXPECT_EQ(CountFrames(0x4C), 1) << "the de-key";
+            EXPECT_EQ(Peek(0x0014) & 0x80, 0);
+            if (leave != "Esc") {
+                EXPECT_TRUE(Saw("Transmitter De-Keyed."));
+            }
+        } else {
+            EXPECT_EQ(phase, leave == "Esc" ? 2 : 4);
+        }
+        EXPECT_EQ(ui::context.activity, 0);
+        EXPECT_EQ(Peek(kPower), 90);
+    }
+}
+
 TEST_F(Service, ProgrammingThatTheRadioDoesNotConfirmIsNotReportedDone) {
     RunService("F2 F7 F6 Down*5 F6", [&] {
         Inject(Radio(), "noanswer:always");
