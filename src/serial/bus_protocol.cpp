@@ -20,6 +20,12 @@ BusState busState;
 void ResetBusState() {
     busState = BusState{};
     platform::SetTerminationFinish(FinishBusForSignal);
+    // The reset a signal handler sends: built now, since a handler may
+    // build nothing.
+    uint8_t reset[RequestLength(0)];
+    const int length = EncodeRequest(kRequestStart, cmd::Reset, 0, 0, nullptr, 0, reset);
+    platform::PrepareSignalReset(reset, length);
+    platform::SetRadioNeedsReset(false, 0);
     busState.FastRateEnabled = !platform::machineOptions.slowBus;
     busState.BusTraceSwitch = platform::machineOptions.busTrace;
 }
@@ -129,6 +135,12 @@ void BusExchange(int n, uint8_t command, uint8_t count, uint16_t address, BusBuf
     if (command == cmd::Reset && sameRadio.holding) sameRadio.resetSinceCheck = true;
     // Nothing ends the program in the middle of a frame (SIGTERM, SIGHUP).
     platform::HoldTermination(true);
+    // Whether a signal must reset the radio: from the moment a command puts
+    // it into a mode (its flag is set before it is sent) until a reset gets
+    // through.
+    const int port = driver.base == 0x2F8 ? 1 : 0;
+    const bool wasNeeded = platform::signalBusEnd.needed != 0;
+    platform::SetRadioNeedsReset(RadioInServiceMode() || wasNeeded, port);
     uint16_t result = BusOk;
     for (int attempt = 0; attempt < 5; ++attempt) {
         result = OneAttempt(request, length, buffer);
@@ -137,10 +149,11 @@ void BusExchange(int n, uint8_t command, uint8_t count, uint16_t address, BusBuf
         if (platform::TerminationPending()) break;
     }
     status = result;
-    // Between frames a radio in service mode still holds an end asked for:
-    // it comes at the next safe point, where the radio is reset first.
-    platform::HoldTermination(RadioInServiceMode());
-    platform::EndIfAsked();
+    platform::SetRadioNeedsReset(
+        RadioInServiceMode() || (wasNeeded && !(command == cmd::Reset && result == BusOk)), port);
+    // An end asked for during the frame comes now, the radio reset first;
+    // between frames a signal resets it from the handler itself.
+    platform::HoldTermination(false);
 }
 
 bool RadioInServiceMode() {

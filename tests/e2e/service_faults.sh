@@ -69,3 +69,79 @@ cmp -s "$work/r2_before.img" "$work/r2_after.img" || {
 }
 bench "status" "running"
 echo "$E2E_NAME: the second radio was refused, byte for byte as it came"
+
+# ---- Signals while the transmitter is keyed ---------------------------------
+# Whatever ends the program (a fatal signal, or TERM in a scripted session,
+# the mode demos and training run in), the radio is reset before it dies:
+# de-keyed, out of service, back at 952 baud.
+tmux kill-session -t "$session" 2>/dev/null || true
+bench "factory 2 SIM0000001" "factory radio 2 SIM0000001 on the bench"
+# radio_back_to_normal WHAT
+radio_back_to_normal() {
+  local i
+  for ((i = 0; i < 30; i++)); do [ "$(on_air)" = "TX off" ] && break; sleep 0.2; done
+  [ "$(on_air)" = "TX off" ] || fail "$1: the radio still transmits"
+  bench "status" "baud"
+  grep -qF "952 baud, running" "$work/radio.out" || fail "$1: the radio was not reset: $(cat "$work/radio.out")"
+}
+# until_keyed WHAT: the bench's radio transmits within 60 s.
+until_keyed() {
+  local i
+  for ((i = 0; i < 120; i++)); do
+    [ "$(on_air)" != "TX off" ] && return 0
+    sleep 0.5
+  done
+  fail "$1: the radio was never keyed"
+}
+
+for sig in QUIT ABRT TERM; do
+  tmux new-session -d -s "$session" -x 80 -y 25 -c "$work" \
+    "TERM=xterm-256color '$QX71' --com1 '$dev' --com2 none --lpt1 none; sleep 30"
+  sleep 0.5
+  qx71_pid=$(pgrep -n -f -- "$QX71 --com1 $dev" || true)
+  [ -n "$qx71_pid" ] || fail "qx71 did not start"
+  past_title
+  keys F2
+  until_screen "SERVICE MENU" 30
+  keys F2
+  until_screen "RADIO ALIGNMENT MENU"
+  keys F7
+  until_screen "Alignment Value  : TX POWER SET"
+  keys F6
+  until_screen "TRANSMITTER ON" 20
+  until_keyed "SIG$sig in a terminal"
+  kill -"$sig" "$qx71_pid"
+  for _ in $(seq 50); do kill -0 "$qx71_pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$qx71_pid" 2>/dev/null && fail "SIG$sig did not end the program"
+  radio_back_to_normal "SIG$sig in a terminal"
+  tmux kill-session -t "$session" 2>/dev/null || true
+  echo "$E2E_NAME: SIG$sig while keyed: radio de-keyed and reset"
+done
+
+cat >"$work/keyed.qxs" <<'QXS'
+until "Press Any Key To Continue"
+key Enter
+until "Select Function Key F1 - F10."
+key F2
+until "SERVICE MENU" 30
+key F2
+until "RADIO ALIGNMENT MENU"
+key F7
+until "Alignment Value  : TX POWER SET"
+key F6
+until "TRANSMITTER ON" 20
+wait 120
+quit
+QXS
+for sig in TERM INT HUP; do
+  (cd "$work" && exec "$QX71" --script "$work/keyed.qxs" --com1 "$dev" --com2 none --lpt1 none \
+     >"$work/script.out" 2>&1) &
+  script_pid=$!
+  until_keyed "SIG$sig in a scripted session"
+  kill -"$sig" "$script_pid"
+  for _ in $(seq 50); do kill -0 "$script_pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$script_pid" 2>/dev/null && fail "SIG$sig did not end the scripted session"
+  wait "$script_pid" 2>/dev/null || true
+  radio_back_to_normal "SIG$sig in a scripted session"
+  echo "$E2E_NAME: SIG$sig in a scripted session while keyed: radio de-keyed and reset"
+done

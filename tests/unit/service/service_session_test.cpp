@@ -696,6 +696,23 @@ TEST_F(Service, CrystalDataTypedAndProgrammedUnderTheSecondChecksum) {
     EXPECT_EQ(CountFrames(0x58), 0) << "crystal data are no live adjustment";
 }
 
+// The last byte under the second checksum (80) is not 0 in this radio: a
+// checksum that left it out would be wrong in the radio, and the next
+// SERVICE would find it so.
+TEST_F(Service, CrystalDataKeepTheSecondChecksumRightToItsLastByte) {
+    PokeTuning(static_cast<uint16_t>(kTuning + 80), 0x37);
+    const std::vector<uint8_t> before = Tuning();
+    RunService("F2 F9 F2 \"120 Enter F8 F10 F10 F10 F10 F10");
+    EXPECT_TRUE(Saw("Operation Successful"));
+    const std::vector<uint8_t> after = Tuning();
+    EXPECT_EQ(after[69], 120);
+    EXPECT_EQ(after[80], 0x37);
+    EXPECT_EQ(after[81], static_cast<uint8_t>(before[81] - 20));
+    Keys().screens.clear();
+    RunService("F10");
+    EXPECT_FALSE(Saw("Alignment Data Checksum Error"));
+}
+
 TEST_F(Service, RadioInfoEditPutsTheSoftwareVersionInThePrintedHeader) {
     auto* printer = dynamic_cast<platform::CapturePrinter*>(platform::Pc().printer.get());
     ASSERT_NE(printer, nullptr);
