@@ -229,7 +229,28 @@ void ProgramValue(Screen& s) {
     DrawValues(s);
 }
 
+// Leaving a value that was adjusted live but not programmed: the
+// technician says which the radio keeps, the value as adjusted (F2, it is
+// programmed) or the programmed one (F10, put back in the live copy).
+// Nothing is asked with the link down: the radio cannot be told anything.
+void AskUnprogrammed(Screen& s) {
+    const size_t i = static_cast<size_t>(s.Index());
+    if (session.linkLost || s.live[i] == session.programmed[i]) return;
+    const AlignmentValue& v = s.Value();
+    const uint8_t key = ui::lastKeyCode;
+    const std::string programmed = ValueText(ValueOf(v, session.programmed));
+    ui::ShowMessageBox(Str41(ValueName(v) + " Adjusted To " + ValueText(ValueOf(v, s.live))),
+                       Str41("But NOT Programmed: The Radio Holds" + programmed + "."),
+                       "F2 Programs The Adjusted Value,", Str41("F10 Puts Back" + programmed + "."),
+                       ui::boxtype::ContinueAbort, KeysOf(s.group).labelSet);
+    const bool program = ui::lastKeyCode == ui::key::F2;
+    ui::lastKeyCode = key;
+    if (program) ProgramValue(s);
+    DropLive(s);  // what did not get programmed goes back
+}
+
 void MoveTo(Screen& s, size_t item) {
+    AskUnprogrammed(s);
     DropLive(s);
     s.item = item;
     if (!session.linkLost && !StartValue(s)) LinkLost();
@@ -276,6 +297,8 @@ void AdjustmentScreen(const AlignmentGroup& group, int labelSet) {
         if (key == ui::key::F10 || key == ui::key::Esc) {
             if (session.keyed || session.linkLost) DeKey(s);
             if (session.keyed && !serial::OtherRadioAnswered()) deKeyedAfterLoss = WaitUntilDeKeyed(s);
+            if (EndedByOtherRadio()) break;
+            AskUnprogrammed(s);
             if (EndedByOtherRadio()) break;
             if (!session.linkLost) DropLive(s);
             ui::lastKeyCode = key;  // Esc leaves every level

@@ -208,7 +208,7 @@ TEST_F(Service, PrintScreenPrintsTheAdjustmentScreenButNotWhileKeyed) {
 TEST_F(Service, EscWhileKeyedDeKeysAndResetsTheRadio) {
     RunService("F2 F7 F6 Down*3", [&] {
         EXPECT_EQ(Peek(0x0014) & 0x80, 0x80);
-        Type("Esc");
+        Type("Esc F10");  // F10: the adjusted value is put back
     });
     EXPECT_EQ(ui::lastKeyCode, ui::key::Leave);  // on to the main menu
     EXPECT_EQ(Peek(0x0014) & 0x80, 0);
@@ -223,8 +223,9 @@ TEST_F(Service, TheMonitorFollowsTheLiveValueUntilItIsProgrammed) {
         readings.push_back(Monitor());
         EXPECT_EQ(Peek(kLivePower), 68);
         EXPECT_EQ(Peek(kPower), 90);  // the codeplug is untouched
-        // Leaving unprogrammed drops the change: the radio runs with 90 again.
-        Type("F10");
+        // Leaving unprogrammed, the change is put back (F10 on the question):
+        // the radio runs with 90 again.
+        Type("F10 F10");
         Keys().onKeyWait = [&] {
             if (Keys().Empty() && readings.size() == 1) {
                 readings.push_back(Monitor());
@@ -238,6 +239,45 @@ TEST_F(Service, TheMonitorFollowsTheLiveValueUntilItIsProgrammed) {
     EXPECT_EQ(readings[1], "TX off");
     EXPECT_EQ(Peek(kPower), 90);
     EXPECT_EQ(CountFrames(0x59), 0);  // nothing was programmed
+}
+
+// A value adjusted live and not programmed is not dropped without a word:
+// leaving it (F10, Esc, PgUp / PgDn to another value) asks whether to
+// program it or put the programmed value back, and the radio then holds
+// what the screen says.
+TEST_F(Service, LeavingAnUnprogrammedAdjustmentAsksWhatTheRadioKeeps) {
+    struct Case {
+        const char* what;
+        const char* keys;  // TX power 90 -> 87 live, de-keyed, the leave and the answer
+        int programmed;    // in the radio's codeplug afterwards
+        const char* after; // a text seen after the answer
+    };
+    const Case cases[] = {
+        {"F10, programmed", "F2 F7 F6 Down*3 F6 F10 F2 F10 F10 F10", 87, "TX POWER SET              90          87"},
+        {"F10, put back", "F2 F7 F6 Down*3 F6 F10 F10 F10 F10", 90, "SERVICE MENU"},
+        {"Esc, put back", "F2 F7 F6 Down*3 F6 Esc F10", 90, nullptr},
+        {"PgDn, programmed", "F2 F7 F6 Down*3 F6 PgDn F2 F10 F10 F10 F10", 87, "POWER POINT 01"},
+        {"PgUp, put back", "F2 F7 F6 Down*3 F6 PgUp F10 F10 F10 F10", 90, "POWER POINT 16"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NewRadio();
+        Keys().screens.clear();
+        RunService(c.keys);
+        EXPECT_TRUE(Saw("TX POWER SET Adjusted To  87"));
+        EXPECT_TRUE(Saw("But NOT Programmed: The Radio Holds 90."));
+        if (c.after) {
+            EXPECT_TRUE(Saw(c.after));
+        }
+        EXPECT_EQ(Peek(kPower), c.programmed);
+        EXPECT_EQ(CountFrames(0x59) > 0, c.programmed != 90);
+        EXPECT_EQ(ui::context.activity, 0);
+    }
+    // Nothing adjusted: no question.
+    NewRadio();
+    Keys().screens.clear();
+    RunService("F2 F7 F6 Down*3 Up*3 F6 F10 F10 F10");
+    EXPECT_FALSE(Saw("Adjusted To"));
 }
 
 TEST_F(Service, EveryRangeEndRefusesAndWritesNothing) {
@@ -341,7 +381,7 @@ TEST_F(Service, ARadioThatStopsAnsweringComesBackDeKeyedWithNothingProgrammed) {
                     EXPECT_TRUE(Radio().Tuning());
                     EXPECT_EQ(Peek(kLivePower), 80);  // as the screen shows
                     phase = 3;
-                    Type("F10 F10 F10");
+                    Type("F10 F10 F10 F10");  // the adjusted 80 put back on the way out
                 }
             };
         });
@@ -374,7 +414,7 @@ TEST_F(Service, AKeyedRadioIsDeKeyedAsSoonAsItAnswersAgainWithoutAKey) {
                 EXPECT_EQ(Peek(0x0014) & 0x80, 0) << "still keyed";
                 Keys().pollsMayFindNone = false;
                 phase = 3;
-                Type("F10 F10 F10");
+                Type("F10 F10 F10 F10");  // the adjusted value put back on the way out
             } else if (phase == 2 && platform::Pc().clock->NowMicros() - lostAt > 200000000u) {
                 ADD_FAILURE() << "the radio was not fetched back without a key";
                 Keys().pollsMayFindNone = false;
@@ -515,11 +555,11 @@ TEST_F(Service, LeavingWhileKeyedWithTheLinkLostWaitsUntilTheTransmitterIsOff) {
                     }
                     phase = 2;
                 } else if (phase == 2 && c.answersAgain && (Peek(0x0014) & 0x80) == 0) {
-                    // De-keyed with no key pressed; the screen was left as
-                    // asked, and F10 leaves the menus below.
+                    // De-keyed with no key pressed; the adjusted value is put
+                    // back (F10 on the question), and F10 leaves the menus.
                     Keys().pollsMayFindNone = false;
                     phase = 3;
-                    Type("F10 F10");
+                    Type(leave == "Esc" ? "F10" : "F10 F10 F10");
                 } else if (phase == 2 && now - lostAt > 200000000u) {
                     ADD_FAILURE() << "the box did not close";
                     Keys().pollsMayFindNone = false;
@@ -534,9 +574,8 @@ TEST_F(Service, LeavingWhileKeyedWithTheLinkLostWaitsUntilTheTransmitterIsOff) {
         });
         Keys().pollsMayFindNone = false;
         if (c.answersAgain) {
-            // Nobody pressed a key after the leave: the box closed itself
-            // (after Esc nothing waits for a key any more).
-            EXPECT_EQ(phase, leave == "Esc" ? 2 : 3);
+            // Nobody pressed a key after the leave: the box closed itself.
+            EXPECT_EQ(phase, 3);
             EXPECT_EQ(CountFrames(0x4C), 1) << "the de-key";
             EXPECT_EQ(Peek(0x0014) & 0x80, 0);
             if (leave != "Esc") {
