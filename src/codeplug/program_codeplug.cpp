@@ -6,6 +6,7 @@
 
 #include "codeplug/read_codeplug.h"
 #include "serial/radio_services.h"
+#include "serial/same_radio.h"
 #include "codeplug/image.h"
 #include "codeplug/radio_error.h"
 #include "ui/keyboard.h"
@@ -35,6 +36,13 @@ void ProgramCodeplug(uint16_t mode, uint16_t& errorWord, const uint8_t* image) {
     }
     serial::services.busStatus = 0;
     serial::ConnectBus();
+    // Every block goes to this radio: one that answers after a lost link
+    // must be it, or nothing more is written (BusOtherRadio).
+    // A radio that does not answer here is left as a failed write leaves it.
+    if (serial::services.busStatus == 0 && !serial::HoldRadioOnBus()) {
+        errorWord = serial::services.busStatus;
+        return;
+    }
     const int blocks = size / kBlockSize;
     static constexpr BlockCounter kCounter{21, "Programming Codeplug Block      of    .", 56, 2, 49};
     DrawBlockCounter(kCounter, blocks);
@@ -43,6 +51,13 @@ void ProgramCodeplug(uint16_t mode, uint16_t& errorWord, const uint8_t* image) {
         std::memcpy(serial::services.busBuffer.data(), image + offset, kBlockSize);
         serial::WriteCodeplugBytes(offset, kBlockSize);
     });
+    serial::ReleaseRadio();
+    if (serial::services.busStatus == serial::BusOtherRadio) {
+        // Not this codeplug's radio: it goes back to normal operation.
+        errorWord = serial::BusOtherRadio;
+        serial::DisconnectBus();
+        return;
+    }
     if (serial::services.busStatus != 0) {
         // The radio stays stopped with its bus modes as they are, so the
         // user can program it again without a power cycle.

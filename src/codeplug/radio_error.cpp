@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "serial/same_radio.h"
 #include "ui/message_box.h"
 
 namespace codeplug {
@@ -25,8 +26,20 @@ std::string_view RadioErrorText(int errorNumber) {
 
 void ReportRadioError(int errorNumber, int labelSet) {
     if (errorNumber < 0) return;
+    if (errorNumber == serial::BusOtherRadio && serial::OtherRadioAnswered()) {
+        ReportOtherRadio(labelSet);
+        return;
+    }
     ui::ShowMessageBox(RadioErrorLine1(errorNumber), Str41(RadioErrorText(errorNumber)), Str41(),
                        Str41(), 0, labelSet);
+}
+
+void ReportOtherRadio(int labelSet, std::string_view line4) {
+    Str41 line1("Another Radio Answers: ");
+    line1.Append(serial::OtherSerialText().view());
+    Str41 line2("Not The Radio Read: ");
+    line2.Append(serial::HeldSerialText().view());
+    ui::ShowMessageBox(line1, line2, Str41("Nothing More Was Sent To It."), Str41(line4), 0, labelSet);
 }
 
 }  // namespace codeplug

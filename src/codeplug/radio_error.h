@@ -62,4 +62,9 @@ std::string_view RadioErrorText(int errorNumber);
 // waits until it is closed.  A negative number shows nothing.
 void ReportRadioError(int errorNumber, int labelSet);
 
+// After a lost link another radio answered (serial/same_radio.h): the box
+// that ends the session names both serial numbers.  `line4` is the
+// caller's own word, if any.
+void ReportOtherRadio(int labelSet, std::string_view line4 = {});
+
 }  // namespace codeplug

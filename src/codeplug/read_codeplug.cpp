@@ -8,6 +8,7 @@
 #include "codeplug/image.h"
 #include "codeplug/radio_error.h"
 #include "serial/radio_services.h"
+#include "serial/same_radio.h"
 #include "ui/keyboard.h"
 #include "ui/screen.h"
 
@@ -119,12 +120,20 @@ void ReadCodeplug(uint8_t* image, uint16_t& errorWord) {
     static constexpr BlockCounter kCounter{23, "Reading Codeplug Block      of   .", 54, 3, 47};
     DrawBlockCounter(kCounter, blocks);
     serial::ConnectBus();
+    // The radio every block comes from: one that answers after a lost link
+    // must be this one, or the read ends there (BusOtherRadio).
+    if (serial::services.busStatus == 0 && !serial::HoldRadioOnBus()) {
+        serial::DisconnectBus();
+        errorWord = serial::services.busStatus;
+        return;
+    }
     // A failed block still lands in the image (what arrived of it).
     TransferBlocks(kCounter, blocks, false, [image](int offset) {
         serial::ReadCodeplugBytes(offset, kBlockSize);
         std::memcpy(image + offset, serial::services.busBuffer.data(), kBlockSize);
     });
     serial::DisconnectBus();
+    serial::ReleaseRadio();
     if (serial::services.busStatus != 0) errorWord = serial::services.busStatus;
 }
 

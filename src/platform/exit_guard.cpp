@@ -7,6 +7,15 @@
 
 namespace platform {
 
+SignalBusEnd signalBusEnd;
+
+void PrepareSignalReset(const uint8_t* frame, int length) {
+    if (length < 0 || length > kSignalFrameMax) length = 0;
+    signalBusEnd.length = 0;
+    for (int i = 0; i < length; ++i) signalBusEnd.frame[i] = frame[i];
+    signalBusEnd.length = length;
+}
+
 namespace {
 
 void (*restoreFn)() = nullptr;

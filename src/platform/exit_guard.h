@@ -1,6 +1,9 @@
 // Everything the program changed on the host is put back on every way out:
 // normal exit, SIGTERM, SIGHUP (terminal closed) and fatal signals.
 #pragma once
+#include <signal.h>
+
+#include <cstdint>
 
 namespace platform {
 
@@ -9,10 +12,10 @@ void InstallExitGuards(void (*restore)());
 void RemoveExitGuards();
 
 // SIGTERM, SIGHUP and SIGINT ask the program to end.  While a hold is on
-// (the radio is in the middle of a frame, or stopped for servicing), the
-// request waits for the next safe point of the code that holds it, so that
-// a frame is never cut and the radio is not left stranded; otherwise the
-// program ends at once.
+// (a frame is on the bus), the request waits for the end of the frame, so
+// that a frame is never cut; otherwise the program ends at once.  Either
+// way a radio in a service mode is reset first (see SignalBusEnd), and so
+// it is on the fatal signals.
 void HoldTermination(bool hold);
 // True when an end was asked for while held and has not begun yet.
 bool TerminationPending();
@@ -23,5 +26,26 @@ void EndIfAsked();
 // What the program does at a safe point before it ends (the bus layer
 // resets a radio in service mode).
 void SetTerminationFinish(void (*finish)());
+
+// What a signal handler sends the radio before the program dies: the bus
+// layer prepares its reset frame in advance (it ends every service and test
+// mode, a keyed transmitter with them) and says, before and after every
+// frame, whether the radio needs it and on which port.  Read by the
+// handler, so kept in plain static storage.
+constexpr int kSignalFrameMax = 32;
+struct SignalBusEnd {
+    uint8_t frame[kSignalFrameMax] = {};
+    volatile int length = 0;
+    volatile sig_atomic_t needed = 0;  // the radio is in a service mode (or may be)
+    volatile sig_atomic_t port = 0;    // COM1 0, COM2 1
+};
+extern SignalBusEnd signalBusEnd;
+void PrepareSignalReset(const uint8_t* frame, int length);
+inline void SetRadioNeedsReset(bool needed, int port) {
+    signalBusEnd.port = port;
+    signalBusEnd.needed = needed ? 1 : 0;
+}
+// How long a handler waits for the radio's answer to that frame.
+constexpr int kSignalResetWaitMillis = 800;
 
 }  // namespace platform

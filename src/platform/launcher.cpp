@@ -77,10 +77,19 @@ struct Cleanup {
     }
 };
 
+// Runs in a signal handler (and at exit): async-signal-safe throughout.
+// The radio on the bus port, when it is in a service mode, gets the reset
+// the bus layer prepared (it de-keys the transmitter); then every line goes
+// back as found.
 void RestoreForSignal() {
     EmergencyRestoreTerminal();
-    for (auto& port : Pc().com)
-        if (port.Line()) port.Line()->Restore();
+    for (int i = 0; i < 2; ++i) {
+        SerialLine* line = Pc().com[static_cast<std::size_t>(i)].Line();
+        if (!line) continue;
+        const bool reset = signalBusEnd.needed && signalBusEnd.port == i && signalBusEnd.length > 0;
+        line->EndForSignal(reset ? signalBusEnd.frame : nullptr, reset ? signalBusEnd.length : 0,
+                           kSignalResetWaitMillis);
+    }
 }
 
 }  // namespace

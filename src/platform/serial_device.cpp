@@ -123,6 +123,10 @@ public:
             unlink(mine.c_str());
             if (linked) {
                 ownFile_ = true;
+                // Kept as plain characters for a signal handler.
+                const size_t n = lockFile_.size() < sizeof lockPath_ - 1 ? lockFile_.size() : sizeof lockPath_ - 1;
+                std::memcpy(lockPath_, lockFile_.data(), n);
+                lockPath_[n] = 0;
                 break;
             }
             if (!written) {
@@ -142,6 +146,14 @@ public:
         if (ownFile_ && Holder(lockFile_) == getpid()) unlink(lockFile_.c_str());
         ownFile_ = false;
         lockFile_.clear();
+        lockPath_[0] = 0;
+    }
+
+    // From a signal handler: only the lock file this process made goes,
+    // by the path kept when it was made (no strings, no reading it back).
+    void ReleaseForSignal() {
+        if (ownFile_ && lockPath_[0]) unlink(lockPath_);
+        ownFile_ = false;
     }
 
 private:
@@ -180,6 +192,7 @@ private:
     }
 
     std::string lockFile_;
+    char lockPath_[PATH_MAX] = {};
     bool ownFile_ = false;
 };
 
@@ -300,6 +313,20 @@ public:
         lastTry_ = 0;  // opened again at once if the program goes on
     }
 
+    // Async-signal-safe: write(2), poll(2), read(2), ioctl(2), close(2),
+    // unlink(2) and clock_gettime on members prepared earlier.
+    void EndForSignal(const uint8_t* frame, int length, int waitMillis) override {
+        const int fd = fd_;
+        if (fd < 0) return;
+        fd_ = -1;  // the program's own clean-up, should it still run, finds it closed
+        if (frame && length > 0 && rateOk_) SendAndAwaitAnswer(fd, frame, length, waitMillis);
+        if (haveOriginal_) ioctl(fd, TCSETS2, &original_);
+        if (lowLatencySet_) ioctl(fd, TIOCSSERIAL, &originalSerial_);
+        if (exclusiveSet_) ioctl(fd, TIOCNXCL);
+        close(fd);
+        lock_.ReleaseForSignal();
+    }
+
     std::string Problem() override { return problem_.empty() ? rateNote_ : problem_; }
     bool InUse() const override { return fd_ < 0 && inUse_; }
 
@@ -356,6 +383,50 @@ private:
                        std::to_string(rate) + "; check the adapter with --check-port";
         } else {
             problem_.clear();
+        }
+    }
+
+    static int64_t MonotonicMillis() {
+        timespec ts{};
+        clock_gettime(CLOCK_MONOTONIC, &ts);
+        return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+    }
+
+    // The frame out at the rate the line is at, then its echo and the
+    // radio's answer in (a response start character and the characters
+    // after it), or the time runs out.  What comes back is not judged: the
+    // program is ending either way.
+    static void SendAndAwaitAnswer(int fd, const uint8_t* frame, int length, int waitMillis) {
+        uint8_t scratch[128];
+        while (read(fd, scratch, sizeof scratch) > 0) {
+        }  // what the program had not read yet
+        const int64_t deadline = MonotonicMillis() + waitMillis;
+        int sent = 0;
+        while (sent < length) {
+            const ssize_t n = write(fd, frame + sent, static_cast<size_t>(length - sent));
+            if (n > 0) {
+                sent += static_cast<int>(n);
+                continue;
+            }
+            if (n < 0 && errno != EINTR && errno != EAGAIN) return;
+            const int64_t left = deadline - MonotonicMillis();
+            if (left <= 0) return;
+            pollfd p{fd, POLLOUT, 0};
+            poll(&p, 1, static_cast<int>(left));
+        }
+        // Echo (length characters) and an answer of one data byte (15).
+        const int wanted = length + 15;
+        int got = 0;
+        while (got < wanted) {
+            const int64_t left = deadline - MonotonicMillis();
+            if (left <= 0) return;
+            pollfd p{fd, POLLIN, 0};
+            const int r = poll(&p, 1, static_cast<int>(left));
+            if (r < 0 && errno == EINTR) continue;
+            if (r <= 0 || !(p.revents & POLLIN)) return;
+            const ssize_t n = read(fd, scratch, sizeof scratch);
+            if (n <= 0) return;
+            got += static_cast<int>(n);
         }
     }
 

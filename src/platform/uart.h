@@ -39,6 +39,16 @@ public:
     virtual bool WaitForInput(uint64_t deadlineMicros) = 0;
     // Put the line back as it was found (host device: original termios).
     virtual void Restore() {}
+    // The same from a signal handler, async-signal-safe: no allocation, no
+    // locks, only system calls on what was prepared earlier.  `frame`, when
+    // given, goes out first (the bus layer's reset, written in advance), and
+    // the radio's answer is waited for, at most `waitMillis`.  A line that
+    // cannot do this safely (the in-process virtual radio) does nothing.
+    virtual void EndForSignal(const uint8_t* frame, int length, int waitMillis) {
+        (void)frame;
+        (void)length;
+        (void)waitMillis;
+    }
     // Why the line cannot carry the bus as configured (a rate the driver
     // cannot make, a device that went away); empty when all is well.
     virtual std::string Problem() { return {}; }

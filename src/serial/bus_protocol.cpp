@@ -9,6 +9,7 @@
 #include "platform/exit_guard.h"
 #include "platform/machine.h"
 #include "platform/options.h"
+#include "serial/same_radio.h"
 #include "ui/keyboard.h"
 #include "ui/screen.h"
 #include "ui/status_line.h"
@@ -20,6 +21,12 @@ BusState busState;
 void ResetBusState() {
     busState = BusState{};
     platform::SetTerminationFinish(FinishBusForSignal);
+    // The reset a signal handler sends: built now, since a handler may
+    // build nothing.
+    uint8_t reset[RequestLength(0)];
+    const int length = EncodeRequest(kRequestStart, cmd::Reset, 0, 0, nullptr, 0, reset);
+    platform::PrepareSignalReset(reset, length);
+    platform::SetRadioNeedsReset(false, 0);
     busState.FastRateEnabled = !platform::machineOptions.slowBus;
     busState.BusTraceSwitch = platform::machineOptions.busTrace;
 }
@@ -126,12 +133,19 @@ void BusExchange(int n, uint8_t command, uint8_t count, uint16_t address, BusBuf
     if (n < 0 || n > kMaxRequestData) n = 0;
     uint8_t request[RequestLength(kMaxRequestData)];
     const int length = EncodeRequest(start, command, count, address, buffer.data(), n, request);
+    if (command == cmd::Reset && sameRadio.holding) sameRadio.resetSinceCheck = true;
     // Nothing ends the program in the middle of a frame (SIGTERM, SIGHUP),
     // and on a busy PC the frame's waits end when its data comes, not when
     // a processor is free again: the frame runs at a raised priority where
     // the process may have one.
     platform::HoldTermination(true);
     platform::RaiseBusPriority();
+    // Whether a signal must reset the radio: from the moment a command puts
+    // it into a mode (its flag is set before it is sent) until a reset gets
+    // through.
+    const int port = driver.base == 0x2F8 ? 1 : 0;
+    const bool wasNeeded = platform::signalBusEnd.needed != 0;
+    platform::SetRadioNeedsReset(RadioInServiceMode() || wasNeeded, port);
     uint16_t result = BusOk;
     for (int attempt = 0; attempt < 5; ++attempt) {
         result = OneAttempt(request, length, buffer);
@@ -141,10 +155,11 @@ void BusExchange(int n, uint8_t command, uint8_t count, uint16_t address, BusBuf
     }
     status = result;
     platform::DropBusPriority();
-    // Between frames a radio in service mode still holds an end asked for:
-    // it comes at the next safe point, where the radio is reset first.
-    platform::HoldTermination(RadioInServiceMode());
-    platform::EndIfAsked();
+    platform::SetRadioNeedsReset(
+        RadioInServiceMode() || (wasNeeded && !(command == cmd::Reset && result == BusOk)), port);
+    // An end asked for during the frame comes now, the radio reset first;
+    // between frames a signal resets it from the handler itself.
+    platform::HoldTermination(false);
 }
 
 bool RadioInServiceMode() {
@@ -171,10 +186,29 @@ void BusTransaction(int n, uint8_t command, uint8_t count, uint16_t address, Bus
     buffer[0] = 0x00;
     uint8_t saved[kMaxRequestData + 1];
     std::memcpy(saved, buffer.data(), static_cast<size_t>(n + 1));
+    if (sameRadio.holding && sameRadio.otherRadio) {
+        // Another radio answers: nothing more goes to it.
+        status = BusOtherRadio;
+        return;
+    }
     if (busState.BusTraceSwitch) WriteTraceLine(command);
-    BusExchange(n, command, count, address, buffer, status, kRequestStart);
-    PostProcess(buffer, status);
-    if (status >= 1 && status <= 8) RecoverBus(n, command, count, address, buffer, status, saved);
+    if (sameRadio.holding && sameRadio.linkDown) {
+        // An earlier request lost the link: before this one goes out the
+        // radio is put back into its modes and asked who it is, as after a
+        // failure of this one.
+        RecoverBus(n, command, count, address, buffer, status, saved);
+    } else {
+        BusExchange(n, command, count, address, buffer, status, kRequestStart);
+        PostProcess(buffer, status);
+        if (status >= 1 && status <= 8) RecoverBus(n, command, count, address, buffer, status, saved);
+    }
+    // After a reset the radio listens at the slow rate again, where a radio
+    // put in its place answers at once: the first stop after it (every
+    // connection begins with one) asks the radio who it is before anything
+    // else is sent to it.
+    if (sameRadio.holding && sameRadio.resetSinceCheck && command == cmd::Stop && status == BusOk)
+        status = CheckSameRadio();
+    if (sameRadio.holding) sameRadio.linkDown = status >= 1 && status <= 8;
 }
 
 namespace {
@@ -194,6 +228,15 @@ void ReplayModesAndRetry(int n, uint8_t command, uint8_t count, uint16_t address
     if (busState.StopFlag) {
         status = BusOk;
         BusExchange(0, cmd::Stop, 0, 0, buffer, status, kRequestStart);
+    }
+    // Stopped, the radio is asked who it is: a radio swapped in while the
+    // link was down gets neither its other modes nor the request.
+    if (sameRadio.holding) {
+        const uint16_t same = CheckSameRadio();
+        if (same != BusOk) {
+            status = same;
+            return;
+        }
     }
     if (busState.TuneFlag) {
         status = BusOk;
@@ -247,8 +290,9 @@ std::string_view BusStatusText(uint16_t status) {
         " #7 - Invalid Opcode",
         " #8 - Negative Acknowledge",
         " #9 - No-Program Acknowledge",
+        " #10 - Another Radio Answers",
     };
-    return status <= 9 ? kTexts[status] : std::string_view();
+    return status <= BusOtherRadio ? kTexts[status] : std::string_view();
 }
 
 void ShowBusStatus(uint16_t status) {
@@ -257,7 +301,7 @@ void ShowBusStatus(uint16_t status) {
         return;
     }
     ui::statusLines.line1 = "Serial Bus Error:";
-    if (status <= 9) ui::statusLines.line2 = BusStatusText(status);
+    if (status <= BusOtherRadio) ui::statusLines.line2 = BusStatusText(status);
     ui::ShowStatus(true, false, -1);
 }
 

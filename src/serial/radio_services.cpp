@@ -6,7 +6,6 @@
 
 #include "serial/radio_identity.h"
 #include "serial/radio_memory.h"
-#include "ui/colours.h"
 #include "ui/keyboard.h"
 #include "ui/keys.h"
 #include "ui/menu.h"
@@ -297,43 +296,15 @@ bool CheckNotKeyed(bool keyed) {
     return false;
 }
 
-void KeyTransmitter(int state, int row, std::string_view testFrequency) {
-    const std::string_view frequency = testFrequency.substr(0, 12);
+void SetTransmitterKey(int state) {
     uint8_t value = 0;
     ReadRadioByte(value, kKeyedAddress);
-    if (Status() == 0) {
-        const int keyed = (value & 0x80) ? 1 : 0;
-        if (keyed != (state ? 1 : 0)) {
-            services.busBuffer[1] = 0x01;
-            BusTransaction(2, cmd::ToggleKey, 2, 0, services.busBuffer, Status());
-            ShowBusStatus(Status());
-        }
-    }
     if (Status() != 0) return;
-    if (state == 1) {
-        ui::SetColour(31, ui::colours.backgroundColour);
-        if (row == 15) {
-            ui::GoTo(20, row);
-            ui::Write("TRANSMITTER ON Test Frequency ");
-        } else {
-            ui::GoTo(27, row);
-            ui::Write("TRANSMITTER ON  ");
-        }
-        ui::Write(frequency);
-        ui::NormalColour();
-        if (row != 15) {
-            ui::GoTo(27, row + 1);
-            ui::Write("   (Note: Test Frequency)");
-        }
-    } else {
-        ui::GoTo(20, row);
-        ui::Write(std::string(13, ' ') + "TRANSMITTER OFF" + std::string(15, ' '));
-        ui::NormalColour();
-        if (row != 15) {
-            ui::GoTo(27, row + 1);
-            ui::Write(std::string(27, ' '));
-        }
-    }
+    const int keyed = (value & 0x80) ? 1 : 0;
+    if (keyed == (state ? 1 : 0)) return;
+    services.busBuffer[1] = 0x01;
+    BusTransaction(2, cmd::ToggleKey, 2, 0, services.busBuffer, Status());
+    ShowBusStatus(Status());
 }
 
 }  // namespace serial

@@ -76,9 +76,9 @@ bool IdentifyRadio(int labelSet, bool showUnsupported);
 
 // Alignment.
 bool CheckNotKeyed(bool keyed);
-// testFrequency: the text shown after "TRANSMITTER ON  " (at most 12
-// characters are shown).  The modules call shell::KeyTransmitter with their
-// context value; it asks module 1's test frequency entry for the text.
-void KeyTransmitter(int state, int row, std::string_view testFrequency);
+// The transmitter keyed (state 1) or de-keyed (0): the key byte is read and
+// the key toggled only when it differs.  The outcome is in busStatus; the
+// screen is the caller's (shell::KeyTransmitter draws the state text).
+void SetTransmitterKey(int state);
 
 }  // namespace serial

@@ -8,6 +8,7 @@
 #include "platform/machine.h"
 #include "platform/program_files.h"
 #include "serial/radio_services.h"
+#include "ui/colours.h"
 #include "ui/menu.h"
 #include "ui/message_box.h"
 #include "ui/screen.h"
@@ -203,7 +204,39 @@ void CallTestFrequency(int contextValue, Str17& text) {
 void KeyTransmitter(int state, int row, int contextValue) {
     Str17 text;
     CallTestFrequency(contextValue, text);
-    serial::KeyTransmitter(state, row, text.view());
+    serial::SetTransmitterKey(state);
+    // Nothing is said about a transmitter whose state the radio did not
+    // confirm: the bus error stands on the status line.
+    if (serial::services.busStatus != 0) return;
+    DrawTransmitterState(state, row, text.view());
+}
+
+void DrawTransmitterState(int state, int row, std::string_view testFrequency) {
+    const std::string_view frequency = testFrequency.substr(0, 12);
+    if (state == 1) {
+        ui::SetColour(31, ui::colours.backgroundColour);
+        if (row == 15) {
+            ui::GoTo(20, row);
+            ui::Write("TRANSMITTER ON Test Frequency ");
+        } else {
+            ui::GoTo(27, row);
+            ui::Write("TRANSMITTER ON  ");
+        }
+        ui::Write(frequency);
+        ui::NormalColour();
+        if (row != 15) {
+            ui::GoTo(27, row + 1);
+            ui::Write("   (Note: Test Frequency)");
+        }
+    } else {
+        ui::GoTo(20, row);
+        ui::Write(std::string(13, ' ') + "TRANSMITTER OFF" + std::string(15, ' '));
+        ui::NormalColour();
+        if (row != 15) {
+            ui::GoTo(27, row + 1);
+            ui::Write(std::string(27, ' '));
+        }
+    }
 }
 
 int CallAlignmentData() {

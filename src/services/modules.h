@@ -1,6 +1,7 @@
 // Loading the two module files through the overlay check, and calling their
 // entries.  The overlay check is offered to the modules too.
 #pragma once
+#include <string_view>
 #include <array>
 #include <cstdint>
 
@@ -71,9 +72,13 @@ void CallTestFrequency(int contextValue, Str17& text);
 // Fills modules.alignmentArea (left as the caller set it on failure).
 int CallAlignmentData();
 // The transmitter keyed (state 1) or released (0) with the state text at
-// row: serial::KeyTransmitter with module 1's test-frequency text for the
-// context value (empty when the module cannot be loaded).
+// row: serial::SetTransmitterKey, then DrawTransmitterState with module 1's
+// test-frequency text for the context value (empty when the module cannot
+// be loaded).  A radio that did not answer gets no state text.
 void KeyTransmitter(int state, int row, int contextValue);
+// "TRANSMITTER ON" with the test frequency (at most 12 characters of it), or
+// "TRANSMITTER OFF", at the row of the work area.
+void DrawTransmitterState(int state, int row, std::string_view testFrequency);
 // Band limits in 0.1 MHz; both 0 when the module cannot be loaded.
 int CallBandLimits(uint16_t* lowerLimit, uint16_t* upperLimit, uint8_t rangeIndex);
 

@@ -60,8 +60,10 @@ int MessageBoxInteriorRows(const Str41& line3, const Str41& line4) {
     return line3.empty() ? 5 : 6;
 }
 
-void ShowMessageBox(Str41 line1, Str41 line2, Str41 line3, Str41 line4, int boxType,
-                    int labelSet) {
+namespace {
+
+void RunMessageBox(Str41 line1, Str41 line2, Str41 line3, Str41 line4, int boxType, int labelSet,
+                   int32_t everyHundredths, const std::function<bool()>* retry) {
     const BoxKind& kind = Kind(boxType);
     const int n = MessageBoxInteriorRows(line3, line4);
 
@@ -86,7 +88,25 @@ void ShowMessageBox(Str41 line1, Str41 line2, Str41 line3, Str41 line4, int boxT
     NormalColour();
 
     for (;;) {
-        ReadKey(lastKeyCode, keymode::Menu);
+        if (retry) {
+            StartKeyCountdown(everyHundredths);
+            ReadKey(lastKeyCode, keymode::MenuTimed);
+            if (lastKeyCode == key::TimeOut) {
+                // The retry may use the status line; the box stays current.
+                const Window box = screen.window;
+                const uint8_t attribute = screen.attribute;
+                const bool done = (*retry)();
+                screen.window = box;
+                screen.attribute = attribute;
+                if (done) {
+                    lastKeyCode = key::TimeOut;
+                    break;
+                }
+                continue;
+            }
+        } else {
+            ReadKey(lastKeyCode, keymode::Menu);
+        }
         if (MessageBoxAccepts(boxType, lastKeyCode)) break;
         Beep();
         ShowStatus(status::kKeyNotDefined);
@@ -95,8 +115,20 @@ void ShowMessageBox(Str41 line1, Str41 line2, Str41 line3, Str41 line4, int boxT
     ClosePopup();
     messageLines = savedMessage;
     ShowPrompt(-1);
-    ShowStatus(0);
+    if (!retry || lastKeyCode != key::TimeOut) ShowStatus(0);  // a retry that ended it may say so
     DrawKeyLabels(labelSet);
+}
+
+}  // namespace
+
+void ShowMessageBox(Str41 line1, Str41 line2, Str41 line3, Str41 line4, int boxType,
+                    int labelSet) {
+    RunMessageBox(line1, line2, line3, line4, boxType, labelSet, 0, nullptr);
+}
+
+void ShowRetryingMessageBox(Str41 line1, Str41 line2, Str41 line3, Str41 line4, int boxType,
+                            int labelSet, int32_t everyHundredths, const std::function<bool()>& retry) {
+    RunMessageBox(line1, line2, line3, line4, boxType, labelSet, everyHundredths, &retry);
 }
 
 void ShowInsufficientMemoryBox(int labelSet) {

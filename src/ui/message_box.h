@@ -3,6 +3,7 @@
 // accepted key is left in ui::lastKeyCode (14 F1, 15 F2, 16 F3, 23 F10).
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "ui/pstring.h"
@@ -32,6 +33,13 @@ int MessageBoxInteriorRows(const Str41& line3, const Str41& line4);
 // it covered; key labels of `labelSet` are drawn on the way out.
 void ShowMessageBox(Str41 line1, Str41 line2, Str41 line3, Str41 line4, int boxType,
                     int labelSet);
+
+// As ShowMessageBox, and while no key comes, `retry` runs every
+// `everyHundredths`; once it returns true the box closes by itself with
+// ui::lastKeyCode = key::TimeOut.  For a box that waits for the world to
+// change (a radio to answer) as well as for the user.
+void ShowRetryingMessageBox(Str41 line1, Str41 line2, Str41 line3, Str41 line4, int boxType,
+                            int labelSet, int32_t everyHundredths, const std::function<bool()>& retry);
 
 // "There Is Insufficient Memory" / "To Use This Function.", type 0.
 void ShowInsufficientMemoryBox(int labelSet);

@@ -11,7 +11,9 @@
 #include "services/modules.h"
 #include "ui/keyboard.h"
 #include "ui/keys.h"
+#include "serial/same_radio.h"
 #include "ui/menu.h"
+#include "ui/message_box.h"
 #include "ui/screen.h"
 #include "ui/status_line.h"
 
@@ -145,6 +147,30 @@ bool Reconnect(Screen& s) {
     return true;
 }
 
+// The link went while the transmitter was keyed, and the screen is being
+// left: the transmitter may still be on.  The technician stays on a box
+// that says so while the radio is asked to de-key every few seconds, with
+// no key needed; the box closes by itself once the radio has answered and
+// is de-keyed, or when the technician says it is switched off (F2).
+// True when the radio answered and was de-keyed.
+bool WaitUntilDeKeyed(const Screen& s) {
+    ui::ShowRetryingMessageBox("Radio Does Not Answer: Transmitter", "May Still Be ON.  Switch The Radio",
+                               "OFF If It Does Not Answer Soon.", "Press F2 Once It Is Switched OFF.",
+                               ui::boxtype::Continue, KeysOf(s.group).labelSet, kRetryHundredths, [] {
+                                   ShowStatusLines("Trying To De-Key The Transmitter.", "");
+                                   serial::ConnectBus();
+                                   if (serial::OtherRadioAnswered()) return true;
+                                   if (!BusOk()) return false;
+                                   serial::SetTransmitterKey(0);
+                                   return serial::OtherRadioAnswered() || BusOk();
+                               });
+    // De-keyed, or switched off: either way it no longer transmits.
+    session.keyed = false;
+    if (ui::lastKeyCode != ui::key::TimeOut || serial::OtherRadioAnswered()) return false;
+    session.linkLost = false;
+    return true;
+}
+
 void Adjust(Screen& s, int step) {
     if (!session.keyed) {
         ui::ShowStatus(kMustBeKeyed);
@@ -203,7 +229,28 @@ void ProgramValue(Screen& s) {
     DrawValues(s);
 }
 
+// Leaving a value that was adjusted live but not programmed: the
+// technician says which the radio keeps, the value as adjusted (F2, it is
+// programmed) or the programmed one (F10, put back in the live copy).
+// Nothing is asked with the link down: the radio cannot be told anything.
+void AskUnprogrammed(Screen& s) {
+    const size_t i = static_cast<size_t>(s.Index());
+    if (session.linkLost || s.live[i] == session.programmed[i]) return;
+    const AlignmentValue& v = s.Value();
+    const uint8_t key = ui::lastKeyCode;
+    const std::string programmed = ValueText(ValueOf(v, session.programmed));
+    ui::ShowMessageBox(Str41(ValueName(v) + " Adjusted To " + ValueText(ValueOf(v, s.live))),
+                       Str41("But NOT Programmed: The Radio Holds" + programmed + "."),
+                       "F2 Programs The Adjusted Value,", Str41("F10 Puts Back" + programmed + "."),
+                       ui::boxtype::ContinueAbort, KeysOf(s.group).labelSet);
+    const bool program = ui::lastKeyCode == ui::key::F2;
+    ui::lastKeyCode = key;
+    if (program) ProgramValue(s);
+    DropLive(s);  // what did not get programmed goes back
+}
+
 void MoveTo(Screen& s, size_t item) {
+    AskUnprogrammed(s);
     DropLive(s);
     s.item = item;
     if (!session.linkLost && !StartValue(s)) LinkLost();
@@ -219,6 +266,7 @@ void AdjustmentScreen(const AlignmentGroup& group, int labelSet) {
     Str41 savedPath;
     ui::EnterScreenContext(savedPath, group.suffix, keys.labelSet);
     Screen s{group};
+    bool deKeyedAfterLoss = false;
     s.live = session.programmed;
     DrawScreen(s);
     ui::ShowPrompt(kAdjustPrompt);
@@ -231,6 +279,7 @@ void AdjustmentScreen(const AlignmentGroup& group, int labelSet) {
     }
 
     while (ui::lastKeyCode != ui::key::Leave) {
+        if (EndedByOtherRadio()) break;
         ui::ShowPrompt(kAdjustPrompt);
         if (session.linkLost) {
             // The radio is fetched back as soon as it answers, so that a
@@ -247,7 +296,12 @@ void AdjustmentScreen(const AlignmentGroup& group, int labelSet) {
         const uint8_t key = ui::lastKeyCode;
         if (key == ui::key::F10 || key == ui::key::Esc) {
             if (session.keyed || session.linkLost) DeKey(s);
+            if (session.keyed && !serial::OtherRadioAnswered()) deKeyedAfterLoss = WaitUntilDeKeyed(s);
+            if (EndedByOtherRadio()) break;
+            AskUnprogrammed(s);
+            if (EndedByOtherRadio()) break;
             if (!session.linkLost) DropLive(s);
+            ui::lastKeyCode = key;  // Esc leaves every level
             ui::LeaveScreen();
             break;
         }
@@ -293,6 +347,8 @@ void AdjustmentScreen(const AlignmentGroup& group, int labelSet) {
         }
     }
     ui::LeaveScreenContext(savedPath, labelSet);
+    // The box closed by itself: the screen below says why.
+    if (deKeyedAfterLoss) ShowStatusLines("Radio Answering Again.", "Transmitter De-Keyed.");
 }
 
 }  // namespace service

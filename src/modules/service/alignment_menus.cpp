@@ -108,6 +108,7 @@ void ChangesScreen(int labelSet) {
     ui::EnterScreenContext(savedPath, ":CHANGES", labels::Changes);
     DrawChanges();
     while (ui::lastKeyCode != ui::key::Leave) {
+        if (EndedByOtherRadio()) break;
         ui::ShowPrompt(1);
         ui::ReadKey(ui::lastKeyCode, ui::keymode::Menu);
         switch (ui::lastKeyCode) {

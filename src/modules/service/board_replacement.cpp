@@ -150,6 +150,7 @@ void Walk(const Board& board) {
     size_t done = 0;
     DrawSteps(board, done);
     while (ui::lastKeyCode != ui::key::Leave) {
+        if (EndedByOtherRadio()) break;
         ui::ShowPrompt(9);
         ui::ReadKey(ui::lastKeyCode, ui::keymode::Menu);
         const uint8_t key = ui::lastKeyCode;
@@ -200,6 +201,7 @@ void BoardProcedure(const Board& board, int labelSet) {
     ui::EnterScreenContext(savedPath, board.suffix, labels::ResetProgram);
     DrawBoard(board);
     while (ui::lastKeyCode != ui::key::Leave) {
+        if (EndedByOtherRadio()) break;
         ui::ShowPrompt(1);
         ui::ReadKey(ui::lastKeyCode, ui::keymode::Menu);
         switch (ui::lastKeyCode) {

@@ -77,6 +77,7 @@ void ControlHeadChange(int labelSet) {
     bool read = ReadHeader(header);
     if (read) Draw(header[codeplug::off::kOptionA] & kClassBits, ofModel);
     while (ui::lastKeyCode != ui::key::Leave) {
+        if (EndedByOtherRadio()) break;
         ui::ShowPrompt(1);
         ui::ReadKey(ui::lastKeyCode, ui::keymode::Menu);
         switch (ui::lastKeyCode) {

@@ -134,6 +134,7 @@ void CrystalDataScreen(int labelSet) {
     SetUpFields(s);
     DrawCrystalData(s);
     while (ui::lastKeyCode != ui::key::Leave) {
+        if (EndedByOtherRadio()) break;
         ui::FieldRecord& f = s.fields[static_cast<size_t>(s.current - 1)];
         const Str17 before = f.value;
         Str17 edited;

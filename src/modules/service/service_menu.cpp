@@ -7,6 +7,7 @@
 #include "modules/service/service_screens.h"
 #include "modules/service/service_session.h"
 #include "serial/radio_services.h"
+#include "serial/same_radio.h"
 #include "ui/keyboard.h"
 #include "ui/keys.h"
 #include "ui/menu.h"
@@ -43,6 +44,8 @@ bool Connect() {
     }
     session.entry = block;
     session.programmed = block;
+    // From now on a radio that answers after a lost link must be this one.
+    serial::HoldRadio(session.serialNumber.view(), session.modelCode);
     if (!TuningChecksumsGood(block)) {
         // The radio may still be aligned: the first value programmed writes
         // both checksums corrected.
@@ -98,6 +101,7 @@ void Service(int labelSet) {
         // lost link left keyed is de-keyed by the reset.
         serial::DisconnectBus();
     }
+    serial::ReleaseRadio();
     session.keyed = false;
     ui::SetActivity(ui::activity::MainMenu);
     ui::LeaveScreenContext(savedPath, labelSet);

@@ -3,10 +3,14 @@
 #include <cstdio>
 #include <string>
 
+#include "codeplug/radio_error.h"
 #include "codeplug/records.h"
 #include "serial/radio_services.h"
+#include "serial/same_radio.h"
 #include "serial/tuning_mode.h"
 #include "ui/keyboard.h"
+#include "ui/keys.h"
+#include "ui/menu.h"
 #include "ui/screen.h"
 #include "ui/status_line.h"
 
@@ -67,6 +71,23 @@ bool ProgramTuningBlock(TuningBlock wanted, bool alsoLive) {
         return false;
     }
     return read && readBack == wanted;
+}
+
+bool EndedByOtherRadio() {
+    if (!serial::OtherRadioAnswered()) return false;
+    if (!session.otherRadioReported) {
+        session.otherRadioReported = true;
+        // The radio that was keyed is not on the bus any more: nothing here
+        // can de-key it.
+        const bool wasKeyed = session.keyed;
+        session.keyed = false;
+        session.linkLost = false;
+        codeplug::ReportOtherRadio(ui::context.labelSet,
+                                   wasKeyed ? "Switch Off The First: It Was Keyed." : "");
+    }
+    ui::lastKeyCode = ui::key::Esc;
+    ui::LeaveScreen();
+    return true;
 }
 
 void CentreTitle(std::string_view title) {

@@ -21,6 +21,7 @@ struct ServiceSession {
     uint8_t modelCode = 0xFF;
     bool keyed = false;      // the transmitter as the module keyed it
     bool linkLost = false;   // a bus operation failed: the next key tries to get the radio back
+    bool otherRadioReported = false;  // another radio answered and the box has said so
 };
 extern ServiceSession session;
 
@@ -55,6 +56,13 @@ bool ReadTuningBlock(TuningBlock& block);
 // from this radio gets the new tuning block too, so that a later PROGRAM
 // does not put the old alignment back.
 bool ProgramTuningBlock(TuningBlock wanted, bool alsoLive);
+
+// After a lost link another radio answered (the bus layer refuses to
+// send it anything more): the box naming both serial numbers, once, and the
+// screen left as with Esc, so that every SERVICE screen closes and the
+// technician is back on the main menu.  True when so; the caller's loop
+// ends.
+bool EndedByOtherRadio();
 
 // Screen pieces.
 void CentreTitle(std::string_view title);  // row 2, underlined on row 3

@@ -238,3 +238,75 @@ TEST_F(Flows, ProgramAndCloneWithNothingLoadedTouchNoRadio) {
 }
 
 }  // namespace
+
+namespace {
+
+// A radio swapped on the bench in the middle of a transfer (the first one
+// switched off, another of the same model switched on): the recovery finds
+// a radio with another serial number, the transfer ends there with a box
+// naming both, nothing more reaches the second radio, and the codeplug in
+// memory stays the first radio's.
+TEST_F(Flows, ARadioSwappedInDuringATransferGetsNothingMore) {
+    constexpr const char* kOther = "SIM0000777";
+    std::vector<uint8_t> other(sim::kImageSize);
+    {
+        sim::VirtualRadio reference;
+        ASSERT_EQ(reference.LoadFactory(kModelCode, kOther), 0);
+        reference.StoreCodeplug(other.data());
+    }
+    struct Case {
+        const char* name;
+        std::initializer_list<int> keys;
+        uint8_t blockCommand;
+    };
+    const Case cases[] = {
+        {"PROGRAM", {F8, F8, F2, F10}, 0x59},
+        {"READ", {F2, F2, F10}, 0x79},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewRadio();
+        codeplug::globals.codeplugState = codeplug::state::kNoCodeplug;
+        ReadRadio();
+        codeplug::radioWide.value531 = 0x42;  // a change PROGRAM would write
+        const codeplug::PersonalityRecord personality = codeplug::personality;
+        const codeplug::RadioWideRecord radioWide = codeplug::radioWide;
+        Radio().ClearFrames();
+        size_t swappedAt = 0;
+        AfterBlock(100, [&] {
+            Radio().PowerOff();
+            ASSERT_EQ(Radio().LoadFactory(kModelCode, kOther), 0);
+            Radio().PowerOn();
+            swappedAt = Radio().Frames().size();
+        });
+        for (int k : c.keys) Press({k});
+        getsave::GetSaveMenu(3);
+        ASSERT_GT(swappedAt, 0u);
+        EXPECT_TRUE(Saw("Another Radio Answers: SIM0000777"));
+        EXPECT_TRUE(Saw("Not The Radio Read: SIM0000001"));
+        EXPECT_FALSE(Saw("Error Number"));
+        // The second radio heard the recovery (rate, stop), was asked who it
+        // is, and was reset: no block, nothing written.
+        const auto& frames = Radio().Frames();
+        for (size_t i = swappedAt; i < frames.size(); ++i) {
+            const uint8_t command = frames[i].command;
+            EXPECT_TRUE(command == 0x2E || command == 0x21 || command == 0x23 ||
+                        (command == 0x79 && frames[i].address >= 0xB613 && frames[i].address <= 0xB62C))
+                << "frame " << i << " command " << int(command) << " address " << frames[i].address;
+        }
+        EXPECT_EQ(static_cast<int>(BlockFrames(c.blockCommand).size()), 100);
+        EXPECT_EQ(RadioImage(), other) << "the second radio was written to";
+        EXPECT_FALSE(Radio().Stopped());
+        // The codeplug in memory is the first radio's, as before.
+        EXPECT_EQ(codeplug::globals.codeplugState, codeplug::state::kLoaded);
+        EXPECT_EQ(codeplug::personality.serial.view(), kSerial);
+        EXPECT_EQ(serial::identity.currentSerial.view(), kSerial);
+        EXPECT_EQ(codeplug::personality.modeCount, personality.modeCount);
+        EXPECT_EQ(codeplug::radioWide.tuningBlock, radioWide.tuningBlock);
+        EXPECT_EQ(codeplug::radioWide.value531, 0x42);
+        EXPECT_FALSE(Keys().Starved());
+        platform::Pc().clock->ClearTimeListeners();
+    }
+}
+
+}  // namespace

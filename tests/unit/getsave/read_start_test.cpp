@@ -91,7 +91,7 @@ TEST_F(ReadStart, SilentRadioEndsTheReadAtTheStopCommand) {
     }
 }
 
-TEST_F(ReadStart, AnsweringRadioIsStoppedOnceBeforeItsModelRead) {
+TEST_F(ReadStart, AnsweringRadioIsStoppedOnceBeforeItsModelReadAndIdentifiedAfterTheConnect) {
     serial::identity.currentBandCode = 0;
     std::vector<uint8_t> image(codeplug::kImageBufferSize, 0xEE);
     uint16_t error = 77;
@@ -107,7 +107,16 @@ TEST_F(ReadStart, AnsweringRadioIsStoppedOnceBeforeItsModelRead) {
     EXPECT_EQ(frames[1].divisor, sim::kSlowDivisor);
     EXPECT_EQ(frames[2].command, 0x21);
     EXPECT_EQ(frames[3].command, 0x2E);
-    EXPECT_EQ(frames[4].address, 0xB600);
+    // At the fast rate, the radio's serial number and model code: the radio
+    // every block must come from.
+    ASSERT_GE(frames.size(), 8u);
+    EXPECT_EQ(frames[4].address, 0xB613);
+    EXPECT_EQ(frames[4].count, 9);
+    EXPECT_EQ(frames[5].address, 0xB61B);
+    EXPECT_EQ(frames[5].count, 3);
+    EXPECT_EQ(frames[6].address, 0xB62C);
+    EXPECT_EQ(frames[6].divisor, sim::kFastDivisor);
+    EXPECT_EQ(frames[7].address, 0xB600);
     EXPECT_EQ(CountFrames(0x21), 2);
     // Model code 2 is a band 3 radio: the model read sets the band code.
     EXPECT_EQ(serial::identity.currentBandCode, 3);

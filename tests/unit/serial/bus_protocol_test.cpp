@@ -44,7 +44,9 @@ TEST(BusFrames, StatusTextsGoByNumber) {
     EXPECT_EQ(BusStatusText(2), " #2 - No Acknowledge");
     EXPECT_EQ(BusStatusText(3), " #3 - Inter-Packet Delay Violation");
     EXPECT_EQ(BusStatusText(9), " #9 - No-Program Acknowledge");
-    EXPECT_EQ(BusStatusText(10), "");
+    // The program's own outcome for a request refused to another radio.
+    EXPECT_EQ(BusStatusText(10), " #10 - Another Radio Answers");
+    EXPECT_EQ(BusStatusText(11), "");
 }
 
 // A read of 8 bytes at the radio answers 31 characters: the radio's answer

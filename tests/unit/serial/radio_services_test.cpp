@@ -249,14 +249,14 @@ TEST_F(BusFixture, ReadSerialAndCheckIt) {
 
 TEST_F(BusFixture, KeyTransmitterTogglesOnlyWhenNeeded) {
     Stopped();
-    KeyTransmitter(1, 15, "");
+    SetTransmitterKey(1);
     EXPECT_EQ(Commands(*radio), (std::vector<uint8_t>{0x79, 0x4C}));
     EXPECT_TRUE(radio->Peek(0x0014) & 0x80);
     radio->ClearFrames();
-    KeyTransmitter(1, 15, "");  // already keyed: only the read
+    SetTransmitterKey(1);  // already keyed: only the read
     EXPECT_EQ(Commands(*radio), (std::vector<uint8_t>{0x79}));
     radio->ClearFrames();
-    KeyTransmitter(0, 12, "");
+    SetTransmitterKey(0);
     EXPECT_EQ(Commands(*radio), (std::vector<uint8_t>{0x79, 0x4C}));
     EXPECT_FALSE(radio->Peek(0x0014) & 0x80);
 }

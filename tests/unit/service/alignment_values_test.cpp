@@ -148,6 +148,48 @@ TEST(AlignmentValues, ChecksumsCoverTheirTwoParts) {
     EXPECT_FALSE(service::TuningChecksumsGood(b));
 }
 
+// Both checksums at the ends of what they cover, worked by hand: the first
+// covers bytes 0-67 and sits at 68, the second covers 69-80 and sits at 81.
+// A byte at either end of a part moves its own checksum and only that one.
+TEST(AlignmentValues, EachChecksumCoversItsPartToTheLastByte) {
+    struct Case {
+        const char* what;
+        int index;
+        uint8_t value;
+        uint8_t checksum1, checksum2;
+    };
+    const Case cases[] = {
+        {"byte 0, first of part one", 0, 0x10, 0xF0, 0x00},
+        {"byte 67, last of part one", 67, 0x21, 0xDF, 0x00},
+        {"byte 69, first of part two", 69, 0x64, 0x00, 0x9C},
+        {"byte 80, last of part two", 80, 0x37, 0x00, 0xC9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TuningBlock b{};
+        b[static_cast<size_t>(c.index)] = c.value;
+        service::CorrectTuningChecksums(b);
+        EXPECT_EQ(b[68], c.checksum1);
+        EXPECT_EQ(b[81], c.checksum2);
+        EXPECT_TRUE(service::TuningChecksumsGood(b));
+        // The byte changed again: only its own part's checksum is wrong.
+        b[static_cast<size_t>(c.index)] = static_cast<uint8_t>(c.value + 1);
+        EXPECT_FALSE(service::TuningChecksumsGood(b));
+    }
+    // Both parts at once, as a radio holds them: bytes 0-67 sum to
+    // 0x10 + 0x5A + 0x21 = 0x8B, bytes 69-80 to 0x64 + 0x37 = 0x9B; the
+    // first checksum (0x75) is not part of the second.
+    TuningBlock b{};
+    b[0] = 0x10;
+    b[3] = 0x5A;
+    b[67] = 0x21;
+    b[69] = 0x64;
+    b[80] = 0x37;
+    service::CorrectTuningChecksums(b);
+    EXPECT_EQ(b[68], 0x75);
+    EXPECT_EQ(b[81], 0x65);
+}
+
 TEST(AlignmentValues, TheSummaryOrderHoldsEveryValueOnce) {
     // The summary's 37 values in its order, then the two drive limits and
     // the four crystal data bytes.

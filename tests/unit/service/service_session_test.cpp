@@ -207,7 +207,7 @@ TEST_F(Service, PrintScreenPrintsTheAdjustmentScreenButNotWhileKeyed) {
 TEST_F(Service, EscWhileKeyedDeKeysAndResetsTheRadio) {
     RunService("F2 F7 F6 Down*3", [&] {
         EXPECT_EQ(Peek(0x0014) & 0x80, 0x80);
-        Type("Esc");
+        Type("Esc F10");  // F10: the adjusted value is put back
     });
     EXPECT_EQ(ui::lastKeyCode, ui::key::Leave);  // on to the main menu
     EXPECT_EQ(Peek(0x0014) & 0x80, 0);
@@ -222,8 +222,9 @@ TEST_F(Service, TheMonitorFollowsTheLiveValueUntilItIsProgrammed) {
         readings.push_back(Monitor());
         EXPECT_EQ(Peek(kLivePower), 68);
         EXPECT_EQ(Peek(kPower), 90);  // the codeplug is untouched
-        // Leaving unprogrammed drops the change: the radio runs with 90 again.
-        Type("F10");
+        // Leaving unprogrammed, the change is put back (F10 on the question):
+        // the radio runs with 90 again.
+        Type("F10 F10");
         Keys().onKeyWait = [&] {
             if (Keys().Empty() && readings.size() == 1) {
                 readings.push_back(Monitor());
@@ -237,6 +238,45 @@ TEST_F(Service, TheMonitorFollowsTheLiveValueUntilItIsProgrammed) {
     EXPECT_EQ(readings[1], "TX off");
     EXPECT_EQ(Peek(kPower), 90);
     EXPECT_EQ(CountFrames(0x59), 0);  // nothing was programmed
+}
+
+// A value adjusted live and not programmed is not dropped without a word:
+// leaving it (F10, Esc, PgUp / PgDn to another value) asks whether to
+// program it or put the programmed value back, and the radio then holds
+// what the screen says.
+TEST_F(Service, LeavingAnUnprogrammedAdjustmentAsksWhatTheRadioKeeps) {
+    struct Case {
+        const char* what;
+        const char* keys;  // TX power 90 -> 87 live, de-keyed, the leave and the answer
+        int programmed;    // in the radio's codeplug afterwards
+        const char* after; // a text seen after the answer
+    };
+    const Case cases[] = {
+        {"F10, programmed", "F2 F7 F6 Down*3 F6 F10 F2 F10 F10 F10", 87, "TX POWER SET              90          87"},
+        {"F10, put back", "F2 F7 F6 Down*3 F6 F10 F10 F10 F10", 90, "SERVICE MENU"},
+        {"Esc, put back", "F2 F7 F6 Down*3 F6 Esc F10", 90, nullptr},
+        {"PgDn, programmed", "F2 F7 F6 Down*3 F6 PgDn F2 F10 F10 F10 F10", 87, "POWER POINT 01"},
+        {"PgUp, put back", "F2 F7 F6 Down*3 F6 PgUp F10 F10 F10 F10", 90, "POWER POINT 16"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NewRadio();
+        Keys().screens.clear();
+        RunService(c.keys);
+        EXPECT_TRUE(Saw("TX POWER SET Adjusted To  87"));
+        EXPECT_TRUE(Saw("But NOT Programmed: The Radio Holds 90."));
+        if (c.after) {
+            EXPECT_TRUE(Saw(c.after));
+        }
+        EXPECT_EQ(Peek(kPower), c.programmed);
+        EXPECT_EQ(CountFrames(0x59) > 0, c.programmed != 90);
+        EXPECT_EQ(ui::context.activity, 0);
+    }
+    // Nothing adjusted: no question.
+    NewRadio();
+    Keys().screens.clear();
+    RunService("F2 F7 F6 Down*3 Up*3 F6 F10 F10 F10");
+    EXPECT_FALSE(Saw("Adjusted To"));
 }
 
 TEST_F(Service, EveryRangeEndRefusesAndWritesNothing) {
@@ -340,7 +380,7 @@ TEST_F(Service, ARadioThatStopsAnsweringComesBackDeKeyedWithNothingProgrammed) {
                     EXPECT_TRUE(Radio().Tuning());
                     EXPECT_EQ(Peek(kLivePower), 80);  // as the screen shows
                     phase = 3;
-                    Type("F10 F10 F10");
+                    Type("F10 F10 F10 F10");  // the adjusted 80 put back on the way out
                 }
             };
         });
@@ -373,7 +413,7 @@ TEST_F(Service, AKeyedRadioIsDeKeyedAsSoonAsItAnswersAgainWithoutAKey) {
                 EXPECT_EQ(Peek(0x0014) & 0x80, 0) << "still keyed";
                 Keys().pollsMayFindNone = false;
                 phase = 3;
-                Type("F10 F10 F10");
+                Type("F10 F10 F10 F10");  // the adjusted value put back on the way out
             } else if (phase == 2 && platform::Pc().clock->NowMicros() - lostAt > 200000000u) {
                 ADD_FAILURE() << "the radio was not fetched back without a key";
                 Keys().pollsMayFindNone = false;
@@ -384,6 +424,168 @@ TEST_F(Service, AKeyedRadioIsDeKeyedAsSoonAsItAnswersAgainWithoutAKey) {
     });
     EXPECT_EQ(phase, 3);
     EXPECT_EQ(Peek(kPower), 90);
+}
+
+// The radio is switched off on the bench and another of the same model put
+// in its place while SERVICE waits on a screen; then the technician goes on
+// as if nothing happened.  The first request after the lost link finds the
+// other radio: the box names both serial numbers, SERVICE ends back on the
+// main menu, the second radio gets nothing but the recovery, the identity
+// reads and the reset, and the codeplug in memory (read from the first
+// radio) keeps its tuning block.
+TEST_F(Service, AnotherRadioAfterALostLinkEndsSERVICEWithNothingWritten) {
+    constexpr const char* kOther = "SIM0000777";
+    std::vector<uint8_t> other(sim::kImageSize);
+    {
+        sim::VirtualRadio reference;
+        ASSERT_EQ(reference.LoadFactory(kModelCode, kOther), 0);
+        reference.StoreCodeplug(other.data());
+    }
+    struct Case {
+        const char* what;
+        const char* to;     // keys to the screen
+        const char* after;  // keys pressed after the swap, F2 on the box last
+        bool keyed;         // the first radio was keyed when it went
+    };
+    const Case cases[] = {
+        {"TX power, about to be keyed", "F2 F7", "F6 F2", false},
+        {"TX power while keyed", "F2 F7 F6 Down", "Up F2", true},
+        {"crystal data programmed", "F2 F9 F2 \"120 Enter", "F8 F2", false},
+        {"control head programmed", "F7", "F8 F2", false},
+        {"board replacement programmed", "F6 F4", "F8 F2", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NewRadio();
+        codeplug::globals.codeplugState = codeplug::state::kNoCodeplug;
+        Press({F2, F10});
+        getsave::GetSaveMenu(3);
+        ASSERT_EQ(codeplug::globals.codeplugState, codeplug::state::kLoaded);
+        const auto tuning = codeplug::radioWide.tuningBlock;
+        Keys().screens.clear();
+        size_t swappedAt = 0, screensAtSwap = 0;
+        std::string after = c.after;
+        RunService(c.to, [&] {
+            Radio().PowerOff();
+            ASSERT_EQ(Radio().LoadFactory(kModelCode, kOther), 0);
+            Radio().PowerOn();
+            swappedAt = Radio().Frames().size();
+            screensAtSwap = Keys().screens.size();
+            // The key that finds the other radio, and F2 on the box: then
+            // SERVICE has ended.
+            Type(after);
+        });
+        ASSERT_GT(swappedAt, 0u);
+        EXPECT_TRUE(Saw("Another Radio Answers: SIM0000777"));
+        EXPECT_TRUE(Saw("Not The Radio Read: SIM0000001"));
+        EXPECT_EQ(Saw("Switch Off The First: It Was Keyed."), c.keyed);
+        const auto& frames = Radio().Frames();
+        for (size_t i = swappedAt; i < frames.size(); ++i) {
+            const uint8_t command = frames[i].command;
+            EXPECT_TRUE(command == 0x2E || command == 0x21 || command == 0x23 ||
+                        (command == 0x79 && frames[i].address >= 0xB613 && frames[i].address <= 0xB62C))
+                << "frame " << i << " command " << int(command) << " address " << frames[i].address;
+        }
+        EXPECT_EQ(RadioImage(), other) << "the second radio was written to";
+        EXPECT_EQ(Peek(0x0014) & 0x80, 0);
+        EXPECT_FALSE(Radio().Stopped());
+        // The screen never claimed a keyed transmitter in the second radio.
+        bool claimed = false;
+        for (size_t k = screensAtSwap; k < Keys().screens.size(); ++k)
+            for (const auto& row : Keys().screens[k])
+                claimed = claimed || row.find("TRANSMITTER ON") != std::string::npos;
+        if (!c.keyed) {
+            EXPECT_FALSE(claimed);
+        }
+        EXPECT_EQ(ui::context.activity, 0);  // back on the main menu
+        EXPECT_EQ(codeplug::radioWide.tuningBlock, tuning);
+        EXPECT_EQ(codeplug::personality.serial.view(), kSerial);
+    }
+}
+
+// The link goes while the transmitter is keyed and the technician leaves
+// the screen.  The program does not walk away from a transmitter that may
+// still be on: a box says so and stays, the radio is asked to de-key every
+// few seconds without a key, and the box closes by itself once the radio
+// answers and is de-keyed; or the technician switches the radio off and
+// says so with F2.
+TEST_F(Service, LeavingWhileKeyedWithTheLinkLostWaitsUntilTheTransmitterIsOff) {
+    struct Case {
+        const char* what;
+        const char* leave;
+        bool answersAgain;  // else switched off, and F2 on the box
+    };
+    const Case cases[] = {
+        {"F10, the radio answers again", "F10", true},
+        {"Esc, the radio answers again", "Esc", true},
+        {"F10, the radio switched off", "F10", false},
+        {"Esc, the radio switched off", "Esc", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NewRadio();
+        Keys().screens.clear();
+        int phase = 0;
+        uint64_t lostAt = 0;
+        std::string leave = c.leave;
+        RunService("F2 F7 F6 Down", [&] {
+            ASSERT_EQ(Peek(0x0014) & 0x80, 0x80);
+            Inject(Radio(), "noanswer:always");
+            Type("Down " + leave);
+            Keys().onKeyWait = [&] {
+                if (!Keys().Empty()) return;
+                const uint64_t now = platform::Pc().clock->NowMicros();
+                if (phase == 0) {
+                    // The box stands; nobody presses a key.
+                    if (!Saw("May Still Be ON.  Switch The Radio")) return;
+                    Keys().pollsMayFindNone = true;
+                    lostAt = now;
+                    phase = 1;
+                } else if (phase == 1 && now - lostAt > 60000000u) {
+                    EXPECT_EQ(Peek(0x0014) & 0x80, 0x80);
+                    EXPECT_EQ(ui::context.activity, 2) << "SERVICE was left with the radio keyed";
+                    if (c.answersAgain) {
+                        Radio().ClearFaults();
+                        Radio().ClearFrames();
+                    } else {
+                        Radio().PowerOff();
+                        Keys().pollsMayFindNone = false;
+                        Type("F2");
+                    }
+                    phase = 2;
+                } else if (phase == 2 && c.answersAgain && (Peek(0x0014) & 0x80) == 0) {
+                    // De-keyed with no key pressed; the adjusted value is put
+                    // back (F10 on the question), and F10 leaves the menus.
+                    Keys().pollsMayFindNone = false;
+                    phase = 3;
+                    Type(leave == "Esc" ? "F10" : "F10 F10 F10");
+                } else if (phase == 2 && now - lostAt > 200000000u) {
+                    ADD_FAILURE() << "the box did not close";
+                    Keys().pollsMayFindNone = false;
+                    phase = 9;
+                    Type("F2 Esc");
+                } else if (phase == 2 && !c.answersAgain) {
+                    // F2 taken: out of the alignment menu and SERVICE.
+                    phase = 4;
+                    Type("F10 F10");
+                }
+            };
+        });
+        Keys().pollsMayFindNone = false;
+        if (c.answersAgain) {
+            // Nobody pressed a key after the leave: the box closed itself.
+            EXPECT_EQ(phase, 3);
+            EXPECT_EQ(CountFrames(0x4C), 1) << "the de-key";
+            EXPECT_EQ(Peek(0x0014) & 0x80, 0);
+            if (leave != "Esc") {
+                EXPECT_TRUE(Saw("Transmitter De-Keyed."));
+            }
+        } else {
+            EXPECT_EQ(phase, leave == "Esc" ? 2 : 4);
+        }
+        EXPECT_EQ(ui::context.activity, 0);
+        EXPECT_EQ(Peek(kPower), 90);
+    }
 }
 
 TEST_F(Service, ProgrammingThatTheRadioDoesNotConfirmIsNotReportedDone) {
@@ -530,6 +732,23 @@ TEST_F(Service, CrystalDataTypedAndProgrammedUnderTheSecondChecksum) {
     EXPECT_EQ(Sum(after, 69, 13), 0u);
     EXPECT_EQ(after[68], before[68]);
     EXPECT_EQ(CountFrames(0x58), 0) << "crystal data are no live adjustment";
+}
+
+// The last byte under the second checksum (80) is not 0 in this radio: a
+// checksum that left it out would be wrong in the radio, and the next
+// SERVICE would find it so.
+TEST_F(Service, CrystalDataKeepTheSecondChecksumRightToItsLastByte) {
+    PokeTuning(static_cast<uint16_t>(kTuning + 80), 0x37);
+    const std::vector<uint8_t> before = Tuning();
+    RunService("F2 F9 F2 \"120 Enter F8 F10 F10 F10 F10 F10");
+    EXPECT_TRUE(Saw("Operation Successful"));
+    const std::vector<uint8_t> after = Tuning();
+    EXPECT_EQ(after[69], 120);
+    EXPECT_EQ(after[80], 0x37);
+    EXPECT_EQ(after[81], static_cast<uint8_t>(before[81] - 20));
+    Keys().screens.clear();
+    RunService("F10");
+    EXPECT_FALSE(Saw("Alignment Data Checksum Error"));
 }
 
 TEST_F(Service, RadioInfoEditPutsTheSoftwareVersionInThePrintedHeader) {

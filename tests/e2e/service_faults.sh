@@ -1,0 +1,147 @@
+#!/usr/bin/env bash
+# SERVICE on the bench in real time, the faults a technician meets: the
+# radio swapped for another while the link is down, and the link lost while
+# the transmitter is keyed.  The program runs in a real terminal (tmux)
+# against qx71-radio on a pty.
+[ -n "${BASH_VERSION:-}" ] || exec bash "$0" "$@"
+E2E_NAME=service_faults
+. "$(dirname "$0")/lib.bash"
+need_built "$QX71" "$RADIO" "$MODULE"
+need_tmux
+# bench COMMAND REPLY: a console command, and the reply that says it was done.
+bench() {
+  local command=$1 reply=$2 i
+  : >"$work/radio.out"
+  echo "$command" >&3
+  for ((i = 0; i < 50; i++)); do
+    grep -qF -- "$reply" "$work/radio.out" && return 0
+    sleep 0.1
+  done
+  fail "qx71-radio did not answer \"$command\" with \"$reply\""
+}
+# on_air: what the service monitor on the bench reads ("TX off" when the
+# radio does not transmit).
+on_air() {
+  bench "monitor" "monitor: "
+  sed -n 's/^monitor: //p' "$work/radio.out"
+}
+
+# Radio 2's image as a factory radio, before it ever met the program.
+open_radio ref 4 --model 2 --serial SIM0000777 --quiet
+echo "save $work/r2_before.img" >&4
+for _ in $(seq 50); do [ -s "$work/r2_before.img" ] && break; sleep 0.1; done
+[ -s "$work/r2_before.img" ] || fail "the reference radio saved no image"
+kill "$opened_pid"; wait "$opened_pid" 2>/dev/null || true
+exec 4>&-
+
+start_radio --model 2 --serial SIM0000001
+cp "$MODULE" "$work/"
+cp "$QX71_SOURCE_DIR/tests/screens/cfg/SHELLDEF.CFG" "$work/QX71.CFG"
+tmux new-session -d -s "$session" -x 80 -y 25 -c "$work" \
+  "TERM=xterm-256color '$QX71' --com1 '$dev' --com2 none --lpt1 none; sleep 30"
+sleep 0.5
+past_title
+
+# ---- Another radio on the bench while the link is down ---------------------
+keys F2
+until_screen "SERVICE MENU" 30
+keys F2
+until_screen "RADIO ALIGNMENT MENU"
+keys F7
+until_screen "Alignment Value  : TX POWER SET"
+sleep 1
+bench "power off" "radio off"
+bench "factory 2 SIM0000777" "factory radio 2 SIM0000777 on the bench"
+bench "power on" "radio on"
+# The technician goes on: F6 keys the transmitter.  The radio that answers
+# is another one: the box names both, nothing is written to it.
+keys F6
+until_screen "Another Radio Answers: SIM0000777" 90
+until_screen "Not The Radio Read: SIM0000001"
+screen | grep -qF "TRANSMITTER ON" && fail "the screen says TRANSMITTER ON for the second radio"
+[ "$(on_air)" = "TX off" ] || fail "the second radio transmits"
+keys F2
+until_screen "Select Function Key F1 - F10." 30
+bench "save $work/r2_after.img" "save $work/r2_after.img done"
+cmp -s "$work/r2_before.img" "$work/r2_after.img" || {
+  cmp -l "$work/r2_before.img" "$work/r2_after.img" | head
+  fail "the second radio was written to"
+}
+bench "status" "running"
+echo "$E2E_NAME: the second radio was refused, byte for byte as it came"
+
+# ---- Signals while the transmitter is keyed ---------------------------------
+# Whatever ends the program (a fatal signal, or TERM in a scripted session,
+# the mode demos and training run in), the radio is reset before it dies:
+# de-keyed, out of service, back at 952 baud.
+tmux kill-session -t "$session" 2>/dev/null || true
+bench "factory 2 SIM0000001" "factory radio 2 SIM0000001 on the bench"
+# radio_back_to_normal WHAT
+radio_back_to_normal() {
+  local i
+  for ((i = 0; i < 30; i++)); do [ "$(on_air)" = "TX off" ] && break; sleep 0.2; done
+  [ "$(on_air)" = "TX off" ] || fail "$1: the radio still transmits"
+  bench "status" "baud"
+  grep -qF "952 baud, running" "$work/radio.out" || fail "$1: the radio was not reset: $(cat "$work/radio.out")"
+}
+# until_keyed WHAT: the bench's radio transmits within 60 s.
+until_keyed() {
+  local i
+  for ((i = 0; i < 120; i++)); do
+    [ "$(on_air)" != "TX off" ] && return 0
+    sleep 0.5
+  done
+  fail "$1: the radio was never keyed"
+}
+
+for sig in QUIT ABRT TERM; do
+  tmux new-session -d -s "$session" -x 80 -y 25 -c "$work" \
+    "TERM=xterm-256color '$QX71' --com1 '$dev' --com2 none --lpt1 none; sleep 30"
+  sleep 0.5
+  qx71_pid=$(pgrep -n -f -- "$QX71 --com1 $dev" || true)
+  [ -n "$qx71_pid" ] || fail "qx71 did not start"
+  past_title
+  keys F2
+  until_screen "SERVICE MENU" 30
+  keys F2
+  until_screen "RADIO ALIGNMENT MENU"
+  keys F7
+  until_screen "Alignment Value  : TX POWER SET"
+  keys F6
+  until_screen "TRANSMITTER ON" 20
+  until_keyed "SIG$sig in a terminal"
+  kill -"$sig" "$qx71_pid"
+  for _ in $(seq 50); do kill -0 "$qx71_pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$qx71_pid" 2>/dev/null && fail "SIG$sig did not end the program"
+  radio_back_to_normal "SIG$sig in a terminal"
+  tmux kill-session -t "$session" 2>/dev/null || true
+  echo "$E2E_NAME: SIG$sig while keyed: radio de-keyed and reset"
+done
+
+cat >"$work/keyed.qxs" <<'QXS'
+until "Press Any Key To Continue"
+key Enter
+until "Select Function Key F1 - F10."
+key F2
+until "SERVICE MENU" 30
+key F2
+until "RADIO ALIGNMENT MENU"
+key F7
+until "Alignment Value  : TX POWER SET"
+key F6
+until "TRANSMITTER ON" 20
+wait 120
+quit
+QXS
+for sig in TERM INT HUP; do
+  (cd "$work" && exec "$QX71" --script "$work/keyed.qxs" --com1 "$dev" --com2 none --lpt1 none \
+     >"$work/script.out" 2>&1) &
+  script_pid=$!
+  until_keyed "SIG$sig in a scripted session"
+  kill -"$sig" "$script_pid"
+  for _ in $(seq 50); do kill -0 "$script_pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$script_pid" 2>/dev/null && fail "SIG$sig did not end the scripted session"
+  wait "$script_pid" 2>/dev/null || true
+  radio_back_to_normal "SIG$sig in a scripted session"
+  echo "$E2E_NAME: SIG$sig in a scripted session while keyed: radio de-keyed and reset"
+done
