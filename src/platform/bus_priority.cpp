@@ -129,7 +129,7 @@ std::string BusPriorityGranted() {
 
 std::string BusPriorityCheckLine() {
     const std::string granted = BusPriorityGranted();
-    if (!granted.empty()) return "ok   bus frames run at " + granted + ", normal priority between them";
+    if (!granted.empty()) return "ok   bus frames run at " + granted + " from a transfer's first frame until the program waits for a key";
     return "n/a  bus frames run at normal priority: this user may not raise it (RLIMIT_RTPRIO " +
            std::to_string(RealTimeLimit()) +
            ", no CAP_SYS_NICE); on a busy PC a transfer may then take longer - allow it with "

@@ -3,7 +3,7 @@
 // for a processor after its data arrived; a frame run at real-time priority
 // (SCHED_FIFO) is woken at once.  Where the process may not have it
 // (RLIMIT_RTPRIO 0 and no CAP_SYS_NICE), a raised nice value is tried, and
-// otherwise frames run as before.  Only the frame itself runs raised: the
+// otherwise frames run as before.  The bus work alone runs raised: the
 // priority is held from a frame's start while frames follow each other (a
 // transfer's turn-around between two frames must not wait for a processor
 // either) and dropped when the program next waits for a key; a child

@@ -233,11 +233,13 @@ int RunLauncher(int argc, char** argv, const LauncherHooks& hooks) {
     }
     if (!o.checkPort.empty()) {
         int status = 1;
-        if (hooks.checkPort)
-            for (const std::string& line : hooks.checkPort(o.checkPort, status)) std::printf("%s\n", line.c_str());
-        // Whether this user's bus frames may run at a raised priority:
-        // said once here, the transfers themselves carry on either way.
-        std::printf("%s\n", BusPriorityCheckLine().c_str());
+        std::vector<std::string> lines;
+        if (hooks.checkPort) lines = hooks.checkPort(o.checkPort, status);
+        for (const std::string& line : lines) std::printf("%s\n", line.c_str());
+        // A device that was checked: whether this user's bus frames may run
+        // at a raised priority, said once here (the transfers carry on
+        // either way).  A path that cannot be checked keeps its one line.
+        if (lines.size() > 1) std::printf("%s\n", BusPriorityCheckLine().c_str());
         return status;
     }
 

@@ -109,6 +109,9 @@ void RestoreSerialPorts() {
     }
 }
 
+// How long before the end of the quiet time the wait stops sleeping.
+constexpr uint64_t kQuietTailMicros = 100;
+
 uint16_t WaitBusIdle() {
     auto& u = Port();
     const uint64_t budgetEnd = UnitsFrom(Now(), units::IdleBudget);
@@ -131,7 +134,19 @@ uint16_t WaitBusIdle() {
         // on its way, begun before, shows only when it is complete, and the
         // wait must leave room to see it.
         const uint64_t quietEnd = UnitsFrom(passStart, units::Quiet);
-        if (WaitReady(u, std::min(quietEnd, budgetEnd), status)) {
+        const uint64_t end = std::min(quietEnd, budgetEnd);
+        // On a real clock the last stretch is watched without sleeping: a
+        // sleep may end late when the processor has gone idle meanwhile,
+        // and every frame would pay for it.  A fifth of a unit, once a
+        // frame.
+        const bool watchTail = !Clk().IsVirtual() && end > kQuietTailMicros;
+        if (WaitReady(u, watchTail ? end - kQuietTailMicros : end, status)) {
+            u.In(reg::RBR);
+            continue;
+        }
+        bool heard = false;
+        while (watchTail && !heard && Now() < end) heard = (u.In(reg::LSR) & DataReady) != 0;
+        if (heard) {
             u.In(reg::RBR);
             continue;
         }

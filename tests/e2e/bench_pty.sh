@@ -35,7 +35,7 @@ bench() {
   shift 2
   echo "--- $what (bound $bound; $(uptime | sed 's/.*load/load/'))"
   "$BENCH" "$@" --max-ratio "$bound" | tee "$out"
-  { echo "$what ($(uptime | sed 's/.*load/load/') at its end):"; grep ' ratio ' "$out"; } >>"$figures"
+  { echo "$what ($(uptime | sed 's/.*load/load/') at its end):"; grep -E ' ratio | CPU share ' "$out"; } >>"$figures"
   grep -q '^PASS$' "$out" || fail "$what: outside the bound"
 }
 

@@ -26,7 +26,7 @@ line=$(check prlimit --rtprio=0:0 "${nobody[@]}")
 # This process (root here) may run at real-time priority where chrt can.
 if chrt -f 1 true 2>/dev/null; then
   line=$(check)
-  [ "$line" = "ok   bus frames run at real-time priority (SCHED_FIFO 10), normal priority between them" ] ||
+  [ "$line" = "ok   bus frames run at real-time priority (SCHED_FIFO 10) from a transfer's first frame until the program waits for a key" ] ||
     fail "a process that may use real-time priority: \"$line\""
 else
   echo "$E2E_NAME: real-time scheduling is not available here (that case skipped)"
@@ -35,10 +35,10 @@ fi
 # machine lets the limit be raised for the test.
 if prlimit --rtprio=5:5 true 2>/dev/null && chrt -f 1 true 2>/dev/null; then
   line=$(check prlimit --rtprio=5:5 "${nobody[@]}")
-  [ "$line" = "ok   bus frames run at real-time priority (SCHED_FIFO 5), normal priority between them" ] ||
+  [ "$line" = "ok   bus frames run at real-time priority (SCHED_FIFO 5) from a transfer's first frame until the program waits for a key" ] ||
     fail "a user whose RLIMIT_RTPRIO is 5: \"$line\""
   line=$(check prlimit --rtprio=99:99 "${nobody[@]}")
-  [ "$line" = "ok   bus frames run at real-time priority (SCHED_FIFO 10), normal priority between them" ] ||
+  [ "$line" = "ok   bus frames run at real-time priority (SCHED_FIFO 10) from a transfer's first frame until the program waits for a key" ] ||
     fail "a user whose RLIMIT_RTPRIO is 99: \"$line\""
 else
   echo "$E2E_NAME: the real-time limit cannot be raised here (the rtprio cases skipped)"

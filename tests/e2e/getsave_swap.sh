@@ -110,8 +110,10 @@ same "$work/a.img" "$work/b2.img" 0x000 0x13 || fail "radio B differs from A in 
 same "$work/a.img" "$work/b2.img" 0x01D 0x11 || fail "radio B differs from A in 0x01D..0x02D"
 same "$work/a.img" "$work/b2.img" 0x02F 0x0C || fail "radio B differs from A in 0x02F..0x03A"
 same "$work/a.img" "$work/b2.img" 0x08D 0x973 || fail "radio B differs from A in 0x08D..0x9FF"
-# The radio was reset at the end and kept the same codeplug in its file.
-cmp -s "$work/b2.img" "$work/radio.img" || fail "radio B's image file differs from its memory"
+# The radio was reset at the end.  Radio B, swapped in at the console, is
+# kept in memory only: the image file of --image is still radio A's, as A
+# left the bench.
+cmp -s "$work/a.img" "$work/radio.img" || fail "radio A's image file no longer holds radio A"
 
 keys F10
 until_screen "Select Function Key F1 - F10."
