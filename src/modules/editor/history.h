@@ -68,5 +68,8 @@ History& history();
 // and back; for the history and for comparing codeplugs.
 std::vector<unsigned char> TakeSnapshot();
 void RestoreSnapshot(const std::vector<unsigned char>& snapshot);
+// True when two snapshots hold the same codeplug: equal, or encoding to the
+// same image.  The records in memory stay as they are.
+bool SameCodeplug(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b);
 
 }  // namespace editor
