@@ -69,6 +69,11 @@ bool History::Commit(const std::string& what, const std::string& where) {
     std::vector<unsigned char> before = o.serial == serial_ ? std::move(o.before) : expected_;
     std::vector<unsigned char> now = TakeSnapshot();
     if (before.empty() || now == before) return false;
+    if (loads_ != codeplug::acceptedCodeplugs) {
+        // The first change of a codeplug read, got or created since.
+        Forget();
+        loads_ = codeplug::acceptedCodeplugs;
+    }
     if (start_.empty()) start_ = before;
     if (done_.size() >= kDepth) done_.erase(done_.begin());
     done_.push_back(Change{std::move(before), now, what, where});
@@ -108,7 +113,9 @@ bool History::Redo(std::string& what, std::string& where) {
 
 void History::Follow() {
     std::vector<unsigned char> now = TakeSnapshot();
-    if (!expected_.empty() && SameCodeplug(expected_, now)) {
+    const bool loaded = codeplug::acceptedCodeplugs != loads_;
+    loads_ = codeplug::acceptedCodeplugs;
+    if (!loaded && !expected_.empty() && SameCodeplug(expected_, now)) {
         expected_ = std::move(now);
         return;
     }

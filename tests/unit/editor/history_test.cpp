@@ -113,6 +113,20 @@ TEST_F(HistoryTest, ProgramOrSaveBetweenEditsKeepsTheChanges) {
     EXPECT_NE(Rx(1), 151000.0f);
 }
 
+TEST_F(HistoryTest, ReadingTheSameCodeplugAgainStartsAnew) {
+    Edit("FIRST", [] { SetRx(1, 151000.0f); });
+    // PROGRAM, then READ: the radio gives back what is in memory.
+    fixture::Image img = fixture::Erased();
+    ASSERT_EQ(fixture::Encode(img.data()), 0);
+    const fixture::DecodeResult r = fixture::Decode(img.data());
+    ASSERT_EQ(r.externalError, 0);
+    codeplug::AcceptDecodedCodeplug();
+    history().Follow();
+    EXPECT_EQ(history().UndoCount(), 0u);
+    EXPECT_FLOAT_EQ(Rx(1), 151000.0f);
+    EXPECT_TRUE(history().Start() == editor::TakeSnapshot());
+}
+
 TEST_F(HistoryTest, KeepsTheLatestChangesUpToItsDepth) {
     const float start = Rx(1);
     const int n = static_cast<int>(editor::History::kDepth) + 5;
