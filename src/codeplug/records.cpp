@@ -4,6 +4,7 @@
 namespace codeplug {
 
 CodeplugGlobals globals;
+uint32_t acceptedCodeplugs = 0;
 PersonalityRecord personality{};
 RadioWideRecord radioWide{};
 
@@ -20,6 +21,7 @@ void ClearDecodedRecords() {
 }
 
 void AcceptDecodedCodeplug() {
+    ++acceptedCodeplugs;
     globals.codeplugState = state::kLoaded;
     serial::identity.currentSerial = personality.serial.view();
     serial::identity.currentModel = personality.model.view();

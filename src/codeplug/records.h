@@ -143,6 +143,9 @@ struct CodeplugGlobals {
 };
 
 extern CodeplugGlobals globals;
+// How many codeplugs READ, GET and CREATE have taken into memory
+// (AcceptDecodedCodeplug counts them): the editor's history belongs to one.
+extern uint32_t acceptedCodeplugs;
 extern PersonalityRecord personality;
 extern RadioWideRecord radioWide;
 

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <type_traits>
 
+#include "codeplug/encoder.h"
+#include "codeplug/image.h"
 #include "codeplug/records.h"
 
 namespace editor {
@@ -16,7 +18,29 @@ static_assert(std::is_trivially_copyable_v<RadioWideRecord>);
 
 constexpr std::size_t kSnapshotSize = sizeof(PersonalityRecord) + sizeof(RadioWideRecord) + 1;
 
+std::vector<uint8_t> Encoded() {
+    std::vector<uint8_t> image(codeplug::kImageBufferSize, 0xFF);
+    uint16_t error = 0;
+    codeplug::EncodeCodeplug(image.data(), error);
+    if (error != 0) image.clear();
+    return image;
+}
+
 }  // namespace
+
+// PROGRAM, SAVE and CLONE encode the records, and encoding settles values
+// the image does not keep (every mode's signalling value without
+// signalling): records that encode to the same image are the same codeplug.
+bool SameCodeplug(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
+    if (a == b) return true;
+    const std::vector<unsigned char> now = TakeSnapshot();
+    RestoreSnapshot(a);
+    const std::vector<uint8_t> imageA = Encoded();
+    RestoreSnapshot(b);
+    const std::vector<uint8_t> imageB = Encoded();
+    RestoreSnapshot(now);
+    return !imageA.empty() && imageA == imageB;
+}
 
 std::vector<unsigned char> TakeSnapshot() {
     std::vector<unsigned char> s(kSnapshotSize);
@@ -45,6 +69,11 @@ bool History::Commit(const std::string& what, const std::string& where) {
     std::vector<unsigned char> before = o.serial == serial_ ? std::move(o.before) : expected_;
     std::vector<unsigned char> now = TakeSnapshot();
     if (before.empty() || now == before) return false;
+    if (loads_ != codeplug::acceptedCodeplugs) {
+        // The first change of a codeplug read, got or created since.
+        Forget();
+        loads_ = codeplug::acceptedCodeplugs;
+    }
     if (start_.empty()) start_ = before;
     if (done_.size() >= kDepth) done_.erase(done_.begin());
     done_.push_back(Change{std::move(before), now, what, where});
@@ -84,7 +113,12 @@ bool History::Redo(std::string& what, std::string& where) {
 
 void History::Follow() {
     std::vector<unsigned char> now = TakeSnapshot();
-    if (!expected_.empty() && now == expected_) return;
+    const bool loaded = codeplug::acceptedCodeplugs != loads_;
+    loads_ = codeplug::acceptedCodeplugs;
+    if (!loaded && !expected_.empty() && SameCodeplug(expected_, now)) {
+        expected_ = std::move(now);
+        return;
+    }
     // Another codeplug (or the first): its history starts here.
     Forget();
     start_ = now;

@@ -2,9 +2,10 @@
 // decoded codeplug the editor makes (a field, a grid operation, a CSV
 // import, the mode utility) is kept as the records before and after it, so
 // that any number of them can be taken back and made again in order.  The
-// history belongs to one codeplug: when the records are found changed from
-// outside the editor (READ, GET, CREATE put another codeplug in memory) it
-// is forgotten.
+// history belongs to one codeplug: when READ, GET or CREATE has taken a
+// codeplug into memory (even the same one again), or the records are found
+// changed from outside the editor, it is forgotten.  PROGRAM, SAVE and CLONE
+// keep it.
 #pragma once
 #include <cstddef>
 #include <string>
@@ -58,6 +59,7 @@ private:
     unsigned long serial_ = 0;             // counts kept, undone and redone changes
     std::vector<unsigned char> expected_;  // the records as the editor left them
     std::vector<unsigned char> start_;
+    unsigned long loads_ = 0;  // codeplug::acceptedCodeplugs when last seen
     std::vector<Change> done_, undone_;
 };
 
@@ -68,5 +70,8 @@ History& history();
 // and back; for the history and for comparing codeplugs.
 std::vector<unsigned char> TakeSnapshot();
 void RestoreSnapshot(const std::vector<unsigned char>& snapshot);
+// True when two snapshots hold the same codeplug: equal, or encoding to the
+// same image.  The records in memory stay as they are.
+bool SameCodeplug(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b);
 
 }  // namespace editor

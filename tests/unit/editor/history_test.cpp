@@ -95,6 +95,38 @@ TEST_F(HistoryTest, AnotherCodeplugForgetsTheChanges) {
     EXPECT_EQ(personality.serial.str(), "7769999999");
 }
 
+TEST_F(HistoryTest, ProgramOrSaveBetweenEditsKeepsTheChanges) {
+    Edit("FIRST", [] { SetRx(1, 151000.0f); });
+    history().Follow();
+    // PROGRAM and SAVE encode the records in memory, which settles values
+    // the image does not keep.
+    const std::vector<unsigned char> before = editor::TakeSnapshot();
+    codeplug::globals.signallingType = 0;
+    fixture::Image img = fixture::Erased();
+    ASSERT_EQ(fixture::Encode(img.data()), 0);
+    ASSERT_FALSE(editor::TakeSnapshot() == before) << "the encoding changed nothing";
+    history().Follow();
+    EXPECT_EQ(history().UndoCount(), 1u);
+    std::string what, where;
+    ASSERT_TRUE(history().Undo(what, where));
+    EXPECT_EQ(what, "FIRST");
+    EXPECT_NE(Rx(1), 151000.0f);
+}
+
+TEST_F(HistoryTest, ReadingTheSameCodeplugAgainStartsAnew) {
+    Edit("FIRST", [] { SetRx(1, 151000.0f); });
+    // PROGRAM, then READ: the radio gives back what is in memory.
+    fixture::Image img = fixture::Erased();
+    ASSERT_EQ(fixture::Encode(img.data()), 0);
+    const fixture::DecodeResult r = fixture::Decode(img.data());
+    ASSERT_EQ(r.externalError, 0);
+    codeplug::AcceptDecodedCodeplug();
+    history().Follow();
+    EXPECT_EQ(history().UndoCount(), 0u);
+    EXPECT_FLOAT_EQ(Rx(1), 151000.0f);
+    EXPECT_TRUE(history().Start() == editor::TakeSnapshot());
+}
+
 TEST_F(HistoryTest, KeepsTheLatestChangesUpToItsDepth) {
     const float start = Rx(1);
     const int n = static_cast<int>(editor::History::kDepth) + 5;
