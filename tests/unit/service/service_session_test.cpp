@@ -453,7 +453,7 @@ TEST_F(Service, AnotherRadioAfterALostLinkEndsSERVICEWithNothingWritten) {
         {"TX power while keyed", "F2 F7 F6 Down", "Up F2", true},
         {"crystal data programmed", "F2 F9 F2 \"120 Enter", "F8 F2", false},
         {"control head programmed", "F7", "F8 F2", false},
-        {"board replacement programmed", "F6 F4", "F8 F2", false},
+        {"board replacement programmed", "F6 F4", "F8 F8 F2", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -608,10 +608,46 @@ TEST_F(Service, ProgrammingThatTheRadioDoesNotConfirmIsNotReportedDone) {
 TEST_F(Service, CancelChangesPutsBackTheValuesReadOnEntry) {
     const std::vector<uint8_t> before = Tuning();
     // Warp 102 -> 99 and TX power 90 -> 92, each programmed; then CANCEL.
-    RunService("F2 F5 F6 Down*3 F6 F8 F10 F7 F6 Up*2 F6 F8 F10 F10 F3 F10 F10");
+    RunService("F2 F5 F6 Down*3 F6 F8 F10 F7 F6 Up*2 F6 F8 F10 F10 F3 F3 F10 F10");
     EXPECT_TRUE(Saw("REFERENCE OSC WARP       102          99"));
     EXPECT_TRUE(Saw("TX POWER SET              90          92"));
     EXPECT_EQ(Tuning(), before);
+}
+
+// What rewrites the radio's alignment at once takes a second press, as
+// PROGRAM does: BOARD REPLACEMENT's F8 and CANCEL CHANGES.  And a board
+// walk left before its end offers the values from before the defaults.
+TEST_F(Service, BoardDefaultsAndCancelChangesTakeASecondPressAndAWalkLeftEarlyOffersTheOldValues) {
+    struct Case {
+        const char* what;
+        const char* keys;
+        const char* seen;
+        bool tunedBack;  // the radio holds the block from before (else what it says)
+        int power;       // TX power in the radio afterwards
+    };
+    // The PA board's default TX power is 90: the radio's 33 shows it moved.
+    const Case cases[] = {
+        {"board F8 once, then F10", "F6 F4 F8 F10 F10 F10", "Press F8 AGAIN To Program Radio", true, 33},
+        {"board F8 then another key disarms", "F6 F4 F8 F1 F10 F8 F10 F10 F10", "Press F8 AGAIN", true, 33},
+        {"walk left with Esc, old values back", "F6 F4 F8 F8 Esc F2", "Board Replacement NOT Complete:", true, 33},
+        {"walk left with F10, defaults kept", "F6 F4 F8 F8 F10 F10 F10 F10", "The Board Holds Its Defaults Now.",
+         false, 90},
+        {"cancel once", "F2 F7 F6 Up*2 F6 F8 F10 F10 F3 F10 F10", "Press F3 AGAIN To Cancel Changes", false, 35},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NewRadio();
+        PokeTuning(kPower, 33);
+        const std::vector<uint8_t> before = Tuning();
+        Keys().screens.clear();
+        RunService(c.keys);
+        EXPECT_TRUE(Saw(c.seen));
+        EXPECT_EQ(Peek(kPower), c.power);
+        if (c.tunedBack) {
+            EXPECT_EQ(Tuning(), before);
+        }
+        EXPECT_EQ(ui::context.activity, 0);
+    }
 }
 
 TEST_F(Service, ControlHeadChangeEndsTheWarningOnRead) {
@@ -648,7 +684,7 @@ TEST_F(Service, BoardReplacementSetsTheBoardsValuesToTheDefaults) {
     PokeTuning(kPower, 33);
     PokeTuning(static_cast<uint16_t>(kTuning + 36 + 8), 7);  // power point 5
     PokeTuning(kVco, 41);
-    RunService("F6 F4 F8 F10 F10 F10 F10");
+    RunService("F6 F4 F8 F8 F10 F10 F10 F10");
     EXPECT_EQ(Peek(kPower), 90);                                 // low band default
     EXPECT_EQ(Peek(static_cast<uint16_t>(kTuning + 36 + 8)), 0);  // offsets 0
     EXPECT_EQ(Peek(kVco), 41);
