@@ -335,6 +335,53 @@ TEST_F(Service, ValuesOutOfRangeAreShownClippedAndNeverWrittenBackUnasked) {
     EXPECT_EQ(Peek(kVco), 70);
 }
 
+// Values the radio holds outside their ranges: the screen and the printed
+// summary count them by one rule.  A power point whose offset would put it
+// past 126 is its base on both (with a word on the screen); a warp above
+// 189 is shown clipped with a word, and printed in the summary's own form
+// (190).
+TEST_F(Service, TheScreenAndTheSummaryAgreeOnValuesOutsideTheirRanges) {
+    PokeTuning(kPower, 100);
+    PokeTuning(static_cast<uint16_t>(kTuning + 36 + 8), 30);  // power point 5
+    PokeTuning(kWarp, 200);
+    RunService("F2 F7 PgDn*5 F10 F5 F10 F10 F10");
+    // The rows of the last screen that showed the value.
+    auto shown = [&](const std::string& name) {
+        std::string rows;
+        for (const auto& screen : Keys().screens) {
+            std::string all;
+            for (const auto& row : screen) all += row + "\n";
+            if (all.find("Alignment Value  : " + name) != std::string::npos) rows = all;
+        }
+        return rows;
+    };
+    const std::string point = shown("POWER POINT 05");
+    EXPECT_NE(point.find("Present Setting  : 100"), std::string::npos) << point;
+    EXPECT_NE(point.find("Radio Holds Offset 30: Past The Top, Counted As 0."), std::string::npos);
+    const std::string warpScreen = shown("REFERENCE OSC WARP");
+    EXPECT_NE(warpScreen.find("Present Setting  : 189"), std::string::npos) << warpScreen;
+    EXPECT_NE(warpScreen.find("Radio Holds 200, Outside The Range: Shown Clipped."), std::string::npos);
+    EXPECT_EQ(CountFrames(0x59), 0);
+
+    auto* printer = dynamic_cast<platform::CapturePrinter*>(platform::Pc().printer.get());
+    ASSERT_NE(printer, nullptr);
+    printer->bytes.clear();
+    Keys().pollsMayFindNone = true;
+    reports::PrintAlignmentSummary(3);
+    Keys().pollsMayFindNone = false;
+    const std::string out(printer->bytes.begin(), printer->bytes.end());
+    const auto warp = out.find("REFERENCE FREQUENCY WARP:");
+    ASSERT_NE(warp, std::string::npos) << out;
+    EXPECT_NE(out.find("190   (0 - 189)", warp), std::string::npos) << out.substr(warp, 80);
+    // Row 1 of the power grid holds points 1, 5, 9 and 13: point 5 is 100.
+    const auto grid = out.find("TX POWER CALIBRATION POINTS:");
+    ASSERT_NE(grid, std::string::npos);
+    const auto row1 = out.find("  1", out.find("-----", grid));
+    ASSERT_NE(row1, std::string::npos);
+    const std::string line = out.substr(row1, out.find('\n', row1) - row1);
+    EXPECT_NE(line.find("  5     100"), std::string::npos) << line;
+}
+
 TEST_F(Service, BadChecksumsOnEntryAreReportedAndCorrectedByTheFirstProgramming) {
     const uint8_t good1 = Peek(kChecksum1), good2 = Peek(kChecksum2);
     Radio().Poke(kChecksum1, static_cast<uint8_t>(good1 + 1));
