@@ -39,7 +39,9 @@ void ReportOtherRadio(int labelSet, std::string_view line4) {
     line1.Append(serial::OtherSerialText().view());
     Str41 line2("Not The Radio Read: ");
     line2.Append(serial::HeldSerialText().view());
-    ui::ShowMessageBox(line1, line2, Str41("Nothing More Was Sent To It."), Str41(line4), 0, labelSet);
+    // An empty view may carry no characters at all: nothing to copy.
+    const Str41 last = line4.empty() ? Str41() : Str41(line4);
+    ui::ShowMessageBox(line1, line2, Str41("Nothing More Was Sent To It."), last, 0, labelSet);
 }
 
 }  // namespace codeplug

@@ -28,9 +28,33 @@ namespace {
 // A printer that takes no byte for this long is off line: the BIOS time-out.
 constexpr int kWriteTimeoutMs = 10000;
 
+// A write to a job program's pipe: a program that has ended must not take
+// this one with it (SIGPIPE).  SIGPIPE is blocked on this thread for the
+// write alone, and one that the write raised is taken off again, so that the
+// rest of the program keeps the default disposition.
+ssize_t WriteWithoutSigpipe(int fd, const void* data, size_t length) {
+    sigset_t pipeSet, old, pending;
+    sigemptyset(&pipeSet);
+    sigaddset(&pipeSet, SIGPIPE);
+    sigemptyset(&pending);
+    sigpending(&pending);
+    const bool pendingBefore = sigismember(&pending, SIGPIPE) == 1;
+    pthread_sigmask(SIG_BLOCK, &pipeSet, &old);
+    const ssize_t n = write(fd, data, length);
+    const int err = errno;
+    if (n < 0 && err == EPIPE && !pendingBefore) {
+        const timespec none{0, 0};
+        while (sigtimedwait(&pipeSet, nullptr, &none) < 0 && errno == EINTR) {
+        }
+    }
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    errno = err;
+    return n;
+}
+
 bool WriteByteWithin(int fd, uint8_t ch, int timeoutMs) {
     for (;;) {
-        const ssize_t n = write(fd, &ch, 1);
+        const ssize_t n = WriteWithoutSigpipe(fd, &ch, 1);
         if (n == 1) return true;
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
@@ -190,8 +214,8 @@ bool CommandPrinter::Start() {
         close(data[1]);
         return false;
     }
-    // A job program that dies must not take the program with it.
-    signal(SIGPIPE, SIG_IGN);
+    // A job program that dies must not take the program with it: the
+    // writes to it block SIGPIPE for themselves (WriteWithoutSigpipe).
     std::vector<char*> args;
     for (std::string& a : argv_) args.push_back(a.data());
     args.push_back(nullptr);
@@ -213,7 +237,6 @@ bool CommandPrinter::Start() {
             dup2(devnull, 1);
             dup2(devnull, 2);
         }
-        signal(SIGPIPE, SIG_DFL);
         execvp(args[0], args.data());
         const int err = errno;
         ssize_t ignored = write(report[1], &err, sizeof err);
@@ -234,7 +257,16 @@ bool CommandPrinter::Start() {
         waitpid(pid, &status, 0);
         return false;
     }
-    fcntl(data[1], F_SETFL, O_NONBLOCK);
+    // Without it a job program that stops reading would hang the program
+    // on a full pipe instead of timing out: no job then.
+    const int flags = fcntl(data[1], F_GETFL);
+    if (flags < 0 || fcntl(data[1], F_SETFL, flags | O_NONBLOCK) != 0) {
+        close(data[1]);  // the program sees the end of its input
+        kill(pid, SIGTERM);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return false;
+    }
     pipe_ = data[1];
     pid_ = pid;
     return true;

@@ -8,6 +8,7 @@
 
 #include "codeplug/image.h"
 #include "codeplug/records.h"
+#include "codeplug/tuning_ranges.h"
 #include "print/printer_output.h"
 #include "reports/print_menu.h"
 #include "serial/radio_identity.h"
@@ -27,9 +28,9 @@ namespace {
 namespace tn = codeplug::tune;
 constexpr int kPoints = tn::kCalibrationPoints;
 
-constexpr int kPowerTop = 126;      // the power points' range 0-126
-constexpr int kDeviationTop = 63;   // the deviation points' range 0-63
-constexpr int kWarpTop = 189;
+using codeplug::tuning::kDeviationTop;
+using codeplug::tuning::kPowerTop;
+using codeplug::tuning::kWarpTop;
 
 // The calibration points as printed: base + offset, or the base alone for
 // an offset that does not fit in the room above its base.
@@ -43,10 +44,8 @@ struct PointValues {
 // well.  The room is compared unsigned: a base above the top leaves every
 // offset standing.
 int PointValue(uint8_t& offset, int base, int top) {
-    const unsigned room = static_cast<unsigned>(top - base);
-    if (offset <= room) return offset + base;
-    offset = 0;
-    return base;
+    if (!codeplug::tuning::OffsetFits(offset, base, top)) offset = 0;
+    return codeplug::tuning::PointValue(offset, base, top);
 }
 
 PointValues DerivePoints(std::array<uint8_t, shell::kAlignmentAreaSize>& area) {
@@ -123,7 +122,7 @@ void PrintSummary(const std::array<uint8_t, shell::kAlignmentAreaSize>& area,
 
     print::PrintText("     VCO ");
     print::PrintTab(45);
-    Number(std::min<int>(area[tn::kVcoDeviation], kDeviationTop + 1), 2);
+    Number(codeplug::tuning::PrintedSetting(area[tn::kVcoDeviation], kDeviationTop), 2);
     print::PrintText("   (0 - ");
     Number(Room(kDeviationTop, v.maxDev - v.minDev), 2);
     print::PrintText(")");
@@ -143,7 +142,7 @@ void PrintSummary(const std::array<uint8_t, shell::kAlignmentAreaSize>& area,
 
     print::PrintText("REFERENCE FREQUENCY WARP:");
     print::PrintTab(45);
-    Number(std::min<int>(area[tn::kReferenceWarp], kWarpTop + 1), 3);
+    Number(codeplug::tuning::PrintedSetting(area[tn::kReferenceWarp], kWarpTop), 3);
     print::PrintText("   (0 - 189)");
     print::PrintNewLines(1);
     print::PrintText("------------------------");

@@ -58,11 +58,6 @@ void SetFastRate() {
     ShowBusStatus(0);
 }
 
-void RestorePortsService() {
-    RestoreSerialPorts();
-    ShowBusStatus(0);
-}
-
 void StopRadio() {
     Status() = 0;
     busState.StopFlag = true;

@@ -36,7 +36,6 @@ void ResetBusServices();
 // Rate and port.
 void SetSlowRate();
 void SetFastRate();  // only when FastRateEnabled
-void RestorePortsService();
 
 // Modes.
 void StopRadio();

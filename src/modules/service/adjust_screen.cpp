@@ -59,12 +59,11 @@ void DrawValues(const Screen& s) {
     WriteAt(kLabelColumn, 7,
             Padded("Adjustment Range : " + std::to_string(range.low) + " - " + std::to_string(range.high), 44));
     WriteAt(kLabelColumn, 8, "Programmed Value : " + ValueText(ValueOf(v, session.programmed)));
-    // A value the radio holds outside its range is shown clipped; say so,
-    // so that nobody takes the clipped number for what is in the radio.
-    const int raw = RawValueOf(v, session.programmed);
+    // A value the radio holds outside its range is shown as the summary
+    // counts it (clipped, or a point past the top at its base); say so, so
+    // that nobody takes the number shown for the byte in the radio.
     std::string note;
-    if (raw != ValueOf(v, session.programmed))
-        note = "Radio Holds " + std::to_string(raw) + ", Outside The Range: Shown Clipped.";
+    HeldOutsideRange(v, session.programmed, note);
     WriteAt(kLabelColumn, 9, Padded(note, 52));
     if (s.group.values.size() > 1) {
         char text[80];

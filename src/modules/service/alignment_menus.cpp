@@ -107,15 +107,18 @@ void ChangesScreen(int labelSet) {
     Str41 savedPath;
     ui::EnterScreenContext(savedPath, ":CHANGES", labels::Changes);
     DrawChanges();
+    SecondPress cancel;
     while (ui::lastKeyCode != ui::key::Leave) {
         if (EndedByOtherRadio()) break;
-        ui::ShowPrompt(1);
+        cancel.Prompt(1);
         ui::ReadKey(ui::lastKeyCode, ui::keymode::Menu);
+        if (ui::lastKeyCode != ui::key::F3) cancel.armed = 0;
         switch (ui::lastKeyCode) {
             case ui::key::F1:
             case ui::key::ShiftF1: help::ShowHelp(kChangesHelp, labels::Changes); break;
             case ui::key::F3:
                 // CANCEL CHANGES: the values read on entry go back.
+                if (!cancel.Take(ui::key::F3, "Press F3 AGAIN To Cancel Changes")) break;
                 ProgramAndReport(session.entry);
                 DrawChanges();
                 break;

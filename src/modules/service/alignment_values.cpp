@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "codeplug/tuning_ranges.h"
 #include "serial/tuning_mode.h"
 
 namespace service {
@@ -11,10 +12,10 @@ namespace {
 
 namespace tune = codeplug::tune;
 
-constexpr int kPowerTop = 126;
-constexpr int kDeviationTop = 63;
-constexpr int kWarpTop = 189;
-constexpr int kSquelchTop = 15;
+using codeplug::tuning::kDeviationTop;
+using codeplug::tuning::kPowerTop;
+using codeplug::tuning::kSquelchTop;
+using codeplug::tuning::kWarpTop;
 constexpr int kDriveLimitTop = 126;
 constexpr int kCrystalDataTop = 255;
 constexpr int kDriveLimits = 2;
@@ -31,7 +32,7 @@ int LargestOffset(const TuningBlock& b, int (*indexOf)(int), int base, int top) 
     int largest = 0;
     for (int p = 1; p <= kPoints; ++p) {
         const int offset = b[static_cast<size_t>(indexOf(p))];
-        if (offset <= top - base) largest = std::max(largest, offset);
+        if (codeplug::tuning::OffsetFits(offset, base, top)) largest = std::max(largest, offset);
     }
     return largest;
 }
@@ -163,10 +164,27 @@ int RawValueOf(const AlignmentValue& v, const TuningBlock& b) {
     switch (v.kind) {
         case ValueKind::KtDeviation: return kSquelchTop - (byte >> 4);
         case ValueKind::DktDeviation: return kSquelchTop - (byte & 0x0F);
-        case ValueKind::PowerPoint: return PowerBase(b) + byte;
-        case ValueKind::DeviationPoint: return DeviationBase(b) + byte;
+        case ValueKind::PowerPoint: return codeplug::tuning::PointValue(byte, PowerBase(b), kPowerTop);
+        case ValueKind::DeviationPoint: return codeplug::tuning::PointValue(byte, DeviationBase(b), kDeviationTop);
         default: return byte;
     }
+}
+
+bool HeldOutsideRange(const AlignmentValue& v, const TuningBlock& b, std::string& note) {
+    const int byte = b[static_cast<size_t>(ValueIndex(v))];
+    note.clear();
+    if (v.kind == ValueKind::PowerPoint || v.kind == ValueKind::DeviationPoint) {
+        const bool power = v.kind == ValueKind::PowerPoint;
+        const int base = power ? PowerBase(b) : DeviationBase(b);
+        if (codeplug::tuning::OffsetFits(byte, base, power ? kPowerTop : kDeviationTop)) return false;
+        note = "Radio Holds Offset " + std::to_string(byte) + ": Past The Top, Counted As 0.";
+        return true;
+    }
+    const ValueRange r = RangeOf(v, b);
+    const int raw = RawValueOf(v, b);
+    if (raw >= r.low && raw <= r.high) return false;
+    note = "Radio Holds " + std::to_string(raw) + ", Outside The Range: Shown Clipped.";
+    return true;
 }
 
 int ValueOf(const AlignmentValue& v, const TuningBlock& b) {

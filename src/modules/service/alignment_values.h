@@ -58,9 +58,13 @@ int ValueTestFrequency(const AlignmentValue& value);
 // The value's range for this block (a base limits its points and the
 // points limit their base, so that every point stays within 0-126 / 0-63).
 ValueRange RangeOf(const AlignmentValue& value, const TuningBlock& block);
-// What the block holds for the value, unclipped (an offset that would put a
-// point past the top counts as it is).
+// What the block holds for the value, unclipped, as the alignment summary
+// counts it: a calibration point whose offset would put it past the top of
+// its range is its base (codeplug/tuning_ranges.h).
 int RawValueOf(const AlignmentValue& value, const TuningBlock& block);
+// Whether the radio holds the value outside its range (a setting past its
+// range, a point offset past the top), with the screen's note saying so.
+bool HeldOutsideRange(const AlignmentValue& value, const TuningBlock& block, std::string& note);
 // The same, clipped into the range: what the screens show.
 int ValueOf(const AlignmentValue& value, const TuningBlock& block);
 // Whether the value itself differs between two blocks: for a calibration

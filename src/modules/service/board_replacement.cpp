@@ -29,6 +29,7 @@
 #include "modules/service/service_session.h"
 #include "serial/bus_protocol.h"
 #include "serial/radio_services.h"
+#include "serial/same_radio.h"
 #include "ui/keyboard.h"
 #include "ui/keys.h"
 #include "ui/menu.h"
@@ -142,9 +143,26 @@ void DrawSteps(const Board& board, size_t done) {
     }
 }
 
+// A walk left before its last step leaves the board at its defaults (and
+// whatever the steps done so far programmed): the technician may have the
+// values the radio held before the board's defaults put back.
+void OfferPutBack(const TuningBlock& before) {
+    if (session.programmed == before || serial::OtherRadioAnswered()) return;
+    ui::ShowMessageBox("Board Replacement NOT Complete:", "The Board Holds Its Defaults Now.",
+                       "F2 Puts Back The Values Read Before,", "F10 Keeps The Values As They Are.",
+                       ui::boxtype::ContinueAbort, labels::FullList);
+    if (ui::lastKeyCode != ui::key::F2) return;
+    const bool ok = ProgramTuningBlock(before, serial::busState.TuneFlag);
+    if (ok) {
+        ui::ShowStatus(ui::status::kOperationSuccessful);
+    } else if (serial::services.busStatus == 0) {
+        ReportValuesNotTaken();
+    }
+}
+
 // The walk over the full alignment list; ends at the last step, or earlier
-// with F10 or Esc.
-void Walk(const Board& board) {
+// with F10 or Esc.  `before`: the radio's tuning block before the defaults.
+void Walk(const Board& board, const TuningBlock& before) {
     Str41 savedPath;
     ui::EnterScreenContext(savedPath, ":SEQUENCE", labels::FullList);
     size_t done = 0;
@@ -175,6 +193,10 @@ void Walk(const Board& board) {
             ui::MenuOtherKey();
         }
     }
+    if (done < board.steps.size()) {
+        OfferPutBack(before);
+        ui::lastKeyCode = ui::key::Leave;
+    }
     ui::LeaveScreenContext(savedPath, labels::ResetProgram);
 }
 
@@ -200,10 +222,12 @@ void BoardProcedure(const Board& board, int labelSet) {
     Str41 savedPath;
     ui::EnterScreenContext(savedPath, board.suffix, labels::ResetProgram);
     DrawBoard(board);
+    SecondPress program;
     while (ui::lastKeyCode != ui::key::Leave) {
         if (EndedByOtherRadio()) break;
-        ui::ShowPrompt(1);
+        program.Prompt(1);
         ui::ReadKey(ui::lastKeyCode, ui::keymode::Menu);
+        if (ui::lastKeyCode != ui::key::F8) program.armed = 0;
         switch (ui::lastKeyCode) {
             case ui::key::F1:
             case ui::key::ShiftF1: help::ShowHelp(kBoardHelp, labels::ResetProgram); break;
@@ -213,6 +237,10 @@ void BoardProcedure(const Board& board, int labelSet) {
                 if (serial::services.busStatus == 0) ui::ShowStatus(ui::status::kOperationSuccessful);
                 break;
             case ui::key::F8: {
+                // The board's values are overwritten with the defaults.
+                if (board.holds != Holds::Nothing && !program.Take(ui::key::F8, "Press F8 AGAIN To Program Radio"))
+                    break;
+                const TuningBlock before = session.programmed;
                 if (board.holds != Holds::Nothing) {
                     const bool ok = ProgramTuningBlock(WithDefaults(board), serial::busState.TuneFlag);
                     if (!ok) {
@@ -222,7 +250,7 @@ void BoardProcedure(const Board& board, int labelSet) {
                         break;
                     }
                 }
-                Walk(board);
+                Walk(board, before);
                 if (ui::lastKeyCode == ui::key::Leave) break;  // Esc
                 ui::LeaveScreen();
                 break;

@@ -45,8 +45,6 @@ void DrawFullList() {
 
 }  // namespace
 
-std::span<const FullListEntry> FullListEntries() { return kEntries; }
-
 const FullListEntry* FullListEntryFor(uint8_t key) {
     for (const FullListEntry& e : kEntries)
         if (e.key == key) return &e;

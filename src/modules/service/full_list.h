@@ -15,8 +15,6 @@ struct FullListEntry {
     void (*open)(int labelSet);    // its screen; returns with the caller's labels
 };
 
-// The entries in key order.
-std::span<const FullListEntry> FullListEntries();
 // The entry of a key; nullptr for a key that is none.
 const FullListEntry* FullListEntryFor(uint8_t key);
 

@@ -73,6 +73,21 @@ bool ProgramTuningBlock(TuningBlock wanted, bool alsoLive) {
     return read && readBack == wanted;
 }
 
+bool SecondPress::Take(uint8_t key, std::string_view again) {
+    if (armed == key) {
+        armed = 0;
+        ui::ShowPrompt(0);
+        return true;
+    }
+    armed = key;
+    ui::ShowPromptText(Str41(again), Str41());
+    return false;
+}
+
+void SecondPress::Prompt(int prompt) const {
+    if (!armed) ui::ShowPrompt(prompt);
+}
+
 bool EndedByOtherRadio() {
     if (!serial::OtherRadioAnswered()) return false;
     if (!session.otherRadioReported) {

@@ -64,6 +64,16 @@ bool ProgramTuningBlock(TuningBlock wanted, bool alsoLive);
 // ends.
 bool EndedByOtherRadio();
 
+// A key that changes the radio's alignment at once is pressed twice in a
+// row: the first press says so on the message line and arms it, any other
+// key disarms it.  True when `key` is the second press.
+struct SecondPress {
+    uint8_t armed = 0;
+    bool Take(uint8_t key, std::string_view again);
+    // The screen's own prompt, unless a press is armed.
+    void Prompt(int prompt) const;
+};
+
 // Screen pieces.
 void CentreTitle(std::string_view title);  // row 2, underlined on row 3
 void WriteAt(int column, int row, std::string_view text);

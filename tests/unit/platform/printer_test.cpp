@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -92,6 +93,18 @@ TEST_F(PrinterTest, CommandThatQuitsEarlyIsAnErrorNotAHang) {
     for (int i = 0; i < 200000 && st == platform::prn::Ready; ++i) st = p.PrintByte('x');
     EXPECT_NE(st & platform::prn::IoError, 0);
     p.EndJob();
+    // The broken pipe cost the job, nothing more: SIGPIPE keeps its default
+    // action for the rest of the program, and none is left pending.
+    struct sigaction sa {};
+    ASSERT_EQ(sigaction(SIGPIPE, nullptr, &sa), 0);
+    EXPECT_EQ(sa.sa_handler, SIG_DFL);
+    sigset_t pending;
+    sigemptyset(&pending);
+    sigpending(&pending);
+    EXPECT_EQ(sigismember(&pending, SIGPIPE), 0);
+    sigset_t mask;
+    pthread_sigmask(SIG_SETMASK, nullptr, &mask);
+    EXPECT_EQ(sigismember(&mask, SIGPIPE), 0);
 }
 
 TEST_F(PrinterTest, DestinationsThatCannotWork) {

@@ -4,6 +4,8 @@
 // each value, counted from image byte 59).
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "modules/service/alignment_values.h"
 
 namespace {
@@ -87,16 +89,23 @@ TEST(AlignmentValues, ValuesOutsideTheirRangeAreShownClipped) {
     struct Case {
         AlignmentValue value;
         int raw, shown;
+        const char* note;
     };
+    // A point past the top is its base, as the summary prints it.
     const Case cases[] = {
-        {{ValueKind::ReferenceWarp, 0}, 200, 189},
-        {{ValueKind::VcoDeviation, 0}, 70, 63},
-        {{ValueKind::PowerPoint, 1}, 170, 126},
+        {{ValueKind::ReferenceWarp, 0}, 200, 189, "Radio Holds 200, Outside The Range: Shown Clipped."},
+        {{ValueKind::VcoDeviation, 0}, 70, 63, "Radio Holds 70, Outside The Range: Shown Clipped."},
+        {{ValueKind::PowerPoint, 1}, 70, 70, "Radio Holds Offset 100: Past The Top, Counted As 0."},
+        {{ValueKind::PowerPoint, 2}, 70, 70, ""},  // offset 0
+        {{ValueKind::TxPower, 0}, 70, 70, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(service::ValueName(c.value));
         EXPECT_EQ(service::RawValueOf(c.value, b), c.raw);
         EXPECT_EQ(service::ValueOf(c.value, b), c.shown);
+        std::string note;
+        EXPECT_EQ(service::HeldOutsideRange(c.value, b, note), *c.note != 0);
+        EXPECT_EQ(note, c.note);
     }
     // An offset past the top on the base as it stands counts as 0 (as the
     // summary takes it): the base keeps its whole range and its value.

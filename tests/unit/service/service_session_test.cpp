@@ -334,6 +334,53 @@ TEST_F(Service, ValuesOutOfRangeAreShownClippedAndNeverWrittenBackUnasked) {
     EXPECT_EQ(Peek(kVco), 70);
 }
 
+// Values the radio holds outside their ranges: the screen and the printed
+// summary count them by one rule.  A power point whose offset would put it
+// past 126 is its base on both (with a word on the screen); a warp above
+// 189 is shown clipped with a word, and printed in the summary's own form
+// (190).
+TEST_F(Service, TheScreenAndTheSummaryAgreeOnValuesOutsideTheirRanges) {
+    PokeTuning(kPower, 100);
+    PokeTuning(static_cast<uint16_t>(kTuning + 36 + 8), 30);  // power point 5
+    PokeTuning(kWarp, 200);
+    RunService("F2 F7 PgDn*5 F10 F5 F10 F10 F10");
+    // The rows of the last screen that showed the value.
+    auto shown = [&](const std::string& name) {
+        std::string rows;
+        for (const auto& screen : Keys().screens) {
+            std::string all;
+            for (const auto& row : screen) all += row + "\n";
+            if (all.find("Alignment Value  : " + name) != std::string::npos) rows = all;
+        }
+        return rows;
+    };
+    const std::string point = shown("POWER POINT 05");
+    EXPECT_NE(point.find("Present Setting  : 100"), std::string::npos) << point;
+    EXPECT_NE(point.find("Radio Holds Offset 30: Past The Top, Counted As 0."), std::string::npos);
+    const std::string warpScreen = shown("REFERENCE OSC WARP");
+    EXPECT_NE(warpScreen.find("Present Setting  : 189"), std::string::npos) << warpScreen;
+    EXPECT_NE(warpScreen.find("Radio Holds 200, Outside The Range: Shown Clipped."), std::string::npos);
+    EXPECT_EQ(CountFrames(0x59), 0);
+
+    auto* printer = dynamic_cast<platform::CapturePrinter*>(platform::Pc().printer.get());
+    ASSERT_NE(printer, nullptr);
+    printer->bytes.clear();
+    Keys().pollsMayFindNone = true;
+    reports::PrintAlignmentSummary(3);
+    Keys().pollsMayFindNone = false;
+    const std::string out(printer->bytes.begin(), printer->bytes.end());
+    const auto warp = out.find("REFERENCE FREQUENCY WARP:");
+    ASSERT_NE(warp, std::string::npos) << out;
+    EXPECT_NE(out.find("190   (0 - 189)", warp), std::string::npos) << out.substr(warp, 80);
+    // Row 1 of the power grid holds points 1, 5, 9 and 13: point 5 is 100.
+    const auto grid = out.find("TX POWER CALIBRATION POINTS:");
+    ASSERT_NE(grid, std::string::npos);
+    const auto row1 = out.find("  1", out.find("-----", grid));
+    ASSERT_NE(row1, std::string::npos);
+    const std::string line = out.substr(row1, out.find('\n', row1) - row1);
+    EXPECT_NE(line.find("  5     100"), std::string::npos) << line;
+}
+
 TEST_F(Service, BadChecksumsOnEntryAreReportedAndCorrectedByTheFirstProgramming) {
     const uint8_t good1 = Peek(kChecksum1), good2 = Peek(kChecksum2);
     Radio().Poke(kChecksum1, static_cast<uint8_t>(good1 + 1));
@@ -452,7 +499,7 @@ TEST_F(Service, AnotherRadioAfterALostLinkEndsSERVICEWithNothingWritten) {
         {"TX power while keyed", "F2 F7 F6 Down", "Up F2", true},
         {"crystal data programmed", "F2 F9 F2 \"120 Enter", "F8 F2", false},
         {"control head programmed", "F7", "F8 F2", false},
-        {"board replacement programmed", "F6 F4", "F8 F2", false},
+        {"board replacement programmed", "F6 F4", "F8 F8 F2", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -607,10 +654,46 @@ TEST_F(Service, ProgrammingThatTheRadioDoesNotConfirmIsNotReportedDone) {
 TEST_F(Service, CancelChangesPutsBackTheValuesReadOnEntry) {
     const std::vector<uint8_t> before = Tuning();
     // Warp 102 -> 99 and TX power 90 -> 92, each programmed; then CANCEL.
-    RunService("F2 F5 F6 Down*3 F6 F8 F10 F7 F6 Up*2 F6 F8 F10 F10 F3 F10 F10");
+    RunService("F2 F5 F6 Down*3 F6 F8 F10 F7 F6 Up*2 F6 F8 F10 F10 F3 F3 F10 F10");
     EXPECT_TRUE(Saw("REFERENCE OSC WARP       102          99"));
     EXPECT_TRUE(Saw("TX POWER SET              90          92"));
     EXPECT_EQ(Tuning(), before);
+}
+
+// What rewrites the radio's alignment at once takes a second press, as
+// PROGRAM does: BOARD REPLACEMENT's F8 and CANCEL CHANGES.  And a board
+// walk left before its end offers the values from before the defaults.
+TEST_F(Service, BoardDefaultsAndCancelChangesTakeASecondPressAndAWalkLeftEarlyOffersTheOldValues) {
+    struct Case {
+        const char* what;
+        const char* keys;
+        const char* seen;
+        bool tunedBack;  // the radio holds the block from before (else what it says)
+        int power;       // TX power in the radio afterwards
+    };
+    // The PA board's default TX power is 90: the radio's 33 shows it moved.
+    const Case cases[] = {
+        {"board F8 once, then F10", "F6 F4 F8 F10 F10 F10", "Press F8 AGAIN To Program Radio", true, 33},
+        {"board F8 then another key disarms", "F6 F4 F8 F1 F10 F8 F10 F10 F10", "Press F8 AGAIN", true, 33},
+        {"walk left with Esc, old values back", "F6 F4 F8 F8 Esc F2", "Board Replacement NOT Complete:", true, 33},
+        {"walk left with F10, defaults kept", "F6 F4 F8 F8 F10 F10 F10 F10", "The Board Holds Its Defaults Now.",
+         false, 90},
+        {"cancel once", "F2 F7 F6 Up*2 F6 F8 F10 F10 F3 F10 F10", "Press F3 AGAIN To Cancel Changes", false, 35},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NewRadio();
+        PokeTuning(kPower, 33);
+        const std::vector<uint8_t> before = Tuning();
+        Keys().screens.clear();
+        RunService(c.keys);
+        EXPECT_TRUE(Saw(c.seen));
+        EXPECT_EQ(Peek(kPower), c.power);
+        if (c.tunedBack) {
+            EXPECT_EQ(Tuning(), before);
+        }
+        EXPECT_EQ(ui::context.activity, 0);
+    }
 }
 
 TEST_F(Service, ControlHeadChangeEndsTheWarningOnRead) {
@@ -647,7 +730,7 @@ TEST_F(Service, BoardReplacementSetsTheBoardsValuesToTheDefaults) {
     PokeTuning(kPower, 33);
     PokeTuning(static_cast<uint16_t>(kTuning + 36 + 8), 7);  // power point 5
     PokeTuning(kVco, 41);
-    RunService("F6 F4 F8 F10 F10 F10 F10");
+    RunService("F6 F4 F8 F8 F10 F10 F10 F10");
     EXPECT_EQ(Peek(kPower), 90);                                 // low band default
     EXPECT_EQ(Peek(static_cast<uint16_t>(kTuning + 36 + 8)), 0);  // offsets 0
     EXPECT_EQ(Peek(kVco), 41);
