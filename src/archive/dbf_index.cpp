@@ -197,7 +197,7 @@ int OpenIndex(std::string_view indexPath, uint32_t& recordCount) {
     indexState.headerLength = Get16(header + dbf::kHeaderLengthOffset);
     indexState.recordLength = Get16(header + dbf::kRecordLengthOffset);
     const auto cut = indexPath.find_last_of("\\:");
-    indexState.folder = cut == std::string_view::npos ? std::string_view() : indexPath.substr(0, cut + 1);
+    if (cut != std::string_view::npos) indexState.folder = indexPath.substr(0, cut + 1);
     int offset = 1;
     int sum = 1;
     bool eachAsLaidOut = true;

@@ -102,12 +102,16 @@ bool AskToCreate(int labelSet) {
 
 int OwnLabelSet(const SaveScreen& s) { return s.pass == kSavePass ? kSaveLabelSet : kBackupLabelSet; }
 
-// The status line while another bench holds the archive folder's lock.
+// The status line while another bench holds the archive folder's lock;
+// what it said before comes back when the wait ends.
 void ShowArchiveBusy(bool waiting) {
-    if (waiting)
+    static ui::TwoLines before;
+    if (waiting) {
+        before = ui::statusLines;
         ui::ShowStatusText("Archive In Use By Another PC.", "Waiting For It.  Please Wait.");
-    else
-        ui::ShowStatus(0);
+    } else {
+        ui::ShowStatusText(before.line1, before.line2);
+    }
 }
 
 // An index that is there but cannot be opened (a share that fails, a disk
@@ -124,7 +128,6 @@ void ShowCannotCreate(const SaveScreen& s, int dosError) {
     ui::ShowMessageBox("Archive File Not Created:", DosErrorText(dosError), "Enter Another Path.", "",
                        ui::boxtype::Continue, OwnLabelSet(s));
 }
-
 
 // Opens the index of the working folder; s.ready tells whether it is open,
 // has room and has been searched for the radio.  The whole screen ends
