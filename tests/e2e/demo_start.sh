@@ -25,9 +25,9 @@ until_screen "Select Function Key F1 - F10."
 keys F9
 until_screen "SERVICE SOFTWARE CONFIGURATION MENU"
 keys F3
-until_screen "CONFIGURE COMPUTER"
-screen | grep -qF "Archive C:\\ARCHIVE " || fail "the archive path is not C:\\ARCHIVE"
-screen | grep -qF "Backup  C:\\BACKUP " || fail "the backup path is not C:\\BACKUP"
+# The screen is drawn a piece at a time: wait for the paths, not the title.
+until_screen "Archive C:\\ARCHIVE " 10
+until_screen "Backup  C:\\BACKUP " 10
 "$BUILD/tools/qx71-codeplug" show "$b/demo/radio.img" | grep -q "^Model .*(code 91)" ||
   fail "the demo radio is not the model that can add and delete modes"
 echo "$E2E_NAME: ok"
