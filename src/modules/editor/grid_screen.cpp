@@ -391,6 +391,11 @@ void ExportRun(GridState& g) {
             radioWide.modeExtras[static_cast<std::size_t>(first - 1 + k)];
     }
     personality.modeCount = static_cast<int8_t>(n);
+    // The scan lists name the run's modes by their numbers in the file;
+    // modes outside the run are not in it.
+    for (codeplug::ScanList& list : radioWide.scanLists)
+        for (uint16_t& member : list)
+            member = member >= first && member <= last ? static_cast<uint16_t>(member - first + 1) : 0;
     const int error = codeplug::ExportModeCsv(*platform::Pc().fs, g.csvFile);
     RestoreSnapshot(kept);
     if (error != 0) {
