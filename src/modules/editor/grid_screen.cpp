@@ -80,8 +80,8 @@ std::string ModeRow(int m) {
     const codeplug::ModeExtra& x = radioWide.modeExtras[static_cast<std::size_t>(m - 1)];
     char buf[96];
     std::snprintf(buf, sizeof buf, " %02d   %-10s %-10s %-7s %-7s %-7s %-7s  %s", m,
-                  codeplug::FrequencyText(e.rxFrequency).c_str(),
-                  codeplug::FrequencyText(e.txFrequency).c_str(),
+                  codeplug::FrequencyText(e.rxFrequency, radioWide.bandCode).c_str(),
+                  codeplug::FrequencyText(e.txFrequency, radioWide.bandCode).c_str(),
                   std::string(codeplug::SquelchName(e.rxSquelchType)).c_str(),
                   codeplug::SquelchCodeText(e.rxSquelchType, e.rxCode).c_str(),
                   std::string(codeplug::SquelchName(e.txSquelchType)).c_str(),
