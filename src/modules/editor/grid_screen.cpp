@@ -420,9 +420,7 @@ void ImportToCopy(GridState& g) {
     if (r.ok) CopyModes(1, ModeCount(), modes);
     RestoreSnapshot(kept);
     if (!r.ok) {
-        Say(r.row > 0 ? "CSV Row " + std::to_string(r.row) + " Refused, Nothing Read:"
-                      : std::string("CSV File Refused, Nothing Read:"),
-            r.reason);
+        Say(CsvRefusalLine(r.row, r.column, "Nothing Read"), r.reason);
         ui::Beep();
         return;
     }
