@@ -71,12 +71,8 @@ int CodeTenths(const CodeText& code) {
 
 }  // namespace
 
-std::string FrequencyText(float kHz) {
-    if (!(kHz > 0.0f)) return "";
-    const long long hz = std::llround(static_cast<double>(kHz) * 1000.0);
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%lld.%04lld", hz / 1000000, (hz % 1000000) / 100);
-    return buf;
+std::string FrequencyText(float kHz, int bandCode) {
+    return FrequencyTextAtStep(kHz, bandCode);
 }
 
 int ParseFrequency(std::string_view text, int bandCode, bool receive, float& kHz) {
@@ -96,15 +92,10 @@ int ParseFrequency(std::string_view text, int bandCode, bool receive, float& kHz
     const BandLimit limits = BandLimitsOf(static_cast<uint8_t>(bandCode));
     if (hz < int64_t(limits.lower) * 100000 || hz > int64_t(limits.upper) * 100000)
         return editstatus::kOutsideBand;
-    if (hz % 100 != 0 || (hz % 5000 != 0 && hz % 6250 != 0)) return editstatus::kNotValidEntry;
-    uint16_t error = 0;
-    const uint16_t word = FrequencyToWord(static_cast<float>(hz / 1000.0), bandCode, error);
-    if (error != 0) return editstatus::kNotValidEntry;
     // Held as the frequency word reads back, so that an encoded and decoded
     // codeplug has the very same value.
-    const float held = WordToFrequency(word, bandCode);
-    uint16_t again = 0;
-    if (FrequencyToWord(held, bandCode, again) != word || again != 0)
+    float held = 0.0f;
+    if (ParseFrequencyAtStep(text, bandCode, held) != 0 || !(held > 0.0f))
         return editstatus::kNotValidEntry;
     kHz = held;
     return editstatus::kOk;

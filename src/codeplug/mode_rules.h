@@ -30,14 +30,16 @@ constexpr int kTooManyModes = 73;   // "Entered Value Causes The Available ..."
 constexpr int kNoRoomToAdd = 74;    // "Too Many Modes Exits on Current ..."
 }  // namespace editstatus
 
-// "155.0250" (MHz with four decimals); a blank frequency gives "".
-std::string FrequencyText(float kHz);
+// MHz to the precision of the band's channel step: "155.0250",
+// "155.00625"; a blank frequency gives "".
+std::string FrequencyText(float kHz, int bandCode);
 
-// A frequency typed in MHz for a radio of bandCode.  Blank (or 0): 14 for a
-// receive frequency, a blank transmit frequency (receive-only mode) is
-// fine.  Not a number, off the 100 Hz grid or on neither the 5 kHz nor the
-// 6.25 kHz raster: 20.  Outside the band limits: 15.  On 0 kHz holds the
-// value as the radio's frequency word gives it back.
+// A frequency typed in MHz for a radio of bandCode, with as many decimals
+// as its channel needs (155.00625).  Blank (or 0): 14 for a receive
+// frequency, a blank transmit frequency (receive-only mode) is fine.  Not a
+// number, or not a channel the band's frequency word holds exactly: 20.
+// Outside the band limits: 15.  On 0 kHz holds the value as the radio's
+// frequency word gives it back.
 int ParseFrequency(std::string_view text, int bandCode, bool receive, float& kHz);
 
 // "DKT", "INV.DKT", "TKT", "CSQ"; "" for a type outside 1..4.

@@ -8,6 +8,7 @@
 #include "getsave/flows.h"
 #include "getsave/getsave_state.h"
 #include "help/help.h"
+#include "services/modules.h"
 #include "ui/colours.h"
 #include "ui/keyboard.h"
 #include "ui/keys.h"
@@ -133,12 +134,14 @@ void GetSaveMenu(int labelSet) {
                     }
                     break;
                 case ui::key::F7:
-                    SaveFlow(st.image, kLabelSet);
+                    if (shell::CallReviewChanges(shell::kReviewSave, kLabelSet))
+                        SaveFlow(st.image, kLabelSet);
                     break;
                 case ui::key::F8:
                     if (st.f8Armed) {
                         ui::ShowPrompt(0);
-                        ProgramFlow(st.image, kLabelSet);
+                        if (shell::CallReviewChanges(shell::kReviewProgram, kLabelSet))
+                            ProgramFlow(st.image, kLabelSet);
                         st.f8Armed = false;
                     } else if (codeplug::globals.codeplugState == codeplug::state::kNoCodeplug) {
                         ShowNothingLoaded();

@@ -58,6 +58,10 @@ struct EditorModuleEntries {
     // No caller in the program; reached from inside the modules, if at all.
     void (*auxiliaryA)();
     void (*auxiliaryB)();
+    // Before PROGRAM (operation 0) or SAVE (1) of a modified codeplug: the
+    // fields that differ from the codeplug as it was read or got are
+    // offered for a look; goOn := 1 for the operation to go on, else 0.
+    void (*reviewChanges)(int operation, int labelSet, uint8_t* goOn);
 };
 
 }  // namespace shell

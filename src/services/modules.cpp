@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "codeplug/records.h"
 #include "platform/dosfs.h"
 #include "platform/loader.h"
 #include "platform/machine.h"
@@ -243,6 +244,14 @@ int CallAlignmentData() {
     const int code = OverlayCheck(kServiceModule, ui::context.labelSet);
     if (code == 0 && modules.service->alignmentData) modules.service->alignmentData();
     return code;
+}
+
+bool CallReviewChanges(int operation, int labelSet) {
+    if (codeplug::globals.codeplugState != codeplug::state::kModified) return true;
+    if (!Loaded(kEditorModule) || !modules.editor->reviewChanges) return true;
+    uint8_t goOn = 1;
+    modules.editor->reviewChanges(operation, labelSet, &goOn);
+    return goOn != 0;
 }
 
 int CallBandLimits(uint16_t* lowerLimit, uint16_t* upperLimit, uint8_t rangeIndex) {

@@ -79,6 +79,13 @@ void KeyTransmitter(int state, int row, int contextValue);
 // "TRANSMITTER ON" with the test frequency (at most 12 characters of it), or
 // "TRANSMITTER OFF", at the row of the work area.
 void DrawTransmitterState(int state, int row, std::string_view testFrequency);
+// Before PROGRAM (operation 0) or SAVE (1): true when it may go on.  A
+// codeplug not modified since it was read, got or last programmed or saved
+// goes on without a question, and so does one when the editor module is
+// not in memory (its list of changes lives there).
+constexpr int kReviewProgram = 0;
+constexpr int kReviewSave = 1;
+bool CallReviewChanges(int operation, int labelSet);
 // Band limits in 0.1 MHz; both 0 when the module cannot be loaded.
 int CallBandLimits(uint16_t* lowerLimit, uint16_t* upperLimit, uint8_t rangeIndex);
 

@@ -144,6 +144,12 @@ until "GET / SAVE MENU"
 key F8
 until "Press F8 AGAIN To Program Radio"
 key F8
+until "F2 Lists Them Before The PROGRAM."
+key F2
+until "CHANGES SINCE READ OR GET:"
+key F10
+until "Press F2 To PROGRAM The Radio"
+key F2
 until "Programming Codeplug Block  320 of 320."
 until "GET / SAVE MENU"
 quit

@@ -172,6 +172,13 @@ until_screen "GET / SAVE MENU"
 keys F8
 until_screen "Press F8 AGAIN To Program Radio"
 keys F8
+# The codeplug differs from the one read: its list is offered first.
+until_screen "F2 Lists Them Before The PROGRAM."
+keys F2
+until_screen "CHANGES SINCE READ OR GET:"
+keys F10
+until_screen "Press F2 To PROGRAM The Radio"
+keys F2
 until_screen "Programming Codeplug Block" 10
 until_screen "Programming Codeplug Block  320 of 320." "$program_deadline"
 until_screen "GET / SAVE MENU"

@@ -73,10 +73,10 @@ void Modes(Lister& l, const PersonalityRecord& oP, const RadioWideRecord& oR,
         if (!had) l.Add(where, "MODE", "", "IN CODEPLUG");
         const ModeEntry& o = had ? oP.modes[m - 1] : kNoEntry;
         const ModeExtra& ox = had ? oR.modeExtras[m - 1] : kNoExtra;
-        l.Add(where, "RX MHZ", codeplug::FrequencyText(o.rxFrequency),
-              codeplug::FrequencyText(n.rxFrequency));
-        l.Add(where, "TX MHZ", codeplug::FrequencyText(o.txFrequency),
-              codeplug::FrequencyText(n.txFrequency));
+        l.Add(where, "RX MHZ", codeplug::FrequencyText(o.rxFrequency, oR.bandCode),
+              codeplug::FrequencyText(n.rxFrequency, nR.bandCode));
+        l.Add(where, "TX MHZ", codeplug::FrequencyText(o.txFrequency, oR.bandCode),
+              codeplug::FrequencyText(n.txFrequency, nR.bandCode));
         l.Add(where, "RX SQUELCH", had ? Squelch(o.rxSquelchType, o.rxCode) : "",
               Squelch(n.rxSquelchType, n.rxCode));
         l.Add(where, "TX SQUELCH", had ? Squelch(o.txSquelchType, o.txCode) : "",

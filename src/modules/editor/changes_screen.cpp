@@ -14,6 +14,7 @@
 #include "ui/keyboard.h"
 #include "ui/keys.h"
 #include "ui/menu.h"
+#include "ui/message_box.h"
 #include "ui/screen.h"
 #include "ui/status_line.h"
 
@@ -112,6 +113,30 @@ void ChangesScreen(int labelSet) {
         }
     }
     ui::LeaveScreenContext(savedPath, labelSet);
+}
+
+void ReviewChanges(int operation, int labelSet, uint8_t* goOn) {
+    if (goOn) *goOn = 1;
+    history().Follow();
+    const std::size_t n = ChangesSince(history().Start()).size();
+    if (n == 0) return;
+    const std::string what = operation == 0 ? "PROGRAM" : "SAVE";
+    const std::string count = n == 1 ? "1 Field Differs" : std::to_string(n) + " Fields Differ";
+    ui::ShowMessageBox(Str41(count + " From The Codeplug"), "As It Was Read Or Got.",
+                       Str41("F2 Lists Them Before The " + what + "."), "",
+                       ui::boxtype::ContinueAbort, labelSet);
+    if (ui::lastKeyCode != ui::key::F2) {
+        if (goOn) *goOn = 0;
+        return;
+    }
+    // The list's key captions are CHANGE/VIEW's.
+    const int activity = ui::context.activity;
+    ui::SetActivity(ui::activity::ChangeView);
+    ChangesScreen(labelSet);
+    ui::SetActivity(activity);
+    ui::ShowMessageBox(operation == 0 ? "Press F2 To PROGRAM The Radio" : "Press F2 To SAVE The Codeplug",
+                       "With These Changes.", "", "", ui::boxtype::ContinueAbort, labelSet);
+    if (ui::lastKeyCode != ui::key::F2 && goOn) *goOn = 0;
 }
 
 }  // namespace editor

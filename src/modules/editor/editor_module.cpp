@@ -27,6 +27,7 @@ const shell::EditorModuleEntries kEntries = {
     editor::BandLimits,
     editor::AuxiliaryA,
     editor::AuxiliaryB,
+    editor::ReviewChanges,
 };
 
 }  // namespace

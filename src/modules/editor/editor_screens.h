@@ -60,6 +60,10 @@ void ChannelGridScreen(int labelSet);
 void ScanListGridScreen(int labelSet);
 // Every field that differs from the codeplug as it was read or got.
 void ChangesScreen(int labelSet);
+// Before PROGRAM (operation 0) or SAVE (1): when fields differ from the
+// codeplug as it was read or got, a box offers their list (F2); goOn := 0
+// when the technician stops the operation (F10), else 1.
+void ReviewChanges(int operation, int labelSet, uint8_t* goOn);
 void SignallingScreen(int labelSet);
 // Mode utility; `mode` is the mode the mode screen shows, moved when the
 // utility moves it.

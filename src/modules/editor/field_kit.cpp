@@ -1,5 +1,6 @@
 #include "modules/editor/field_kit.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "codeplug/conversions.h"
@@ -7,6 +8,20 @@
 #include "modules/editor/editor_screens.h"
 
 namespace editor {
+
+std::string CsvRefusalLine(int row, std::string_view column, std::string_view outcome) {
+    constexpr std::size_t kWidth = 38;
+    if (row <= 0) return "CSV File Refused, " + std::string(outcome) + ":";
+    const std::string where = "Row " + std::to_string(row);
+    if (column.empty()) return "CSV " + where + " Refused, " + std::string(outcome) + ":";
+    std::string line = where + ", " + std::string(column) + ": " + std::string(outcome) + ".";
+    if (line.size() <= kWidth) return line;
+    const std::string_view tail = ": Refused.";
+    const std::size_t room = kWidth - std::min(kWidth, where.size() + 2 + tail.size());
+    std::string_view cut = column.substr(0, room);
+    while (!cut.empty() && cut.back() == ' ') cut.remove_suffix(1);
+    return where + ", " + std::string(cut) + std::string(tail);
+}
 
 bool ParseNumber(std::string_view text, long& value) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);

@@ -25,6 +25,13 @@ constexpr int kEnterMode = 31;        // prompt "Enter MODE #."
 constexpr int kAdjustList = 77;       // prompt "Use Up/Dn Arrows to Adjust List."
 }  // namespace msg
 
+// The first status line of a refused CSV file: the row and the column that
+// refused it, and `outcome` ("Nothing Changed"), in at most 38 characters
+// ("Row 3, TX SQUELCH: Nothing Changed.", "CSV File Refused, Nothing
+// Changed:" for the file as a whole).  A column name too long for the line
+// is cut and the outcome left to the next line's reason.
+std::string CsvRefusalLine(int row, std::string_view column, std::string_view outcome);
+
 // A whole number typed as decimal digits (blanks around it allowed).
 bool ParseNumber(std::string_view text, long& value);
 

@@ -80,8 +80,8 @@ std::string ModeRow(int m) {
     const codeplug::ModeExtra& x = radioWide.modeExtras[static_cast<std::size_t>(m - 1)];
     char buf[96];
     std::snprintf(buf, sizeof buf, " %02d   %-10s %-10s %-7s %-7s %-7s %-7s  %s", m,
-                  codeplug::FrequencyText(e.rxFrequency).c_str(),
-                  codeplug::FrequencyText(e.txFrequency).c_str(),
+                  codeplug::FrequencyText(e.rxFrequency, radioWide.bandCode).c_str(),
+                  codeplug::FrequencyText(e.txFrequency, radioWide.bandCode).c_str(),
                   std::string(codeplug::SquelchName(e.rxSquelchType)).c_str(),
                   codeplug::SquelchCodeText(e.rxSquelchType, e.rxCode).c_str(),
                   std::string(codeplug::SquelchName(e.txSquelchType)).c_str(),
@@ -391,6 +391,11 @@ void ExportRun(GridState& g) {
             radioWide.modeExtras[static_cast<std::size_t>(first - 1 + k)];
     }
     personality.modeCount = static_cast<int8_t>(n);
+    // The scan lists name the run's modes by their numbers in the file;
+    // modes outside the run are not in it.
+    for (codeplug::ScanList& list : radioWide.scanLists)
+        for (uint16_t& member : list)
+            member = member >= first && member <= last ? static_cast<uint16_t>(member - first + 1) : 0;
     const int error = codeplug::ExportModeCsv(*platform::Pc().fs, g.csvFile);
     RestoreSnapshot(kept);
     if (error != 0) {
@@ -415,9 +420,7 @@ void ImportToCopy(GridState& g) {
     if (r.ok) CopyModes(1, ModeCount(), modes);
     RestoreSnapshot(kept);
     if (!r.ok) {
-        Say(r.row > 0 ? "CSV Row " + std::to_string(r.row) + " Refused, Nothing Read:"
-                      : std::string("CSV File Refused, Nothing Read:"),
-            r.reason);
+        Say(CsvRefusalLine(r.row, r.column, "Nothing Read"), r.reason);
         ui::Beep();
         return;
     }

@@ -26,11 +26,10 @@ bool Exists(int m) { return m >= 1 && m <= Count(); }
 int Fit(CopiedMode& m) {
     const int band = radioWide.bandCode;
     float v = 0;
-    int status = codeplug::ParseFrequency(codeplug::FrequencyText(m.entry.rxFrequency), band,
-                                          true, v);
+    int status = codeplug::ParseFrequency(codeplug::FrequencyText(m.entry.rxFrequency, band), band, true, v);
     if (status != 0) return status;
     m.entry.rxFrequency = v;
-    status = codeplug::ParseFrequency(codeplug::FrequencyText(m.entry.txFrequency), band, false, v);
+    status = codeplug::ParseFrequency(codeplug::FrequencyText(m.entry.txFrequency, band), band, false, v);
     if (status != 0) return status;
     m.entry.txFrequency = v;
     m.entry.rxPolarityRef = band >= 7 && band <= 10 ? 1 : 0;

@@ -43,7 +43,7 @@ bool OffsetFrequency(std::string_view text, float rxKHz, std::string& frequency)
     for (char ch : text.substr(1)) {
         if (ch == '.' && !point) {
             point = true;
-        } else if (ch >= '0' && ch <= '9' && (point ? scale < 100000 : whole < 1000)) {
+        } else if (ch >= '0' && ch <= '9' && (point ? scale < 1000000 : whole < 1000)) {
             if (point) {
                 fraction = fraction * 10 + (ch - '0');
                 scale *= 10;
@@ -58,7 +58,7 @@ bool OffsetFrequency(std::string_view text, float rxKHz, std::string& frequency)
     const double txKHz = rxKHz + (text[0] == '+' ? offsetKHz : -offsetKHz);
     if (txKHz <= 0) return false;
     char buf[24];
-    std::snprintf(buf, sizeof buf, "%.4f", txKHz / 1000.0);
+    std::snprintf(buf, sizeof buf, "%.6f", txKHz / 1000.0);
     frequency = buf;
     return true;
 }
@@ -76,7 +76,7 @@ Field FrequencyField(std::string label, int row, float& kHz, bool receive,
     f.prompt = codeplug::FrequencyPrompt(radioWide.bandCode);
     f.help = topic::kFrequency;
     float* p = &kHz;
-    f.show = [p] { return codeplug::FrequencyText(*p); };
+    f.show = [p] { return codeplug::FrequencyText(*p, radioWide.bandCode); };
     f.apply = [p, receive, receiveKHz](std::string_view text) {
         float v = 0;
         std::string offset;

@@ -62,9 +62,7 @@ Field ModeNumberField(std::string label, int column, int row, int& target) {
 }
 
 void ShowCsvRefusal(const codeplug::ModeCsvResult& r) {
-    const std::string line1 = r.row > 0 ? "CSV Row " + std::to_string(r.row) + " Refused, Nothing Changed:"
-                                        : std::string("CSV File Refused, Nothing Changed:");
-    ui::ShowStatusText(Str41(line1), Str41(r.reason));
+    ui::ShowStatusText(Str41(CsvRefusalLine(r.row, r.column, "Nothing Changed")), Str41(r.reason));
     ui::Beep();
 }
 

@@ -37,7 +37,7 @@ void FiveModes() {
     ASSERT_EQ(SetModeCount(5), 0);
     for (int m = 1; m <= 5; ++m) {
         float f = 0;
-        ASSERT_EQ(ParseFrequency(FrequencyText(160000.0f + 25.0f * (m - 1)), 6, true, f), 0);
+        ASSERT_EQ(ParseFrequency(FrequencyText(160000.0f + 25.0f * (m - 1), 6), 6, true, f), 0);
         ModeEntry& e = personality.modes[m - 1];
         e.rxFrequency = e.txFrequency = f;
         e.rxSquelchType = e.txSquelchType = squelch::kCsq;
@@ -51,7 +51,7 @@ void FiveModes() {
 }
 
 // Mode m's receive frequency in MHz text, for compact expectations.
-std::string Rx(int m) { return FrequencyText(personality.modes[m - 1].rxFrequency); }
+std::string Rx(int m) { return FrequencyText(personality.modes[m - 1].rxFrequency, radioWide.bandCode); }
 
 TEST(ModeRules, FrequenciesTypedInMegahertz) {
     struct Case {
@@ -72,7 +72,14 @@ TEST(ModeRules, FrequenciesTypedInMegahertz) {
         {5, "", true, 14, nullptr},                // blank receive
         {5, "0", true, 14, nullptr},
         {5, "", false, 0, ""},                     // receive-only mode
-        {5, "146.00625", true, 20, nullptr},       // off the 100 Hz grid
+        {5, "146.00625", true, 0, "146.00625"},    // a 6.25 kHz channel, exactly
+        {5, "146.006250", false, 0, "146.00625"},
+        {5, "155.00625", true, 15, nullptr},       // above range 1
+        {6, "155.00625", true, 0, "155.00625"},
+        {6, "155.0062", true, 20, nullptr},        // the channel cut short
+        {6, "155.0063", true, 20, nullptr},
+        {5, "146.00620", true, 20, nullptr},       // on neither raster
+        {5, "146.0000001", true, 20, nullptr},     // past the Hz
         {5, "146.0010", true, 20, nullptr},        // on neither raster
         {5, "146,025", true, 20, nullptr},
         {5, "1.4.6", true, 20, nullptr},
@@ -92,7 +99,7 @@ TEST(ModeRules, FrequenciesTypedInMegahertz) {
         float kHz = -1.0f;
         EXPECT_EQ(ParseFrequency(c.text, c.band, c.receive, kHz), c.status);
         if (c.status == 0) {
-            EXPECT_EQ(FrequencyText(kHz), c.held);
+            EXPECT_EQ(FrequencyText(kHz, c.band), c.held);
             // Held exactly as the radio's frequency word gives it back.
             uint16_t err = 0;
             const uint16_t w = FrequencyToWord(kHz, c.band, err);
