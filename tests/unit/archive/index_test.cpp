@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -237,6 +239,34 @@ TEST_F(Index, PagesAndRecordsFarIntoTheFile) {
     EXPECT_EQ(page[0].serial.view(), "SER0000040");
     EXPECT_EQ(page[4].serial.view(), "SER0000044");
     EXPECT_EQ(page[4].date.view(), "07-04-1990");
+    archive::CloseIndex();
+}
+
+// Pages are served from a window of about a thousand records; walking
+// forward (PgUp), back (PgDn, also from a page start that a find left off
+// the 40s) and jumping about must give each page's own records wherever
+// the window lies.
+TEST_F(Index, PagesWalkedBothWaysAcrossWindowsHoldTheirOwnRecords) {
+    constexpr int kRecords = 1200;
+    MakeIndex(kRecords);
+    int32_t last = 0;
+    ASSERT_EQ(Open("", last), archive::indexstatus::kOpen);
+    archive::IndexEntry page[40];
+    auto check = [&](int32_t first) {
+        const int want = std::min(40, kRecords - first);
+        ASSERT_EQ(archive::ReadIndexPage(first, page), want) << "page at " << first;
+        for (int k = 0; k < want; ++k) {
+            char serial[11];
+            std::snprintf(serial, sizeof serial, "SER%07d", first + k);
+            ASSERT_EQ(page[k].serial.view(), serial) << "page at " << first << ", entry " << k;
+        }
+    };
+    for (int32_t first = 0; first <= last; first += 40) check(first);
+    for (int32_t first = 1177;; first = std::max(0, first - 40)) {
+        check(first);
+        if (first == 0) break;
+    }
+    for (const int32_t first : {1160, 1100, 1060, 3, 1199, 1057, 1020}) check(first);
     archive::CloseIndex();
 }
 
