@@ -256,7 +256,7 @@ TEST_F(Index, PagesWalkedBothWaysAcrossWindowsHoldTheirOwnRecords) {
         const int want = std::min(40, kRecords - first);
         ASSERT_EQ(archive::ReadIndexPage(first, page), want) << "page at " << first;
         for (int k = 0; k < want; ++k) {
-            char serial[11];
+            char serial[16];
             std::snprintf(serial, sizeof serial, "SER%07d", first + k);
             ASSERT_EQ(page[k].serial.view(), serial) << "page at " << first << ", entry " << k;
         }
@@ -385,7 +385,9 @@ TEST_F(Index, EachRefusedWriteSaysWhichPartWasNotUpdated) {
         archive::CloseIndex();
         const Bytes after = Get("QX71M.DBF");
         EXPECT_EQ(Count(after), c.count) << c.name;
-        if (!c.append && c.skip == 0) EXPECT_EQ(after, before) << c.name;
+        if (!c.append && c.skip == 0) {
+            EXPECT_EQ(after, before) << c.name;
+        }
         // What the readers see: the two radios, never a third.
         ASSERT_EQ(Open("", last), archive::indexstatus::kOpen) << c.name;
         EXPECT_EQ(last, 1) << c.name;
