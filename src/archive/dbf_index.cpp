@@ -286,14 +286,23 @@ int ReadIndexPage(int32_t firstRecord, IndexEntry* entries) {
     const bool fresh = window.start >= 0 && now - window.takenAt <= kWindowFreshMicros;
     const bool inside = at >= window.start && (at + wantBytes <= windowEnd || (window.atEnd && at <= windowEnd));
     if (!fresh || !inside) {
+        // A page before the last window (PgDn walks back towards record 0)
+        // is read with the records before it, so that the next pages back
+        // are in the window too; any other page with the records after it.
+        const int perWindow = kScanBufferSize / length;
+        int32_t startRecord = firstRecord;
+        if (window.start >= 0 && at < window.start)
+            startRecord = std::max<int32_t>(0, firstRecord + wanted - perWindow);
+        const long start = RecordPosition(startRecord);
         ForgetWindow();
-        if (fs->Seek(indexState.handle, at, SEEK_SET) != at) return 0;
-        const int request = (kScanBufferSize / length) * length;
+        if (fs->Seek(indexState.handle, start, SEEK_SET) != start) return 0;
+        const int request = perWindow * length;
         const int got = fs->Read(indexState.handle, windowBuffer, request);
         if (got < 0) return 0;
-        window = PageWindow{at, got, now, got < request};
+        window = PageWindow{start, got, now, got < request};
     }
     const long available = window.start + window.length - at;
+    if (available <= 0) return 0;
     const int whole = static_cast<int>(std::min<long>(wanted, available / length));
     const uint8_t* first = windowBuffer + (at - window.start);
     const FieldOffsets offsets = indexState.fieldOffset;

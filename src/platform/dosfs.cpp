@@ -120,6 +120,8 @@ struct DosFs::Impl {
             }
             Fault f = *it;
             faults.erase(it);
+            if (f.watch) f.watch();
+            if (f.watch && op != Fault::Op::FreeSpace && f.error == 0 && f.shortBy == 0) return std::nullopt;
             return f;
         }
         return std::nullopt;

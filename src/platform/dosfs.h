@@ -3,6 +3,7 @@
 // created as given.  A path never leaves its drive's folder.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -86,7 +87,10 @@ public:
     // case) is `name` fails with the DOS error, or, for a write, puts only
     // `shortBy` bytes fewer than asked and reports that count, as DOS does
     // on a full disk.  FreeSpace faults name the drive letter ("C"): the
-    // drive is not ready (error set) or has `freeBytes` free.
+    // drive is not ready (error set) or has `freeBytes` free.  `watch`, when
+    // given, runs as the operation starts (a test looks at the screen at
+    // that moment); an Open, Create or Write with neither an error nor a
+    // short count then goes on as usual.
     struct Fault {
         enum class Op { Open, Create, Write, FreeSpace } op = Op::Open;
         std::string name;
@@ -94,6 +98,7 @@ public:
         int shortBy = 0;
         int skip = 0;
         uint64_t freeBytes = 0;
+        std::function<void()> watch = nullptr;
     };
     void InjectFault(Fault fault);
 

@@ -1,17 +1,23 @@
 // The archive index at 100,000 records: FindSerial (a serial number that is
-// not there, so the whole file is scanned) and ReadIndexPage (every page
-// from the first to the last, as a technician paging through), each against
-// one plain sequential read of the same file through the same virtual PC
-// files (64 KiB reads).  The file is read once first, so every figure comes
-// from the page cache.  Memory: the peak resident size must not grow when
+// not there, so the whole file is scanned) and ReadIndexPage over every
+// page, walked both ways the selection screen walks them (PgUp from the
+// first page to the last, PgDn from the last back to the first), each
+// against one plain sequential read of the same file through the same
+// virtual PC files (64 KiB reads).  The file is read once first, so every
+// figure comes from the page cache.  The runs of each kind take turns, so a
+// busy moment of the shared machine falls on all of them alike; the median
+// and the best run are printed, the limits hold for the best (the run least
+// disturbed by others).  Memory: the peak resident size must not grow when
 // the same work runs on 100,000 records after 1,000.
 //
 // Limits (exit status 1 outside them; the figures are printed either way):
 // FindSerial at most 2 x the read; opening the index and reading the page of
-// its last record at most 2 x the read; the whole walk of 2,500 pages at
-// most 4 x the read (it builds 100,000 entries of five fields each, where
-// the read only copies bytes: about 3 x here); the peak resident size grows
-// by less than 1 MiB.
+// its last record at most 2 x the read; each walk of 2,500 pages at most
+// 4 x the read (it reads the file once and builds 100,000 entries of five
+// fields each, where the read only copies bytes: about 3 x here; the
+// window reads alone are 1 x, and one plain copy of each record into the
+// page adds about 0.5 x to them); the peak resident size grows by less
+// than 1 MiB.
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -60,17 +66,11 @@ void WriteIndex(const std::string& dosPath, int n) {
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-// Best of a few runs: the machine is shared, the best run is the one least
-// disturbed by others.
 template <typename F>
-double Best(F f, int runs = 5) {
-    double best = 1e9;
-    for (int k = 0; k < runs; ++k) {
-        const auto t0 = Clock::now();
-        f();
-        best = std::min(best, Seconds(Clock::now() - t0));
-    }
-    return best;
+double Timed(F f) {
+    const auto t0 = Clock::now();
+    f();
+    return Seconds(Clock::now() - t0);
 }
 
 long SequentialRead(const std::string& dosPath) {
@@ -87,8 +87,21 @@ long SequentialRead(const std::string& dosPath) {
     return total;
 }
 
+// The runs of one kind of work: the median and the best.
+struct Runs {
+    std::vector<double> seconds;
+    double Best() const { return *std::min_element(seconds.begin(), seconds.end()); }
+    double Median() const {
+        std::vector<double> s = seconds;
+        std::sort(s.begin(), s.end());
+        return s[s.size() / 2];
+    }
+};
+
+constexpr int kRuns = 15;
+
 struct Work {
-    double sequential = 0, find = 0, pages = 0, lastPage = 0;
+    Runs sequential, find, forward, backward, lastPage;
     long bytes = 0;
     int pagesRead = 0;
 };
@@ -96,31 +109,45 @@ struct Work {
 Work Measure(const std::string& dosPath) {
     Work w;
     w.bytes = SequentialRead(dosPath);  // into the page cache
-    w.sequential = Best([&] { SequentialRead(dosPath); });
-    uint32_t count = 0;
-    if (archive::OpenIndex(dosPath, count) != archive::indexstatus::kOpen) std::exit(3);
     static archive::IndexEntry page[archive::kPageEntries];
-    w.find = Best([&] {
-        int32_t record = 0;
-        PString<12> name;
-        if (archive::FindSerial("NOT THERE ", record, name) != 1) std::exit(3);
-    });
-    w.pages = Best([&] {
-        w.pagesRead = 0;
-        for (int32_t first = 0; first < static_cast<int32_t>(count); first += archive::kPageEntries) {
-            if (archive::ReadIndexPage(first, page) <= 0) std::exit(3);
-            ++w.pagesRead;
-        }
-    });
-    archive::CloseIndex();
-    // The selection screen jumping to the last radio: the index opened and
-    // one page read there (no window left from before).
-    w.lastPage = Best([&] {
-        uint32_t n = 0;
-        archive::OpenIndex(dosPath, n);
-        if (archive::ReadIndexPage(static_cast<int32_t>(n) - 1, page) != 1) std::exit(3);
+    for (int run = 0; run < kRuns; ++run) {
+        w.sequential.seconds.push_back(Timed([&] { SequentialRead(dosPath); }));
+        uint32_t count = 0;
+        if (archive::OpenIndex(dosPath, count) != archive::indexstatus::kOpen) std::exit(3);
+        const auto last = static_cast<int32_t>(count) - 1;
+        w.find.seconds.push_back(Timed([&] {
+            int32_t record = 0;
+            PString<12> name;
+            if (archive::FindSerial("NOT THERE ", record, name) != 1) std::exit(3);
+        }));
+        // PgUp: the next page, from the first to the last.
+        w.forward.seconds.push_back(Timed([&] {
+            w.pagesRead = 0;
+            for (int32_t first = 0; first <= last; first += archive::kPageEntries) {
+                if (archive::ReadIndexPage(first, page) <= 0) std::exit(3);
+                ++w.pagesRead;
+            }
+        }));
+        // PgDn: the page before, from the page of the last record back to
+        // record 0, as the screen steps back 40 records at a time.
+        w.backward.seconds.push_back(Timed([&] {
+            int32_t first = last - last % archive::kPageEntries;
+            for (;;) {
+                if (archive::ReadIndexPage(first, page) <= 0) std::exit(3);
+                if (first == 0) break;
+                first = std::max(0, first - archive::kPageEntries);
+            }
+        }));
         archive::CloseIndex();
-    });
+        // The selection screen jumping to the last radio: the index opened
+        // and one page read there (no window left from before).
+        w.lastPage.seconds.push_back(Timed([&] {
+            uint32_t n = 0;
+            archive::OpenIndex(dosPath, n);
+            if (archive::ReadIndexPage(static_cast<int32_t>(n) - 1, page) != 1) std::exit(3);
+            archive::CloseIndex();
+        }));
+    }
     return w;
 }
 
@@ -143,18 +170,27 @@ int main() {
     const Work large = Measure("C:\\LARGE.DBF");
     const long peakLarge = PeakKiB();
 
-    const double findRatio = large.find / large.sequential;
-    const double pagesRatio = large.pages / large.sequential;
-    std::printf("archive index of 100,000 records (%ld bytes), best of 5:\n", large.bytes);
-    std::printf("  one sequential read     %8.3f ms\n", large.sequential * 1e3);
-    std::printf("  FindSerial (not found)  %8.3f ms  = %.2f x the read (limit 2)\n", large.find * 1e3, findRatio);
-    std::printf("  ReadIndexPage, %d pages %8.3f ms  = %.2f x the read (limit 4)\n", large.pagesRead,
-                large.pages * 1e3, pagesRatio);
-    std::printf("  OpenIndex + ReadIndexPage of the last record %7.3f ms = %.3f x the read (limit 2)\n", large.lastPage * 1e3,
-                large.lastPage / large.sequential);
+    const double read = large.sequential.Best();
+    const double findRatio = large.find.Best() / read;
+    const double forwardRatio = large.forward.Best() / read;
+    const double backwardRatio = large.backward.Best() / read;
+    const double lastRatio = large.lastPage.Best() / read;
+    auto line = [&](const char* what, const Runs& r, const char* limit) {
+        std::printf("  %-34s median %7.3f ms (%.2f x)  best %7.3f ms (%.2f x)%s\n", what, r.Median() * 1e3,
+                    r.Median() / large.sequential.Median(), r.Best() * 1e3, r.Best() / read, limit);
+    };
+    std::printf("archive index of 100,000 records (%ld bytes), %d runs; x = times the read:\n", large.bytes, kRuns);
+    line("one sequential read (64 KiB)", large.sequential, "");
+    line("FindSerial (not found)", large.find, "  (limit 2)");
+    char forward[64], backward[64];
+    std::snprintf(forward, sizeof forward, "ReadIndexPage, %d pages by PgUp", large.pagesRead);
+    std::snprintf(backward, sizeof backward, "ReadIndexPage, %d pages by PgDn", large.pagesRead);
+    line(forward, large.forward, "  (limit 4)");
+    line(backward, large.backward, "  (limit 4)");
+    line("OpenIndex + page of the last record", large.lastPage, "  (limit 2)");
     std::printf("  peak resident size after 1,000 records %ld KiB, after 100,000 %ld KiB (growth %ld KiB, limit 1024)\n",
                 peakSmall, peakLarge, peakLarge - peakSmall);
-    const bool ok = findRatio <= 2.0 && pagesRatio <= 4.0 && large.lastPage / large.sequential <= 2.0 &&
+    const bool ok = findRatio <= 2.0 && forwardRatio <= 4.0 && backwardRatio <= 4.0 && lastRatio <= 2.0 &&
                     peakLarge - peakSmall < 1024;
     std::printf("%s\n", ok ? "within the limits" : "OUTSIDE THE LIMITS");
     return ok ? 0 : 1;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -240,6 +242,34 @@ TEST_F(Index, PagesAndRecordsFarIntoTheFile) {
     archive::CloseIndex();
 }
 
+// Pages are served from a window of about a thousand records; walking
+// forward (PgUp), back (PgDn, also from a page start that a find left off
+// the 40s) and jumping about must give each page's own records wherever
+// the window lies.
+TEST_F(Index, PagesWalkedBothWaysAcrossWindowsHoldTheirOwnRecords) {
+    constexpr int kRecords = 1200;
+    MakeIndex(kRecords);
+    int32_t last = 0;
+    ASSERT_EQ(Open("", last), archive::indexstatus::kOpen);
+    archive::IndexEntry page[40];
+    auto check = [&](int32_t first) {
+        const int want = std::min(40, kRecords - first);
+        ASSERT_EQ(archive::ReadIndexPage(first, page), want) << "page at " << first;
+        for (int k = 0; k < want; ++k) {
+            char serial[16];
+            std::snprintf(serial, sizeof serial, "SER%07d", first + k);
+            ASSERT_EQ(page[k].serial.view(), serial) << "page at " << first << ", entry " << k;
+        }
+    };
+    for (int32_t first = 0; first <= last; first += 40) check(first);
+    for (int32_t first = 1177;; first = std::max(0, first - 40)) {
+        check(first);
+        if (first == 0) break;
+    }
+    for (const int32_t first : {1160, 1100, 1060, 3, 1199, 1057, 1020}) check(first);
+    archive::CloseIndex();
+}
+
 TEST_F(Index, RecordsBeyondByte32767AreReadUpdatedAndListed) {
     MakeIndex(600);
     int32_t last = 0;
@@ -355,7 +385,9 @@ TEST_F(Index, EachRefusedWriteSaysWhichPartWasNotUpdated) {
         archive::CloseIndex();
         const Bytes after = Get("QX71M.DBF");
         EXPECT_EQ(Count(after), c.count) << c.name;
-        if (!c.append && c.skip == 0) EXPECT_EQ(after, before) << c.name;
+        if (!c.append && c.skip == 0) {
+            EXPECT_EQ(after, before) << c.name;
+        }
         // What the readers see: the two radios, never a third.
         ASSERT_EQ(Open("", last), archive::indexstatus::kOpen) << c.name;
         EXPECT_EQ(last, 1) << c.name;

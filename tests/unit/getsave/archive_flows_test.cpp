@@ -680,6 +680,32 @@ TEST_F(SaveScreenTexts, TheFreeSpaceCheckPassesAtImageSizePlus60) {
     }
 }
 
+// While the data file is written the status line names it under the
+// saving message.  No program time passes during the write, so no kept
+// screen shows it: the screen is taken as the first block goes to disk.
+TEST_F(SaveScreenTexts, TheDataFileIsNamedWhileItIsWritten) {
+    ReadOnly();
+    std::vector<std::string> during;
+    platform::DosFs::Fault watch{platform::DosFs::Fault::Op::Write, "~SIM0000.001"};
+    watch.watch = [&] { during = probe::Cp437Rows(); };
+    platform::Pc().fs->InjectFault(watch);
+    SaveOnly({F10});  // the backup pass aborted
+    ASSERT_FALSE(during.empty()) << "the data file was not written";
+    auto row = [&](const std::string& text) {
+        for (std::size_t r = 0; r < during.size(); ++r)
+            if (during[r].find(text) != std::string::npos) return static_cast<int>(r) + 1;
+        return 0;
+    };
+    std::string screen;
+    for (const std::string& r : during) screen += r + "\n";
+    const int saving = row("Saving Data To Archive Disk.");
+    const int current = row("Current File: ASIM0000.001");
+    EXPECT_NE(saving, 0) << screen;
+    EXPECT_EQ(current, saving + 1) << screen;
+    EXPECT_NE(row("Saving Data File Block"), 0);
+    EXPECT_TRUE(Saw("Archive Updated OK."));
+}
+
 // A record that cannot be added or updated: the console line and "Archive
 // NOT Updated.".
 TEST_F(SaveScreenTexts, AFailedRecordSaysArchiveNotUpdated) {
