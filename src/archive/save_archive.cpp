@@ -145,7 +145,7 @@ void OpenIndexForSave(SaveScreen& s, bool ask) {
             s.working = text.view().substr(0, kPathLength);
             ui::ShowPrompt(0);
             if (key == ui::key::F1 || key == ui::key::ShiftF1) {
-                help::ShowHelp(s.pass == kSavePass ? 3701 : 3711, OwnLabelSet(s));
+                help::ShowHelp(s.pass == kSavePass ? help::topic::SaveArchivePath : help::topic::SaveBackupPath, OwnLabelSet(s));
                 continue;
             }
             if (key == ui::key::F10 || key == ui::key::Esc) {
@@ -446,7 +446,7 @@ int SaveToArchive(int pass, uint16_t imageSize, PString<12>& fileName, std::stri
                 break;
             case ui::key::F1:
             case ui::key::ShiftF1:
-                help::ShowHelp(pass == kSavePass ? 3700 : 3710, OwnLabelSet(s));
+                help::ShowHelp(pass == kSavePass ? help::topic::SaveArchive : help::topic::SaveBackup, OwnLabelSet(s));
                 break;
             case ui::key::F2:
                 CloseIndex();

@@ -153,7 +153,7 @@ bool OpenArchiveScreen(Screen& s, bool ask) {
             ui::ShowPrompt(0);
             ui::lastKeyCode = key;
             if (key == ui::key::F1 || key == ui::key::ShiftF1) {
-                help::ShowHelp(3301, kLabelSet);
+                help::ShowHelp(help::topic::SelectRadioPath, kLabelSet);
                 continue;
             }
             if (key == ui::key::F10) {
@@ -222,7 +222,7 @@ void EnterSerial(Screen& s) {
         ui::EditLine(text, true, true, true, 10, 34, 15, key);
         ui::lastKeyCode = key;
         if (key == ui::key::F1 || key == ui::key::ShiftF1) {
-            help::ShowHelp(3302, kLabelSet);
+            help::ShowHelp(help::topic::SelectRadioSerial, kLabelSet);
             continue;
         }
         if (key == ui::key::Enter) {
@@ -291,7 +291,7 @@ void HandleKey(Screen& s, uint8_t key, bool fromSerialEntry) {
             break;
         case ui::key::F1:
         case ui::key::ShiftF1:
-            help::ShowHelp(3300, kLabelSet);
+            help::ShowHelp(help::topic::SelectRadio, kLabelSet);
             break;
         case ui::key::F2:
             BlankPage();

@@ -11,23 +11,24 @@
 #include <string_view>
 
 #include "codeplug/records.h"
+#include "ui/status_line.h"
 
 namespace codeplug {
 
 // Status message numbers of the refusals (the texts are the status table's).
 namespace editstatus {
 constexpr int kOk = 0;
-constexpr int kBlankReceive = 14;   // "Blank RECEIVE Frequencies Not Allowed."
-constexpr int kOutsideBand = 15;    // "Value Outside Range For This Model."
-constexpr int kOutOfRange = 16;     // "Value Out Of Range."
-constexpr int kNotForModel = 19;    // "Not Available For This Model; ..."
-constexpr int kNotValidEntry = 20;  // "Not A Valid Entry."
-constexpr int kNotValidCode = 21;   // "Not A Valid Code."
-constexpr int kScanListFull = 50;   // "SCAN LIST Full. Must Delete Other ..."
-constexpr int kNotValidMode = 61;   // "Not A Valid Mode."
-constexpr int kDuplicate = 71;      // "Duplicate Entry Is Invalid."
-constexpr int kTooManyModes = 73;   // "Entered Value Causes The Available ..."
-constexpr int kNoRoomToAdd = 74;    // "Too Many Modes Exits on Current ..."
+using ui::status::kBlankReceive;
+using ui::status::kOutsideBand;
+constexpr int kOutOfRange = ui::status::kValueOutOfRange;
+using ui::status::kNotForModel;
+using ui::status::kNotValidEntry;
+using ui::status::kNotValidCode;
+using ui::status::kScanListFull;
+using ui::status::kNotValidMode;
+using ui::status::kDuplicate;
+using ui::status::kTooManyModes;
+using ui::status::kNoRoomToAdd;
 }  // namespace editstatus
 
 // MHz to the precision of the band's channel step: "155.0250",

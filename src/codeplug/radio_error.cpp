@@ -1,28 +1,9 @@
 #include "codeplug/radio_error.h"
 
-#include <cstdio>
-
 #include "serial/same_radio.h"
 #include "ui/message_box.h"
 
 namespace codeplug {
-
-Str41 RadioErrorLine1(int errorNumber) {
-    char buf[48];
-    // Three characters: a longer number keeps its last three digits, zeros
-    // included (1005 shows as 005, not as a lone 5).
-    if (errorNumber >= 1000)
-        std::snprintf(buf, sizeof buf, "Error Number %03d Has Occurred:", errorNumber % 1000);
-    else
-        std::snprintf(buf, sizeof buf, "Error Number %3d Has Occurred:", errorNumber);
-    return Str41(buf);
-}
-
-std::string_view RadioErrorText(int errorNumber) {
-    for (const RadioErrorEntry& e : kRadioErrorTexts)
-        if (errorNumber >= e.first && errorNumber <= e.last) return e.text;
-    return kRadioErrorOtherText;
-}
 
 void ReportRadioError(int errorNumber, int labelSet) {
     if (errorNumber < 0) return;

@@ -20,14 +20,6 @@ void ClearDecodedRecords() {
     radioWide = RadioWideRecord{};
 }
 
-void AcceptDecodedCodeplug() {
-    ++acceptedCodeplugs;
-    globals.codeplugState = state::kLoaded;
-    serial::identity.currentSerial = personality.serial.view();
-    serial::identity.currentModel = personality.model.view();
-    serial::DrawModelLine();
-}
-
 void ResetCodeplugGlobals() {
     globals = CodeplugGlobals{};
     serial::identity = serial::RadioIdentity{};

@@ -10,6 +10,7 @@ constexpr int kPowerTop = 126;      // TX power and its 16 power points: 0 - 126
 constexpr int kDeviationTop = 63;   // VCO deviation and its 16 deviation points: 0 - 63
 constexpr int kWarpTop = 189;       // reference oscillator warp: 0 - 189
 constexpr int kSquelchTop = 15;     // KT and DKT deviation: 0 - 15
+constexpr int kDriveLimitTop = 126; // the 75-watt and 100-watt PA drive limits: 0 - 126
 
 // A point is its base plus its offset byte, as long as the offset fits in
 // the room above the base; an offset past the top counts as 0, so that the

@@ -25,7 +25,6 @@ namespace {
 
 constexpr int kGetLabelSet = 4;
 constexpr int kSaveLabelSet = 7;
-constexpr int kDecodingMessage = 4;
 
 std::string_view TrimRight(std::string_view s) {
     while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
@@ -119,7 +118,7 @@ void GetFlow(int labelSet) {
                     ui::ShowMessageBox(FileLine(" was not found."), ui::kOperationWasAborted,
                                        "Consult Manual.", "", ui::boxtype::Continue, kGetLabelSet);
                 } else if (AcceptFileSize(size) && HoldsSerial(st.image, recordSerial)) {
-                    ui::ShowStatus(true, false, kDecodingMessage);
+                    ui::ShowStatus(true, false, ui::status::kDecoding);
                     serial::identity.radioSoftware.Clear();
                     AcceptCodeplug(st.image, st.errorWord);
                     if (st.errorWord != 0) codeplug::ReportRadioError(st.errorWord, kGetLabelSet);
@@ -139,7 +138,7 @@ void SaveFlow(uint8_t* image, int labelSet) {
     if (!HasCodeplug()) {
         ui::ShowMessageBox("No Codeplug Data To Save", ui::kOperationWasAborted, "", "", 0, kSaveLabelSet);
     } else {
-        ui::ShowStatus(true, false, kDecodingMessage);
+        ui::ShowStatus(true, false, ui::status::kDecoding);
         codeplug::EncodeCodeplug(image, st.errorWord, 0);
         ui::ShowStatus(true, false, 0);
         if (st.errorWord != 0) {

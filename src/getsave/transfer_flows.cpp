@@ -25,8 +25,6 @@ namespace getsave {
 
 namespace {
 
-constexpr int kDecodingMessage = 4;
-constexpr int kPleaseWait = 10;
 
 // A flow's title with one line character under each of its characters.
 void WriteTitle(int col, int row, std::string_view title) {
@@ -74,12 +72,12 @@ void ReadFlow(uint8_t* image, int labelSet) {
     if (ConfirmUnsavedChanges(3)) {
         uint16_t& error = getSaveState.errorWord;
         error = 0;
-        ui::ShowPrompt(kPleaseWait);
+        ui::ShowPrompt(ui::prompt::kPleaseWait);
         codeplug::ReadCodeplug(image, error);
         if (error != 0) {
             codeplug::ReportRadioError(error, 3);
         } else {
-            ui::ShowStatus(true, false, kDecodingMessage);
+            ui::ShowStatus(true, false, ui::status::kDecoding);
             AcceptCodeplug(image, error);
             ui::ShowStatus(true, false, 0);
             if (error != 0) codeplug::ReportRadioError(error, 3);
@@ -102,7 +100,7 @@ bool EncodeAndProgram(uint8_t* image, uint16_t& error, int labelSet, bool& noMod
     ui::ShowStatus(true, false, 0);
     noModes = error != 0 && codeplug::personality.modeCount < 1;
     if (error == 0) {
-        ui::ShowPrompt(kPleaseWait);
+        ui::ShowPrompt(ui::prompt::kPleaseWait);
         codeplug::ProgramCodeplug(0, error, image);
     }
     if (error != 0) {
@@ -130,7 +128,7 @@ void ProgramFlow(uint8_t* image, int labelSet) {
     if (!HasCodeplug()) {
         ShowNoDataBox("No Codeplug Data To Save", 9);
     } else {
-        ui::ShowStatus(true, false, kDecodingMessage);
+        ui::ShowStatus(true, false, ui::status::kDecoding);
         EncodeAndProgram(image, error, 9, noModes);
     }
     ui::LeaveScreenContext(saved, labelSet);
@@ -164,7 +162,7 @@ void CloneFlow(uint8_t* image, int labelSet) {
         serial::identity.currentSerial = keptSerial;
     };
 
-    ui::ShowPrompt(kPleaseWait);
+    ui::ShowPrompt(ui::prompt::kPleaseWait);
     shell::CallClonePreparation(&error, &stopFlag, 5, &reportedFlag);
     if (error != 0) {
         putBack();

@@ -225,13 +225,13 @@ bool BeginPrint() {
 
 void ShowPrintOutcome() {
     const uint8_t r = printState.printResult;
-    int message = 44;
+    int message = ui::status::kPrintAborted;
     if (r == kPrintOk)
-        message = 41;
+        message = ui::status::kPrintComplete;
     else if (r == kPrintUserAbort)
-        message = 44;
+        message = ui::status::kPrintAborted;
     else if (r >= platform::prn::OutOfPaper)
-        message = 42;
+        message = ui::status::kPrinterOutOfPaper;
     ui::ShowStatus(false, false, message);
     // The printer's own reason under the message ("QX71.PRN: No space left
     // on device", "lp failed with exit status 1").

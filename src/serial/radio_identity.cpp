@@ -1,7 +1,6 @@
 #include "serial/radio_identity.h"
 
 #include "serial/radio_memory.h"
-#include "ui/menu.h"
 
 namespace serial {
 
@@ -13,7 +12,5 @@ void ClearCurrentRadio() {
     identity.radioSoftware.Clear();
     identity.secondIdentity.Clear();
 }
-
-void DrawModelLine() { ui::DrawModelLine(kRadioName, identity.currentModel.view()); }
 
 }  // namespace serial

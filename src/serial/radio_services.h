@@ -43,6 +43,9 @@ void ResetRadio();     // no "Accessing Serial Bus.", no realignment, no recover
 void EnterFastMode();  // only when FastRateEnabled; does not change the UART rate
 void TuneRadio();
 void SelectTestMode(int group, int index);  // group 0, 1 or 2
+// Three mode commands of the alignment; nothing in the program sends them.
+// After Command33 the radio counts as in a service mode (Cmd33Flag) until
+// the reset.
 void Command33();
 void Command3E();
 void Command40();

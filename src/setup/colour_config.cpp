@@ -101,7 +101,7 @@ void FillTables(PoolBlocks& pool) {
         f.upperCase = 1;
         f.editable = 0;
         f.layout = ui::fieldlayout::SameRow;
-        f.prompt = 5;
+        f.prompt = ui::prompt::kArrowsToEnable;
         f.helpContext = static_cast<int16_t>(help::topic::FirstColourField + k);
     }
 }

@@ -43,7 +43,7 @@ constexpr int kOwnLabelSet = 14;
 // The caption set 14 (HELP, F8 PROGRAM RADIO, EXIT) is one of the SERVICE
 // activity's sets.
 constexpr int kOwnActivity = ui::activity::Service;
-constexpr int kHelpTopic = 2001;
+constexpr int kHelpTopic = help::topic::BlankBoard;
 constexpr int kFieldCount = 5;
 constexpr int kChoiceCount = 80;
 constexpr std::string_view kDefaultSerial = "7760000000";
@@ -81,7 +81,7 @@ void SetUpFields(Screen& s) {
         f.upperCase = 1;
         f.editable = 0;
         f.layout = ui::fieldlayout::SameRow;
-        f.prompt = 8;  // "Use UP / DOWN Arrows To Select."
+        f.prompt = ui::prompt::kArrowsToSelect;
         f.helpContext = 0;
         return f;
     };
@@ -95,7 +95,7 @@ void SetUpFields(Screen& s) {
     FieldAt(s, kSerial) = plain("Serial Number > ", 20, 11);
     FieldAt(s, kSerial).value = "          ";
     FieldAt(s, kSerial).editable = 1;
-    FieldAt(s, kSerial).prompt = 16;  // "Enter Radio Serial Number Directly."
+    FieldAt(s, kSerial).prompt = ui::prompt::kEnterSerial;
     FieldAt(s, kTitle) = plain("BLANK BOARD INITIALIZATION", 28, 2);
     FieldAt(s, kTitle).kind = 1;  // shown, never selected
     FieldAt(s, kTitle).layout = ui::fieldlayout::Underlined;

@@ -15,14 +15,14 @@ namespace editor {
 namespace msg {
 constexpr int kValueOutOfRange = ui::status::kValueOutOfRange;
 constexpr int kNotValidEntry = ui::status::kNotValidEntry;
-constexpr int kNotValidMode = 61;
+constexpr int kNotValidMode = ui::status::kNotValidMode;
 constexpr int kEnterValue = ui::prompt::kEnterValue;
-constexpr int kUpDownEnable = 5;      // prompt "Use UP / DOWN Arrows To Enable."
-constexpr int kUpDownType = 7;        // prompt "Use UP / DOWN Arrows To Select Type."
-constexpr int kUpDownSelect = 8;      // prompt "Use UP / DOWN Arrows To Select."
-constexpr int kViewOnly = 14;         // prompt "View Only. Field May NOT Be Changed."
-constexpr int kEnterMode = 31;        // prompt "Enter MODE #."
-constexpr int kAdjustList = 77;       // prompt "Use Up/Dn Arrows to Adjust List."
+constexpr int kUpDownEnable = ui::prompt::kArrowsToEnable;
+constexpr int kUpDownType = ui::prompt::kArrowsToSelectType;
+constexpr int kUpDownSelect = ui::prompt::kArrowsToSelect;
+constexpr int kViewOnly = ui::prompt::kViewOnly;
+constexpr int kEnterMode = ui::prompt::kEnterMode;
+constexpr int kAdjustList = ui::prompt::kArrowsToAdjustList;
 }  // namespace msg
 
 // The first status line of a refused CSV file: the row and the column that

@@ -4,6 +4,7 @@
 
 #include "codeplug/records.h"
 #include "help/help.h"
+#include "modules/editor/editor_screens.h"
 #include "modules/editor/history.h"
 #include "print/printer_output.h"
 #include "ui/field_editor.h"
@@ -237,7 +238,7 @@ void RunFieldScreen(FieldScreen& screen, int callerLabelSet) {
         }
         if (records.empty()) {
             // A screen without fields still reads its keys.
-            ui::ShowPrompt(1);
+            ui::ShowPrompt(ui::prompt::kSelectFunctionKey);
             ui::ReadKey(ui::lastKeyCode, ui::keymode::Menu);
         } else {
             screen.current = Selectable(records, screen.current);
@@ -315,7 +316,7 @@ void RunFieldScreen(FieldScreen& screen, int callerLabelSet) {
             case ui::key::Home: screen.current = 1; break;
             case ui::key::F1:
             case ui::key::ShiftF1:
-                help::ShowHelp(field ? field->help : 4000, screen.labelSet);
+                help::ShowHelp(field ? field->help : topic::kIndex, screen.labelSet);
                 break;
             case ui::key::F10:
             case ui::key::Esc: ui::LeaveScreen(); break;

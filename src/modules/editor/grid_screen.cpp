@@ -357,7 +357,7 @@ bool AskCsvFile(GridState& g) {
     ui::GoTo(2, kNoteRow);
     const std::string_view label = "CSV File > ";
     ui::Write(label);
-    ui::ShowPrompt(13);  // "Enter Path Name."
+    ui::ShowPrompt(ui::prompt::kEnterPathName);
     ui::Str79 text(g.csvFile);
     uint8_t key = ui::key::Neutral;
     ui::EditLine(text, true, true, true, 64, 2 + static_cast<int>(label.size()), kNoteRow, key);

@@ -156,7 +156,7 @@ void ModeUtilityScreen(int labelSet, int& mode) {
             file.row = 7;
             file.width = 64;
             file.kind = FieldKind::Typed;
-            file.prompt = 13;  // "Enter Path Name."
+            file.prompt = ui::prompt::kEnterPathName;
             file.help = topic::kCsv;
             file.show = [&u] { return u.file; };
             file.keepCursor = true;

@@ -30,11 +30,11 @@ constexpr int kInstructionRow = 15;
 
 // Status and prompt numbers.
 using ui::status::kKeyNotDefined;
-constexpr int kMustBeKeyed = 10;
-constexpr int kMustBeDeKeyed = 11;
-constexpr int kAtMinimum = 12;
-constexpr int kAtMaximum = 13;
-constexpr int kAdjustPrompt = 6;
+using ui::status::kMustBeKeyed;
+using ui::status::kMustBeDeKeyed;
+using ui::status::kAtMinimum;
+using ui::status::kAtMaximum;
+constexpr int kAdjustPrompt = ui::prompt::kArrowsToAdjust;
 
 struct Screen {
     const AlignmentGroup& group;

@@ -13,10 +13,10 @@ namespace {
 namespace tune = codeplug::tune;
 
 using codeplug::tuning::kDeviationTop;
+using codeplug::tuning::kDriveLimitTop;
 using codeplug::tuning::kPowerTop;
 using codeplug::tuning::kSquelchTop;
 using codeplug::tuning::kWarpTop;
-constexpr int kDriveLimitTop = 126;
 constexpr int kCrystalDataTop = 255;
 constexpr int kDriveLimits = 2;
 constexpr int kCrystalBytes = tune::kCrystalDataLength;

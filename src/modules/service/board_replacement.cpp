@@ -44,7 +44,7 @@ namespace {
 namespace tune = codeplug::tune;
 
 constexpr int kBoardHelp = help::topic::BoardReplacement;
-constexpr int kOutOfSequence = 8;
+using ui::status::kOutOfSequence;
 
 enum class Holds { Everything, PowerAmplifier, SquelchAudio, Nothing };
 
@@ -169,7 +169,7 @@ void Walk(const Board& board, const TuningBlock& before) {
     DrawSteps(board, done);
     while (ui::lastKeyCode != ui::key::Leave) {
         if (EndedByOtherRadio()) break;
-        ui::ShowPrompt(9);
+        ui::ShowPrompt(ui::prompt::kReferToManual);
         ui::ReadKey(ui::lastKeyCode, ui::keymode::Menu);
         const uint8_t key = ui::lastKeyCode;
         if (key == ui::key::F1 || key == ui::key::ShiftF1) {

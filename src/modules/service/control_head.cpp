@@ -78,7 +78,7 @@ void ControlHeadChange(int labelSet) {
     if (read) Draw(header[codeplug::off::kOptionA] & kClassBits, ofModel);
     while (ui::lastKeyCode != ui::key::Leave) {
         if (EndedByOtherRadio()) break;
-        ui::ShowPrompt(1);
+        ui::ShowPrompt(ui::prompt::kSelectFunctionKey);
         ui::ReadKey(ui::lastKeyCode, ui::keymode::Menu);
         switch (ui::lastKeyCode) {
             case ui::key::F1:

@@ -55,7 +55,7 @@ void DriveLimitMenu(int labelSet) {
     const TuningBlock onEntry = session.programmed;
     DrawDriveLimits(false);
     while (ui::lastKeyCode != ui::key::Leave) {
-        ui::ShowPrompt(1);
+        ui::ShowPrompt(ui::prompt::kSelectFunctionKey);
         ui::ReadKey(ui::lastKeyCode, ui::keymode::Menu);
         const uint8_t key = ui::lastKeyCode;
         const bool calPowerOffered = ownLabels == labels::DriveLimitMenuCalPower;

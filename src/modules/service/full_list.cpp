@@ -56,7 +56,7 @@ void FullList(int labelSet) {
     ui::EnterScreenContext(savedPath, ":FULL LIST", labels::FullList);
     DrawFullList();
     while (ui::lastKeyCode != ui::key::Leave) {
-        ui::ShowPrompt(1);
+        ui::ShowPrompt(ui::prompt::kSelectFunctionKey);
         ui::ReadKey(ui::lastKeyCode, ui::keymode::Menu);
         const uint8_t key = ui::lastKeyCode;
         if (key == ui::key::F1 || key == ui::key::ShiftF1) {

@@ -1,0 +1,16 @@
+// Taking a decoded codeplug into memory, which redraws the header's model
+// line: apart from the records' core, which draws nothing.
+#include "codeplug/records.h"
+#include "serial/radio_identity.h"
+
+namespace codeplug {
+
+void AcceptDecodedCodeplug() {
+    ++acceptedCodeplugs;
+    globals.codeplugState = state::kLoaded;
+    serial::identity.currentSerial = personality.serial.view();
+    serial::identity.currentModel = personality.model.view();
+    serial::DrawModelLine();
+}
+
+}  // namespace codeplug

@@ -1,0 +1,24 @@
+#!/bin/sh
+# Usage: no_screen_symbols.sh NM PROGRAM LIBRARY...
+# Fails when PROGRAM holds a function or object defined in one of the
+# libraries (their strong global symbols; inline code shared through headers
+# is weak and not counted), and names the first of them.
+set -eu
+nm_tool=$1
+program=$2
+shift 2
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+"$nm_tool" -g --defined-only "$@" 2>/dev/null | awk 'NF == 3 && $2 ~ /^[TDBR]$/ { print $3 }' | sort -u >"$tmp/libraries"
+"$nm_tool" -g --defined-only "$program" | awk 'NF == 3 && $2 ~ /^[TDBR]$/ { print $3 }' | sort -u >"$tmp/program"
+if [ ! -s "$tmp/libraries" ] || [ ! -s "$tmp/program" ]; then
+    echo "no symbols read from $program or the libraries" >&2
+    exit 1
+fi
+comm -12 "$tmp/libraries" "$tmp/program" >"$tmp/shared"
+if [ -s "$tmp/shared" ]; then
+    echo "$(basename "$program") links $(wc -l <"$tmp/shared") symbols of the screen libraries, among them:" >&2
+    head -n 10 "$tmp/shared" | c++filt >&2
+    exit 1
+fi
+echo "$(basename "$program"): none of the $(wc -l <"$tmp/libraries") symbols of the screen libraries"
