@@ -358,6 +358,35 @@ int SetRangeLock(int fd, short type, long offset, long length) {
     return fcntl(fd, F_OFD_SETLK, &fl);
 }
 
+// Writes every byte to the new file, flushes it to the disk and closes it:
+// 0, or the DOS error of the first step that failed (a full disk is named
+// so).  The handle is closed either way.
+int WriteWholeNewFile(int fd, const std::vector<uint8_t>& bytes) {
+    std::size_t done = 0;
+    int error = 0;
+    while (done < bytes.size()) {
+        const ssize_t put = write(fd, bytes.data() + done, bytes.size() - done);
+        if (put < 0) {
+            if (errno == EINTR) continue;
+            error = errno == ENOSPC || errno == EDQUOT ? doserr::DiskFull : doserr::WriteFault;
+            break;
+        }
+        done += static_cast<std::size_t>(put);
+    }
+    if (!error && fsync(fd) != 0) error = doserr::WriteFault;
+    if (close(fd) != 0 && !error) error = doserr::WriteFault;
+    return error;
+}
+
+// A new name in the folder lasts a power cut only once the folder is flushed.
+void SyncFolder(const std::string& dir) {
+    const int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        fsync(dfd);
+        close(dfd);
+    }
+}
+
 }  // namespace
 
 int DosFs::Lock(int handle, long offset, long length) {
@@ -440,29 +469,13 @@ int DosFs::WriteFileAtomic(std::string_view dosPath, const std::vector<uint8_t>&
     const std::string temp = *host + std::string(kTemporarySuffix);
     const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) return -DosErrorOf(errno, true);
-    std::size_t done = 0;
-    int error = 0;
-    while (done < bytes.size()) {
-        const ssize_t put = write(fd, bytes.data() + done, bytes.size() - done);
-        if (put < 0) {
-            if (errno == EINTR) continue;
-            error = errno == ENOSPC || errno == EDQUOT ? doserr::DiskFull : doserr::WriteFault;
-            break;
-        }
-        done += static_cast<std::size_t>(put);
-    }
-    if (!error && fsync(fd) != 0) error = doserr::WriteFault;
-    if (close(fd) != 0 && !error) error = doserr::WriteFault;
+    int error = WriteWholeNewFile(fd, bytes);
     if (!error && rename(temp.c_str(), host->c_str()) != 0) error = DosErrorOf(errno, true);
     if (error) {
         unlink(temp.c_str());  // the old file stays as it was
         return -error;
     }
-    const int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        fsync(dfd);
-        close(dfd);
-    }
+    SyncFolder(dir);
     return 0;
 }
 
@@ -484,19 +497,7 @@ int DosFs::CreateFileExclusive(std::string_view dosPath, const std::vector<uint8
     const std::string temp = *host + "." + std::to_string(getpid()) + std::string(kTemporarySuffix);
     const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) return -DosErrorOf(errno, true);
-    std::size_t done = 0;
-    int error = 0;
-    while (done < bytes.size()) {
-        const ssize_t put = write(fd, bytes.data() + done, bytes.size() - done);
-        if (put < 0) {
-            if (errno == EINTR) continue;
-            error = errno == ENOSPC || errno == EDQUOT ? doserr::DiskFull : doserr::WriteFault;
-            break;
-        }
-        done += static_cast<std::size_t>(put);
-    }
-    if (!error && fsync(fd) != 0) error = doserr::WriteFault;
-    if (close(fd) != 0 && !error) error = doserr::WriteFault;
+    int error = WriteWholeNewFile(fd, bytes);
     if (!error && link(temp.c_str(), host->c_str()) != 0) {
         if (errno == EEXIST) {
             error = doserr::FileExists;
@@ -507,12 +508,8 @@ int DosFs::CreateFileExclusive(std::string_view dosPath, const std::vector<uint8
             if (nfd < 0) {
                 error = errno == EEXIST ? doserr::FileExists : DosErrorOf(errno, true);
             } else {
-                const bool whole = write(nfd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
-                                   fsync(nfd) == 0;
-                if (close(nfd) != 0 || !whole) {
-                    unlink(host->c_str());
-                    error = doserr::WriteFault;
-                }
+                error = WriteWholeNewFile(nfd, bytes);
+                if (error) unlink(host->c_str());
             }
         } else {
             error = DosErrorOf(errno, true);
@@ -520,11 +517,7 @@ int DosFs::CreateFileExclusive(std::string_view dosPath, const std::vector<uint8
     }
     unlink(temp.c_str());
     if (error) return -error;
-    const int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        fsync(dfd);
-        close(dfd);
-    }
+    SyncFolder(dir);
     return 0;
 }
 
