@@ -5,6 +5,13 @@
 
 namespace platform {
 
+bool Keyboard::WaitForKey(int timeoutMs) {
+    for (int waited = 10;; waited += 10) {
+        if (KeyReady()) return true;
+        if (timeoutMs >= 0 && waited >= timeoutMs) return false;
+    }
+}
+
 bool QueueKeyboard::KeyReady() {
     if (!ahead_.empty()) return true;
     if (!typed_.empty()) return true;

@@ -12,6 +12,11 @@ public:
     // waits (real time: up to 10 ms for input; virtual time: 10 ms pass), so
     // that a polling loop uses no CPU.
     virtual bool KeyReady() = 0;
+    // Waits until a key is ready or timeoutMs have passed (negative: for as
+    // long as it takes) and says whether one is ready.  A program waiting
+    // for a key this way sleeps until the key comes: no wake-up while idle.
+    // This form polls KeyReady (10 ms a poll); the terminal sleeps on it.
+    virtual bool WaitForKey(int timeoutMs);
     // DOS "read character without echo": waits for a key when none is ready.
     virtual uint8_t ReadChar() = 0;
     // Drop one key already typed, if there is one (BIOS keyboard buffer).

@@ -492,6 +492,29 @@ bool TerminalKeyboard::KeyReady() {
     return !keys_.empty();
 }
 
+bool TerminalKeyboard::WaitForKey(int timeoutMs) {
+    EndIfAsked();
+    if (!keys_.empty()) return true;
+    Pump(0);
+    if (!keys_.empty()) return true;
+    EndBusWork();
+    if (video_) video_->Present();
+    const uint64_t due = timeoutMs < 0 ? 0 : MonotonicMicros() + static_cast<uint64_t>(timeoutMs) * 1000u;
+    for (;;) {
+        int wait = -1;
+        if (timeoutMs >= 0) {
+            const uint64_t now = MonotonicMicros();
+            if (now >= due) return false;
+            wait = static_cast<int>((due - now + 999) / 1000);
+        }
+        const int esc = EscapeWaitMs();
+        if (esc >= 0 && (wait < 0 || esc < wait)) wait = esc;
+        Pump(wait);
+        EndIfAsked();
+        if (!keys_.empty()) return true;
+    }
+}
+
 uint8_t TerminalKeyboard::ReadChar() {
     while (keys_.empty()) {
         EndIfAsked();

@@ -48,6 +48,7 @@ class TerminalKeyboard : public Keyboard {
 public:
     TerminalKeyboard(Clock* clock, Video* video, int fd = 0);
     bool KeyReady() override;
+    bool WaitForKey(int timeoutMs) override;
     uint8_t ReadChar() override;
     bool DiscardKey() override;
 

@@ -139,7 +139,7 @@ void ShowTitleScreen() {
 
     // Any key will do; an extended key brings its second byte with it.
     ui::FlushKeys();
-    while (!ui::KeyReady()) {
+    while (!ui::WaitForKey()) {
     }
     if (ui::ReadCharacter() == 0 && ui::KeyReady()) ui::ReadCharacter();
     ui::ClearWindow();

@@ -155,7 +155,7 @@ void EditLine(Str79& text, bool show, bool upperCase, bool editable, int maxLeng
     DrawEditLine(text, show, editable, maxLength, column, row, position);
 
     while (keyResult == key::Neutral) {
-        if (KeyReady()) {
+        if (WaitForKey(fieldEditor.timeOutFlag ? KeyCountdownWaitMs() : -1)) {
             uint8_t c = ReadCharacter();
             const int len = static_cast<int>(text.size());
             if (c == 0) {

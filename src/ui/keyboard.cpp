@@ -68,6 +68,10 @@ bool StepKeyCountdown() {
 }
 
 bool KeyReady() { return platform::Pc().keyboard->KeyReady(); }
+
+bool WaitForKey(int timeoutMs) { return platform::Pc().keyboard->WaitForKey(timeoutMs); }
+
+int KeyCountdownWaitMs() { return static_cast<int>(std::clamp<int32_t>(keyTimer.countdown, 1, 50)) * 10; }
 uint8_t ReadCharacter() { return platform::Pc().keyboard->ReadChar(); }
 void DiscardOneKey() { platform::Pc().keyboard->DiscardKey(); }
 
@@ -118,7 +122,9 @@ void ReadKey(uint8_t& result, int keyMode) {
             result = key::TimeOut;
             return;
         }
-        if (!KeyReady()) continue;  // the poll itself waits, so this does not spin
+        // A timed menu wakes when its countdown is due; any other sleeps
+        // until a key comes.
+        if (!WaitForKey(keyMode == keymode::MenuTimed ? KeyCountdownWaitMs() : -1)) continue;
         uint8_t c = ReadCharacter();
         bool extended = false;
         if (c == 0 && KeyReady()) {

@@ -35,6 +35,14 @@ void StartKeyCountdown(int32_t hundredths);
 bool StepKeyCountdown();
 
 bool KeyReady();           // DOS: character ready (a poll that waits up to 10 ms)
+// Sleeps until a key is ready or timeoutMs pass (negative: no limit); says
+// whether one is ready.  Every wait for a key goes through here, so that the
+// program uses no CPU while it waits.
+bool WaitForKey(int timeoutMs = -1);
+// How long a timed wait for a key sleeps before the next step of the
+// countdown: what is left of it, at most half a second (a step must not miss
+// a wrap of the hundredths field), at least one tick.
+int KeyCountdownWaitMs();
 uint8_t ReadCharacter();   // DOS: read character without echo
 void DiscardOneKey();      // drop one key from the BIOS buffer, if any
 void FlushKeys();          // DiscardOneKey 15 times

@@ -51,14 +51,17 @@ echo "bytes for one keypress (one status line): $bytes"
 [ "$bytes" -gt 0 ] || fail "nothing was sent for the keypress"
 [ "$bytes" -le 600 ] || fail "a status-line change sent $bytes bytes (whole screen?)"
 
-# Idle: CPU time over 10 s of waiting for a key.
+# Idle: a program waiting for a key sleeps until the key comes.  Its wake-ups
+# (context switches it gave up the processor for) and CPU time over 5 s of
+# waiting; a program that polls the keyboard every tick wakes 500 times.
 ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
+wakes() { awk '/^voluntary_ctxt_switches/ {print $2}' "/proc/$pid/status"; }
 hz=$(getconf CLK_TCK)
-t0=$(ticks); sleep 10; t1=$(ticks)
-used=$((t1 - t0))
-echo "idle CPU over 10 s: $used ticks of 1/$hz s ($(awk "BEGIN{printf \"%.2f\", $used * 100 / ($hz * 10)}")% of one core)"
-# under 1% of one core: used / (hz * 10) < 1/100
-[ $((used * 100)) -lt $((hz * 10)) ] || fail "idle CPU too high"
+t0=$(ticks); w0=$(wakes); sleep 5; t1=$(ticks); w1=$(wakes)
+used=$((t1 - t0)); woke=$((w1 - w0))
+echo "idle over 5 s: $woke wake-ups, CPU $used ticks of 1/$hz s"
+[ "$woke" -le 5 ] || fail "the program woke $woke times in 5 s while waiting for a key"
+[ $((used * 200)) -lt $((hz * 5)) ] || fail "idle CPU too high"
 
 # SIGTERM: the program goes and the terminal leaves the full screen.
 kill -TERM "$pid"
