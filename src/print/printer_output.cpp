@@ -259,6 +259,36 @@ void EndPrint(int labelSet) {
     ui::DrawKeyLabels(labelSet);
 }
 
+void PrintListing(std::string_view title, std::string_view heading, const std::vector<std::string>& lines,
+                  std::string_view whenEmpty, int labelSet) {
+    if (BeginPrint()) {
+        const auto total = static_cast<int>(lines.size());
+        int pages = 1, perPage = 0, next = 0;
+        for (int page = 1; page <= pages && printState.printResult == kPrintOk; ++page) {
+            PrintPageHeader(true, "", title);
+            PrintNewLines(1);
+            PrintText(heading);
+            PrintNewLines(1);
+            if (page == 1) {
+                // What the header and the heading leave of the page: the
+                // same on every page.
+                perPage = std::max(1, kLinesBeforeFooter - printState.lineCount);
+                pages = std::max(1, (total + perPage - 1) / perPage);
+            }
+            if (total == 0) {
+                PrintText(whenEmpty);
+                PrintNewLines(1);
+            }
+            for (int k = 0; k < perPage && next < total && printState.printResult == kPrintOk; ++k, ++next) {
+                PrintText(lines[static_cast<std::size_t>(next)]);
+                PrintNewLines(1);
+            }
+            PrintPageFooter(page, pages);
+        }
+    }
+    EndPrint(labelSet);
+}
+
 void PrintScreen(bool radioFlag, bool headerFlag, bool footerFlag, int page, int pages,
                  int labelSet) {
     if (BeginPrint()) {

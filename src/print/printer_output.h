@@ -11,7 +11,9 @@
 // the next job starts, so report loops test it to skip the rest.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "ui/pstring.h"
 #include "ui/status_line.h"
@@ -71,6 +73,15 @@ void EndPrint(int labelSet);
 // shows it: for a screen that leaves its context (which empties the status
 // line) straight after its job.
 void ShowPrintOutcome();
+
+// A listing the editor prints (a grid, a list of changes): every page has
+// the header with `title`, the column heading and as many lines as fit
+// above the footer, and the footer numbers the pages ("Page  2 of  3").
+// An empty listing prints `whenEmpty` on its one page.  Stops at the first
+// failure or F10, as every job does; EndPrint(labelSet) then says how it
+// went.
+void PrintListing(std::string_view title, std::string_view heading, const std::vector<std::string>& lines,
+                  std::string_view whenEmpty, int labelSet);
 
 // Prints the work area as one page.
 void PrintScreen(bool radioFlag, bool headerFlag, bool footerFlag, int page, int pages,

@@ -28,6 +28,7 @@ constexpr int kRows = 10;
 
 constexpr std::string_view kHeading =
     "WHERE         FIELD               WAS                  NOW";
+constexpr std::string_view kNoChanges = "No Changes Since The Codeplug Was Read Or Got.";
 
 std::string Line(const FieldChange& c) {
     char buf[128];
@@ -37,22 +38,9 @@ std::string Line(const FieldChange& c) {
 }
 
 void Print(const std::vector<FieldChange>& changes) {
-    if (print::BeginPrint()) {
-        print::PrintPageHeader(true, "", "CODEPLUG CHANGES");
-        print::PrintNewLines(1);
-        print::PrintText(kHeading);
-        print::PrintNewLines(1);
-        for (const FieldChange& c : changes) {
-            print::PrintText(Line(c));
-            print::PrintNewLines(1);
-        }
-        if (changes.empty()) {
-            print::PrintText("No Changes Since The Codeplug Was Read Or Got.");
-            print::PrintNewLines(1);
-        }
-        print::PrintPageFooter(1, 1);
-    }
-    print::EndPrint(labels::kChanges);
+    std::vector<std::string> lines;
+    for (const FieldChange& c : changes) lines.push_back(Line(c));
+    print::PrintListing("CODEPLUG CHANGES", kHeading, lines, kNoChanges, labels::kChanges);
 }
 
 }  // namespace
@@ -75,7 +63,7 @@ void ChangesScreen(int labelSet) {
         ui::Write(kHeading);
         if (n == 0) {
             ui::GoTo(2, kFirstRow);
-            ui::Write("No Changes Since The Codeplug Was Read Or Got.");
+            ui::Write(kNoChanges);
         }
         for (int r = 0; r < kRows && top + r <= n; ++r) {
             std::string text = Line(changes[static_cast<std::size_t>(top + r - 1)]);

@@ -162,18 +162,9 @@ void DrawGrid(GridState& g) {
 }
 
 void PrintGrid() {
-    if (print::BeginPrint()) {
-        print::PrintPageHeader(true, "", "CHANNEL GRID");
-        print::PrintNewLines(1);
-        print::PrintText(kHeading);
-        print::PrintNewLines(1);
-        for (int m = 1; m <= ModeCount(); ++m) {
-            print::PrintText(ModeRow(m));
-            print::PrintNewLines(1);
-        }
-        print::PrintPageFooter(1, 1);
-    }
-    print::EndPrint(PageLabels(Grid().page));
+    std::vector<std::string> rows;
+    for (int m = 1; m <= ModeCount(); ++m) rows.push_back(ModeRow(m));
+    print::PrintListing("CHANNEL GRID", kHeading, rows, "", PageLabels(Grid().page));
 }
 
 // Runs one change of the grid through the history; the status line says
@@ -596,20 +587,13 @@ void ScanListGridScreen(int labelSet) {
             case ui::key::F1:
             case ui::key::ShiftF1: help::ShowHelp(topic::kGrid, labels::kScanGrid); break;
             case ui::key::F5:
-                if (print::BeginPrint()) {
-                    print::PrintPageHeader(true, "", "SCAN LIST GRID");
-                    print::PrintNewLines(1);
-                    print::PrintText("LIST  MEMBERS");
-                    print::PrintNewLines(1);
-                    for (int l = 1; l <= codeplug::kScanLists; ++l) {
-                        print::PrintText(listRow(l));
-                        print::PrintNewLines(1);
-                    }
-                    print::PrintPageFooter(1, 1);
-                }
-                print::EndPrint(labels::kScanGrid);
+            {
+                std::vector<std::string> rows;
+                for (int l = 1; l <= codeplug::kScanLists; ++l) rows.push_back(listRow(l));
+                print::PrintListing("SCAN LIST GRID", "LIST  MEMBERS", rows, "", labels::kScanGrid);
                 statusShown = true;
                 break;
+            }
             case ui::key::F8:
                 UndoLastChange();
                 statusShown = true;

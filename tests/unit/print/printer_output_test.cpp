@@ -3,6 +3,8 @@
 // screen printout, all on the captured printer bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -310,6 +312,56 @@ TEST_F(PrinterTest, PrintScreenPrintsTheWorkAreaTranslated) {
     EXPECT_EQ(lines[21], std::string(77, ' ') + "X");
     EXPECT_EQ(lines[60].substr(66), "Page  2 of  3");
     EXPECT_EQ(StatusLine(), "Print Complete.");
+}
+
+// A listing longer than a page goes on over as many pages as it needs, each
+// with the header, the heading and the footer as its 61st line; nothing is
+// lost or repeated at a page break.  A listing of nothing says so.
+TEST_F(PrinterTest, AListingIsCutIntoNumberedPages) {
+    struct Case {
+        int count;
+        const char* whenEmpty;
+    };
+    for (Case c : {Case{120, ""}, Case{3, ""}, Case{0, "Nothing To List."}}) {
+        SetUp();
+        std::vector<std::string> body;
+        for (int k = 1; k <= c.count; ++k) body.push_back("LINE " + std::to_string(k));
+        print::PrintListing("A LISTING", "HEADING", body, c.whenEmpty, 0);
+        // The pages: the text between form feeds.
+        std::vector<std::vector<std::string>> pages(1);
+        for (const std::string& line : Lines()) {
+            if (!line.empty() && line[0] == '\x0C') {
+                pages.emplace_back();
+                pages.back().push_back(line.substr(1));
+            } else {
+                pages.back().push_back(line);
+            }
+        }
+        if (pages.back().size() <= 1) pages.pop_back();  // after the last form feed
+        const int n = static_cast<int>(pages.size());
+        EXPECT_EQ(n, c.count > 60 ? 3 : 1) << c.count;
+        std::vector<std::string> printed;
+        for (int p = 0; p < n; ++p) {
+            const auto& page = pages[static_cast<std::size_t>(p)];
+            ASSERT_GE(page.size(), 61u) << "page " << p + 1;
+            EXPECT_EQ(page[1].substr(0, 33), "  VORANTEK Radio Service Software");
+            bool heading = false;
+            for (int k = 0; k < 60; ++k) {
+                const std::string& line = page[static_cast<std::size_t>(k)];
+                if (line == "  HEADING") heading = true;
+                if (line.rfind("  LINE ", 0) == 0) printed.push_back(line.substr(2));
+            }
+            EXPECT_TRUE(heading) << "page " << p + 1;
+            char footer[16];
+            std::snprintf(footer, sizeof footer, "Page %2d of %2d", p + 1, n);
+            EXPECT_EQ(page[60].substr(0, 16), "  VORANTEK, Inc.");
+            EXPECT_EQ(page[60].substr(66), footer);
+        }
+        EXPECT_EQ(printed, body) << c.count;
+        if (c.count == 0)
+            EXPECT_NE(std::find(pages[0].begin(), pages[0].begin() + 60, "  Nothing To List."), pages[0].begin() + 60);
+        EXPECT_EQ(StatusLine(), "Print Complete.");
+    }
 }
 
 }  // namespace
