@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/bus_priority.h"
+#include "platform/clock.h"
 #include "platform/exit_guard.h"
 #include "platform/machine.h"
 #include "platform/options.h"
@@ -154,6 +155,7 @@ void BusExchange(int n, uint8_t command, uint8_t count, uint16_t address, BusBuf
         if (platform::TerminationPending()) break;
     }
     status = result;
+    if (result == BusOk && sameRadio.holding) sameRadio.lastAnswerMicros = platform::Pc().clock->NowMicros();
     platform::DropBusPriority();
     platform::SetRadioNeedsReset(
         RadioInServiceMode() || (wasNeeded && !(command == cmd::Reset && result == BusOk)), port);
@@ -190,6 +192,18 @@ void BusTransaction(int n, uint8_t command, uint8_t count, uint16_t address, Bus
         // Another radio answers: nothing more goes to it.
         status = BusOtherRadio;
         return;
+    }
+    if (sameRadio.holding && !sameRadio.linkDown && !busState.FastModeFlag &&
+        platform::Pc().clock->NowMicros() - sameRadio.lastAnswerMicros >= kQuietBeforeCheckMicros) {
+        // Quiet for as long as a swap takes, at the rate a radio just
+        // switched on listens at: the radio is asked who it is first.
+        const uint16_t same = CheckSameRadio();
+        if (same == BusOtherRadio) {
+            status = same;
+            return;
+        }
+        // Not answering as it did: the recovery below stops it and asks.
+        if (same != BusOk) sameRadio.linkDown = true;
     }
     if (busState.BusTraceSwitch) WriteTraceLine(command);
     if (sameRadio.holding && sameRadio.linkDown) {

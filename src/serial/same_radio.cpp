@@ -1,5 +1,8 @@
 #include "serial/same_radio.h"
 
+#include "platform/clock.h"
+#include "platform/machine.h"
+
 #include <cstring>
 
 #include "serial/bus_protocol.h"
@@ -40,6 +43,7 @@ void HoldRadio(std::string_view serialNumber, uint8_t modelCode) {
         sameRadio.serialNumber[i] =
             i < static_cast<int>(serialNumber.size()) ? static_cast<uint8_t>(serialNumber[static_cast<size_t>(i)]) : ' ';
     sameRadio.modelCode = modelCode;
+    sameRadio.lastAnswerMicros = platform::Pc().clock->NowMicros();
 }
 
 bool HoldRadioOnBus() {

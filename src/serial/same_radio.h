@@ -28,7 +28,16 @@ struct SameRadioGuard {
     uint8_t modelCode = 0;
     uint8_t otherSerial[kSerialLength] = {};
     uint8_t otherModelCode = 0;
+    uint64_t lastAnswerMicros = 0;  // on the program's clock: the radio last answered
 };
+
+// A bus quiet for this long may have had its radio swapped (switched off,
+// unplugged, another plugged in and switched on).  At the slow rate the
+// radio put in its place hears the next request as the first radio would
+// have, and answers it without a failed frame: the radio is asked who it
+// is before that request goes out.  At the fast rate a radio just switched
+// on hears nothing, and the failed request's recovery asks.
+constexpr uint64_t kQuietBeforeCheckMicros = 2000000;
 extern SameRadioGuard sameRadio;
 
 // The session's radio is the one with this serial number and model code.

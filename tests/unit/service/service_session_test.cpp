@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "codeplug/records.h"
+#include "serial/bus_protocol.h"
 #include "support/table_loader.h"
 #include "unit/getsave/getsave_fixture.h"
 #include "getsave/getsave_menu.h"
@@ -158,6 +159,32 @@ TEST_F(Service, TxPowerProgrammedWithBothChecksumsRight) {
     EXPECT_FALSE(Radio().Tuning());
     EXPECT_EQ(Peek(0x0014) & 0x80, 0);
     EXPECT_EQ(CountFrames(0x23), 2);  // after identifying it, and at the end
+}
+
+// At the slow rate, after the bus was quiet for a while, the same radio is
+// asked who it is and the work goes on with it as before.
+TEST_F(Service, AQuietSlowBusAsksTheSameRadioAndGoesOn) {
+    serial::busState.FastRateEnabled = false;
+    const std::vector<uint8_t> before = Tuning();
+    size_t quietAt = 0;
+    RunService("F2 F7", [&] {
+        auto& clock = *platform::Pc().clock;
+        clock.WaitUntil(clock.NowMicros() + 5000000u);
+        quietAt = Radio().Frames().size();
+        Type("F6 Down*40 F6 F8 F10 F10 F10 F10");
+    });
+    serial::busState.FastRateEnabled = true;
+    ASSERT_GT(quietAt, 0u);
+    // The first thing after the quiet: the serial number and model code.
+    const auto& frames = Radio().Frames();
+    ASSERT_GT(frames.size(), quietAt + 3);
+    EXPECT_EQ(frames[quietAt].command, 0x79);
+    EXPECT_EQ(frames[quietAt].address, 0xB613);
+    EXPECT_FALSE(Saw("Another Radio Answers"));
+    EXPECT_TRUE(Saw("Operation Successful"));
+    EXPECT_EQ(Tuning()[3], 50);
+    EXPECT_EQ(Sum(Tuning(), 0, 69), 0u);
+    EXPECT_EQ(before[3], 90);
 }
 
 TEST_F(Service, NoAlignmentWithoutARadioOfAKnownModel) {
@@ -501,9 +528,14 @@ TEST_F(Service, AnotherRadioAfterALostLinkEndsSERVICEWithNothingWritten) {
         {"control head programmed", "F7", "F8 F2", false},
         {"board replacement programmed", "F6 F4", "F8 F8 F2", false},
     };
+    // At the slow rate a radio swapped in answers the next request as the
+    // first did (no failed frame, no recovery): a bus quiet for as long as
+    // a swap takes has the radio asked who it is before anything else.
+    for (const bool slowBus : {false, true})
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+        SCOPED_TRACE(std::string(c.what) + (slowBus ? ", slow bus" : ""));
         NewRadio();
+        serial::busState.FastRateEnabled = !slowBus;
         codeplug::globals.codeplugState = codeplug::state::kNoCodeplug;
         Press({F2, F10});
         getsave::GetSaveMenu(3);
@@ -516,6 +548,8 @@ TEST_F(Service, AnotherRadioAfterALostLinkEndsSERVICEWithNothingWritten) {
             Radio().PowerOff();
             ASSERT_EQ(Radio().LoadFactory(kModelCode, kOther), 0);
             Radio().PowerOn();
+            auto& clock = *platform::Pc().clock;
+            clock.WaitUntil(clock.NowMicros() + 5000000u);  // the swap takes a few seconds
             swappedAt = Radio().Frames().size();
             screensAtSwap = Keys().screens.size();
             // The key that finds the other radio, and F2 on the box: then
@@ -548,6 +582,7 @@ TEST_F(Service, AnotherRadioAfterALostLinkEndsSERVICEWithNothingWritten) {
         EXPECT_EQ(codeplug::radioWide.tuningBlock, tuning);
         EXPECT_EQ(codeplug::personality.serial.view(), kSerial);
     }
+    serial::busState.FastRateEnabled = true;
 }
 
 // The link goes while the transmitter is keyed and the technician leaves
