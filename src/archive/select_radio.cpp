@@ -8,6 +8,7 @@
 #include "archive/archive_screens.h"
 #include "archive/data_file.h"
 #include "archive/dbf_index.h"
+#include "codeplug/radio_error.h"
 #include "help/help.h"
 #include "serial/radio_services.h"
 #include "settings/settings.h"
@@ -248,10 +249,11 @@ void ReadSerialFromRadio(Screen& s) {
     // service mode by a look-up.
     serial::DisconnectBus();
     if (status != 0) {
-        ui::Beep();
-        ui::ShowStatus(kArchiveFileNotFound);
-        ui::Delay(250);
-        ui::Beep();
+        // A radio that did not answer is a bus failure, shown as READ
+        // shows one (the bus status by its number), never as a radio the
+        // archive lacks: no serial number was read to look for.
+        codeplug::ReportRadioError(status, kLabelSet);
+        ui::ShowPrompt(kSelectFunctionKey);
         return;
     }
     ShowSerial(s, serialNumber.view(), true);

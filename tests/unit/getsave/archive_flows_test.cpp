@@ -238,15 +238,61 @@ TEST_F(ArchiveFlows, F7NamesTheSerialNumberTheArchiveLacks) {
     EXPECT_EQ(codeplug::globals.codeplugState, codeplug::state::kNoCodeplug);
 }
 
-TEST_F(ArchiveFlows, F7WithoutARadioSaysNotFound) {
-    AddRadios(Numbered(2));
-    Radio().PowerOff();
-    Get([&] {
-        Keys().PushFunctionKey(7);
-        Keys().PushFunctionKey(10);
-    });
-    EXPECT_TRUE(Saw("Archive File Not Found."));
-    EXPECT_EQ(codeplug::globals.codeplugState, codeplug::state::kNoCodeplug);
+// A radio that does not answer, or one that stops answering when asked for
+// its serial number (it took the stop), is a bus failure: the box READ shows for one,
+// with its number, and never "Archive File Not Found.", since no serial
+// number was read to look for.  The page stays as it was.
+TEST_F(ArchiveFlows, F7WhenTheBusFailsShowsTheBusErrorNotAMissingFile) {
+    struct Case {
+        const char* name;
+        std::function<void(ArchiveFlows&)> fault;
+        const char* box;     // line 1 of the error box
+        const char* status;  // what the bus said on the status line
+    } cases[] = {
+        {"radio switched off", [](ArchiveFlows& t) { t.Radio().PowerOff(); }, "Error Number   5 Has Occurred:",
+         " #5 - Power Failure"},
+        {"radio hears nothing",
+         [](ArchiveFlows& t) { t.Radio().InjectFault({sim::FaultKind::NoAnswer, sim::kUntilCleared}); },
+         "Error Number   2 Has Occurred:", " #2 - No Acknowledge"},
+        {"answers with bad checksums",
+         [](ArchiveFlows& t) { t.Radio().InjectFault({sim::FaultKind::BadChecksum, sim::kUntilCleared}); },
+         "Error Number   4 Has Occurred:", " #4 - Invalid Checksum"},
+        // Last: its listener stays on the clock.
+        {"radio dies on the serial number's read",
+         [](ArchiveFlows& t) {
+             platform::Pc().clock->AddTimeListener([&t] {
+                 const auto& frames = t.Radio().Frames();
+                 if (!frames.empty() && frames.back().address == 0xB613) t.Radio().PowerOff();
+             });
+         },
+         "Error Number   5 Has Occurred:", " #5 - Power Failure"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        archive::CloseIndex();
+        std::remove(platform::Pc().fs->HostPath("C:\\ARCH\\QX71M.DBF")->c_str());
+        ASSERT_EQ(archive::CreateIndex("C:\\ARCH\\QX71M.DBF"), 0);
+        AddRadios(Numbered(2));
+        NewRadio();
+        Keys().screens.clear();
+        c.fault(*this);
+        Get([&] {
+            Keys().PushFunctionKey(7);
+            Keys().PushFunctionKey(2);  // the box
+            Keys().PushFunctionKey(10);
+        });
+        EXPECT_TRUE(SawAt(42, 4, "Serial Bus Error:"));
+        EXPECT_TRUE(SawAt(42, 5, c.status));
+        EXPECT_TRUE(SawAt(26, 13, c.box));
+        EXPECT_TRUE(SawAt(33, 14, "Serial Bus Error"));
+        EXPECT_FALSE(Saw("Archive File Not Found."));
+        EXPECT_FALSE(Saw("Radio Serial Number:"));
+        // Back on the page, asked for a key.
+        EXPECT_TRUE(SawAt(42, 2, "Select Function Key F1 - F10."));
+        EXPECT_TRUE(SawAt(5, 13, "SER0000000"));
+        EXPECT_EQ(codeplug::globals.codeplugState, codeplug::state::kNoCodeplug);
+        EXPECT_FALSE(Keys().Starved());
+    }
 }
 
 TEST_F(ArchiveFlows, AnEmptyIndexIsReportedAndAnotherPathAsked) {
