@@ -125,12 +125,11 @@ read_radio() {
   no_error_box "READ of $1"
 }
 
-# start_read AFTER [SECONDS]: the program in tmux on the radio's pty, with
-# the bench configuration, from the title screen into a READ (its block
-# counter on the screen within SECONDS, default 10); AFTER runs in the
-# pane's shell once the program has ended.  Sets qx71_pid.
-start_read() {
-  local after=$1 limit=${2:-10}
+# start_on_bench AFTER: the program in tmux on the radio's pty, with the
+# bench configuration, from the title screen on to the main menu; AFTER
+# runs in the pane's shell once the program has ended.  Sets qx71_pid.
+start_on_bench() {
+  local after=$1
   cp "$QX71_SOURCE_DIR/tests/screens/cfg/SHELLDEF.CFG" "$work/QX71.CFG"
   tmux kill-session -t "$session" 2>/dev/null || true
   tmux new-session -d -s "$session" -x 80 -y 25 -c "$work" \
@@ -139,8 +138,62 @@ start_read() {
   qx71_pid=$(pgrep -n -f -- "$QX71 --com1 $dev" || true)
   [ -n "$qx71_pid" ] || fail "qx71 did not start"
   past_title
+}
+
+# start_read AFTER [SECONDS]: start_on_bench, then from the main menu into a
+# READ (its block counter on the screen within SECONDS, default 10).
+start_read() {
+  local after=$1 limit=${2:-10}
+  start_on_bench "$after"
   keys F3
   until_screen "GET / SAVE MENU"
   keys F2
   until_screen "Reading Codeplug Block" "$limit"
+}
+
+# bench COMMAND REPLY: a command on the bench radio's console (fd 3), and
+# the reply that says it was done.
+bench() {
+  local command=$1 reply=$2 i
+  : >"$work/radio.out"
+  echo "$command" >&3
+  for ((i = 0; i < 50; i++)); do
+    grep -qF -- "$reply" "$work/radio.out" && return 0
+    sleep 0.1
+  done
+  fail "qx71-radio did not answer \"$command\" with \"$reply\""
+}
+# on_air: what the service monitor on the bench reads ("TX off" when the
+# radio does not transmit).
+on_air() {
+  bench "monitor" "monitor: "
+  sed -n 's/^monitor: //p' "$work/radio.out"
+}
+# until_keyed WHAT: the bench's radio transmits within 60 s.
+until_keyed() {
+  local i
+  for ((i = 0; i < 120; i++)); do
+    [ "$(on_air)" != "TX off" ] && return 0
+    sleep 0.5
+  done
+  fail "$1: the radio was never keyed"
+}
+
+# open_tx_power: from the main menu through SERVICE and the alignment menu
+# to the TX POWER SET screen (the module file must be in $work).
+open_tx_power() {
+  keys F2
+  until_screen "SERVICE MENU" 30
+  keys F2
+  until_screen "RADIO ALIGNMENT MENU"
+  keys F7
+  until_screen "Alignment Value  : TX POWER SET"
+}
+# key_tx_power WHAT: open_tx_power, then F6 keys the transmitter, on the
+# screen and on the bench's service monitor.
+key_tx_power() {
+  open_tx_power
+  keys F6
+  until_screen "TRANSMITTER ON" 20
+  until_keyed "$1"
 }

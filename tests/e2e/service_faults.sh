@@ -1,31 +1,14 @@
 #!/usr/bin/env bash
 # SERVICE on the bench in real time, the faults a technician meets: the
-# radio swapped for another while the link is down, and the link lost while
-# the transmitter is keyed.  The program runs in a real terminal (tmux)
+# radio swapped for another while the link is down, and the program ended
+# by a signal while the transmitter is keyed (the link lost while keyed is
+# service_keyed_link.sh).  The program runs in a real terminal (tmux)
 # against qx71-radio on a pty.
 [ -n "${BASH_VERSION:-}" ] || exec bash "$0" "$@"
 E2E_NAME=service_faults
 . "$(dirname "$0")/lib.bash"
 need_built "$QX71" "$RADIO" "$MODULE"
 need_tmux
-# bench COMMAND REPLY: a console command, and the reply that says it was done.
-bench() {
-  local command=$1 reply=$2 i
-  : >"$work/radio.out"
-  echo "$command" >&3
-  for ((i = 0; i < 50; i++)); do
-    grep -qF -- "$reply" "$work/radio.out" && return 0
-    sleep 0.1
-  done
-  fail "qx71-radio did not answer \"$command\" with \"$reply\""
-}
-# on_air: what the service monitor on the bench reads ("TX off" when the
-# radio does not transmit).
-on_air() {
-  bench "monitor" "monitor: "
-  sed -n 's/^monitor: //p' "$work/radio.out"
-}
-
 # Radio 2's image as a factory radio, before it ever met the program.
 open_radio ref 4 --model 2 --serial SIM0000777 --quiet
 echo "save $work/r2_before.img" >&4
@@ -36,19 +19,10 @@ exec 4>&-
 
 start_radio --model 2 --serial SIM0000001
 cp "$MODULE" "$work/"
-cp "$QX71_SOURCE_DIR/tests/screens/cfg/SHELLDEF.CFG" "$work/QX71.CFG"
-tmux new-session -d -s "$session" -x 80 -y 25 -c "$work" \
-  "TERM=xterm-256color '$QX71' --com1 '$dev' --com2 none --lpt1 none; sleep 30"
-sleep 0.5
-past_title
+start_on_bench "sleep 30"
 
 # ---- Another radio on the bench while the link is down ---------------------
-keys F2
-until_screen "SERVICE MENU" 30
-keys F2
-until_screen "RADIO ALIGNMENT MENU"
-keys F7
-until_screen "Alignment Value  : TX POWER SET"
+open_tx_power
 sleep 1
 bench "power off" "radio off"
 bench "factory 2 SIM0000777" "factory radio 2 SIM0000777 on the bench"
@@ -84,32 +58,9 @@ radio_back_to_normal() {
   bench "status" "baud"
   grep -qF "952 baud, running" "$work/radio.out" || fail "$1: the radio was not reset: $(cat "$work/radio.out")"
 }
-# until_keyed WHAT: the bench's radio transmits within 60 s.
-until_keyed() {
-  local i
-  for ((i = 0; i < 120; i++)); do
-    [ "$(on_air)" != "TX off" ] && return 0
-    sleep 0.5
-  done
-  fail "$1: the radio was never keyed"
-}
-
 for sig in QUIT ABRT TERM; do
-  tmux new-session -d -s "$session" -x 80 -y 25 -c "$work" \
-    "TERM=xterm-256color '$QX71' --com1 '$dev' --com2 none --lpt1 none; sleep 30"
-  sleep 0.5
-  qx71_pid=$(pgrep -n -f -- "$QX71 --com1 $dev" || true)
-  [ -n "$qx71_pid" ] || fail "qx71 did not start"
-  past_title
-  keys F2
-  until_screen "SERVICE MENU" 30
-  keys F2
-  until_screen "RADIO ALIGNMENT MENU"
-  keys F7
-  until_screen "Alignment Value  : TX POWER SET"
-  keys F6
-  until_screen "TRANSMITTER ON" 20
-  until_keyed "SIG$sig in a terminal"
+  start_on_bench "sleep 30"
+  key_tx_power "SIG$sig in a terminal"
   kill -"$sig" "$qx71_pid"
   for _ in $(seq 50); do kill -0 "$qx71_pid" 2>/dev/null || break; sleep 0.1; done
   kill -0 "$qx71_pid" 2>/dev/null && fail "SIG$sig did not end the program"
