@@ -39,6 +39,7 @@ TEST_F(StatusLine, TablesHoldTheirTextsByNumber) {
         std::string_view line1, line2;
     } cases[] = {
         {true, 1, "Accessing Serial Bus.", ""},
+        {true, 4, "Decoding Codeplug Data. Please Wait.", ""},
         {true, 7, "Key Not Defined.  See Menu Below.", ""},
         {true, 36, "No Trunking PERSONALITY Has Been", " Defined."},
         {true, 73, "Entered Value Causes The Available", "Number of Modes to Exceed MAX MODES"},
@@ -46,6 +47,7 @@ TEST_F(StatusLine, TablesHoldTheirTextsByNumber) {
         {true, 77, "", ""},
         {true, 0, "", ""},
         {false, 1, "Select Function Key F1 - F10.", ""},
+        {false, 14, "View Only. Field May NOT Be Changed.", ""},
         {false, 29, "Press F2 To Retry Or", " Press F10 To Abort."},
         {false, 55, "Enter Phone Number (16 Digit Max).", " Use \"P\" For Pause.  Ex:  9P5551234"},
         {false, 63, " Enter DTMF Unit ID (1 to 6 Digits)", " Use \"P\" For Pause.  Ex:  9P1234"},
@@ -58,6 +60,16 @@ TEST_F(StatusLine, TablesHoldTheirTextsByNumber) {
         ui::MessageText t = c.status ? ui::StatusMessageText(c.number) : ui::PromptText(c.number);
         EXPECT_EQ(t.line1, c.line1) << (c.status ? "status " : "prompt ") << c.number;
         EXPECT_EQ(t.line2, c.line2) << (c.status ? "status " : "prompt ") << c.number;
+        // Where each stands: the status line on rows 4-5, the prompt on
+        // rows 2-3, from column 42.
+        if (c.number <= 0) continue;
+        const int row = c.status ? 4 : 2;
+        if (c.status)
+            ui::ShowStatus(c.number);
+        else
+            ui::ShowPrompt(c.number);
+        EXPECT_EQ(TextAt(42, row, 38), Padded(c.line1)) << (c.status ? "status " : "prompt ") << c.number;
+        EXPECT_EQ(TextAt(42, row + 1, 38), Padded(c.line2)) << (c.status ? "status " : "prompt ") << c.number;
     }
     for (int n = 1; n <= ui::kStatusMessageCount; ++n) {
         EXPECT_FALSE(ui::StatusMessageText(n).line1.empty()) << "status " << n;
