@@ -16,16 +16,10 @@ cp "$BUILD/QX71OVL1.OVL" "$BUILD/QX71OVL2.OVL" "$BUILD/QX71.HLP" "$bench/"
 # first start).
 cp "$QX71_SOURCE_DIR/tests/screens/files/QX71M.DBF" "$bench/"
 cp "$bench/QX71M.DBF" "$work/index.before"
-cat >"$bench/save.qxs" <<'QXS'
-until "SERVICE SOFTWARE CONFIGURATION MENU"
-key F10
-until "Press Any Key To Continue"
-key Enter
-until "Select Function Key F1 - F10."
-key F3
-until "GET / SAVE MENU"
-key F2
-until "GET / SAVE MENU"
+{
+  qxs_first_start
+  qxs_read
+  cat <<'QXS'
 key F7
 until "Archive File Cannot Be Opened:"
 until "Disk read error"
@@ -35,6 +29,7 @@ key F10
 until "GET / SAVE MENU"
 quit
 QXS
+} >"$bench/save.qxs"
 (cd "$bench" && strace -f -qq -o /dev/null -P "$bench/QX71M.DBF" -e trace=openat \
    -e inject=openat:error=EIO:when=1 "$QX71" --script save.qxs --virtual-time --com1 sim --drive C="$bench" >"$work/out" 2>&1) || {
   cat "$work/out"

@@ -17,22 +17,10 @@ cp "$BUILD/QX71OVL1.OVL" "$BUILD/QX71OVL2.OVL" "$BUILD/QX71.HLP" "$bench/"
 chmod 755 "$work"
 chmod 777 "$bench"
 chmod 555 "$bench/ARCH"
-cat >"$bench/save.qxs" <<'QXS'
-until "SERVICE SOFTWARE CONFIGURATION MENU"
-key F3
-until "CONFIGURE COMPUTER"
-type "C:\ARCH"
-key F8
-key F10
-until "SERVICE SOFTWARE CONFIGURATION MENU"
-key F10
-until "Press Any Key To Continue"
-key Enter
-until "Select Function Key F1 - F10."
-key F3
-until "GET / SAVE MENU"
-key F2
-until "GET / SAVE MENU"
+{
+  qxs_setup_paths 'C:\ARCH'
+  qxs_read
+  cat <<'QXS'
 key F7
 until "Archive File Does NOT exist"
 key F2
@@ -46,6 +34,7 @@ key F10
 until "GET / SAVE MENU"
 quit
 QXS
+} >"$bench/save.qxs"
 chmod 644 "$bench/save.qxs"
 (cd "$bench" && "${as_nobody[@]}" "$QX71" --script save.qxs --virtual-time --com1 sim >"$work/out" 2>&1) || {
   cat "$work/out"

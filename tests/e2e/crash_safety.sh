@@ -115,45 +115,24 @@ sweep "configuration save" cfg_setup cfg_check "$work/cfg_save.qxs" --com1 sim
 # The radio keeps its codeplug in an image file, which it rewrites when a
 # PROGRAM ends with the reset.  Killed anywhere, the file is the codeplug
 # from before the PROGRAM or the one after it.
-cat >"$work/radio_read.qxs" <<'EOF'
-until "Press Any Key To Continue"
-key Enter
-until "Select Function Key F1 - F10."
-key F3
-until "GET / SAVE MENU"
-key F2
-until "Reading Codeplug Block  320 of 320"
-until "GET / SAVE MENU"
-quit
-EOF
-{ head -n -1 "$work/radio_read.qxs"; cat <<'EOF'; } >"$work/radio_program.qxs"
-key F10
-until "Select Function Key F1 - F10."
-key F4
-until "CHANGE / VIEW CODEPLUG MENU"
+{
+  qxs_past_title
+  qxs_read
+  echo quit
+} >"$work/radio_read.qxs"
+{
+  qxs_past_title
+  qxs_read
+  qxs_change_view
+  cat <<'EOF'
 key F5
 until "MODE CONFIGURATION:  MODE 01 OF 16"
 type "38.5000"
 key Enter
-key F10
-until "CHANGE / VIEW CODEPLUG MENU"
-key F10
-until "Select Function Key F1 - F10."
-key F3
-until "GET / SAVE MENU"
-key F8
-until "Press F8 AGAIN To Program Radio"
-key F8
-until "F2 Lists Them Before The PROGRAM."
-key F2
-until "CHANGES SINCE READ OR GET:"
-key F10
-until "Press F2 To PROGRAM The Radio"
-key F2
-until "Programming Codeplug Block  320 of 320."
-until "GET / SAVE MENU"
-quit
 EOF
+  qxs_program_changes
+  echo quit
+} >"$work/radio_program.qxs"
 # The image before: a factory radio's, saved by the radio on its first use;
 # the image after: that radio programmed with the changed mode.
 prepare "$work/bench"
@@ -185,25 +164,10 @@ sweep "radio image during PROGRAM" radio_setup radio_check "$work/radio_program.
 # whole codeplug image; saved again, the radio is listed.
 CODEPLUG=$BUILD/tools/qx71-codeplug
 need_built "$CODEPLUG"
-cat >"$work/archive_first.qxs" <<'EOF'
-until "SERVICE SOFTWARE CONFIGURATION MENU"
-key F3
-until "CONFIGURE COMPUTER"
-type "C:\ARCH"
-key Tab
-type "D:\\"
-key Tab
-key F8
-key F10
-until "SERVICE SOFTWARE CONFIGURATION MENU"
-key F10
-until "Press Any Key To Continue"
-key Enter
-until "Select Function Key F1 - F10."
-key F3
-until "GET / SAVE MENU"
-key F2
-until "GET / SAVE MENU"
+{
+  qxs_setup_paths 'C:\ARCH' 'D:\\'
+  qxs_read
+  cat <<'EOF'
 key F7
 until "Archive File Does NOT exist"
 key F2
@@ -220,15 +184,12 @@ until "Archive Updated OK."
 until "GET / SAVE MENU"
 quit
 EOF
+} >"$work/archive_first.qxs"
 # A later save of a radio: the archive and its backup exist.
-cat >"$work/archive_again.qxs" <<'EOF'
-until "Press Any Key To Continue"
-key Enter
-until "Select Function Key F1 - F10."
-key F3
-until "GET / SAVE MENU"
-key F2
-until "GET / SAVE MENU"
+{
+  qxs_past_title
+  qxs_read
+  cat <<'EOF'
 key F7
 until "Customer ID:"
 type "FLEET"
@@ -241,6 +202,7 @@ until "Archive Updated OK."
 until "GET / SAVE MENU"
 quit
 EOF
+} >"$work/archive_again.qxs"
 prepare "$work/archive_earlier"
 mkdir -p "$work/archive_earlier/ARCH" "$work/archive_earlier/BACK"
 (cd "$work/archive_earlier" && "$QX71" --script "$work/archive_first.qxs" --virtual-time \

@@ -26,19 +26,11 @@ words() { od -An -tx1 -j $((0x238)) -N 4 "$work/radio.img" | tr -s ' ' | sed 's/
 
 [ "$(words)" != "8b e1 8f 01" ] || fail "the factory image already holds the channels"
 
-cat >"$work/program.qxs" <<'QXS'
-until "Press Any Key To Continue"
-key Enter
-until "Select Function Key F1 - F10."
-key F3
-until "GET / SAVE MENU"
-key F2
-until "Reading Codeplug Block  320 of 320"
-until "GET / SAVE MENU"
-key F10
-until "Select Function Key F1 - F10."
-key F4
-until "CHANGE / VIEW CODEPLUG MENU"
+{
+  qxs_past_title
+  qxs_read
+  qxs_change_view
+  cat <<'QXS'
 key F5
 until "MODE CONFIGURATION:  MODE 01 OF 04"
 type "155.00625"
@@ -48,41 +40,18 @@ key Enter
 expect 3 11 "Receive Frequency (MHz)  > 155.00625      Band (MHz) > 150.8 - 174.0"
 expect 3 12 "Transmit Frequency (MHz) > 160.00625 "
 beeps 0
-key F10
-until "CHANGE / VIEW CODEPLUG MENU"
-key F10
-until "Select Function Key F1 - F10."
-key F3
-until "GET / SAVE MENU"
-key F8
-until "Press F8 AGAIN To Program Radio"
-key F8
-until "F2 Lists Them Before The PROGRAM."
-key F2
-until "CHANGES SINCE READ OR GET:"
-key F10
-until "Press F2 To PROGRAM The Radio"
-key F2
-until "Programming Codeplug Block  320 of 320."
-until "GET / SAVE MENU"
-quit
 QXS
+  qxs_program_changes
+  echo quit
+} >"$work/program.qxs"
 session program
 [ "$(words)" = "8b e1 8f 01" ] || fail "mode 1's frequency words after PROGRAM: $(words)"
 
-cat >"$work/readback.qxs" <<'QXS'
-until "Press Any Key To Continue"
-key Enter
-until "Select Function Key F1 - F10."
-key F3
-until "GET / SAVE MENU"
-key F2
-until "Reading Codeplug Block  320 of 320"
-until "GET / SAVE MENU"
-key F10
-until "Select Function Key F1 - F10."
-key F4
-until "CHANGE / VIEW CODEPLUG MENU"
+{
+  qxs_past_title
+  qxs_read
+  qxs_change_view
+  cat <<'QXS'
 key F3
 until "CHANNEL GRID:  04 MODES"
 expect 3 11 " 01   155.00625  160.00625  CSQ"
@@ -98,5 +67,6 @@ expect 3 12 "Transmit Frequency (MHz) > 160.00625 "
 beeps 0
 quit
 QXS
+} >"$work/readback.qxs"
 session readback
 echo "$E2E_NAME: ok"

@@ -9,15 +9,6 @@ E2E_NAME=getsave_pty
 need_built "$QX71" "$RADIO" "$MODULE"
 need_tmux
 
-radio_says() {
-  local text=$1 i
-  for ((i = 0; i < 50; i++)); do
-    grep -qF -- "$text" "$work/radio.out" && return 0
-    sleep 0.1
-  done
-  fail "qx71-radio did not say \"$text\""
-}
-
 start_radio --image "$work/radio.img" --model 2 --serial E2E0000001
 # The factory codeplug as it left the factory, for comparing later.
 echo "save $work/factory.img" >&3
@@ -31,9 +22,7 @@ qx71_pid=$(pgrep -n -f -- "$QX71 --com1 $dev" || true)
 [ -n "$qx71_pid" ] || fail "qx71 did not start"
 
 # A fresh folder: the setup menu comes first, then the title screen.
-until_screen "SERVICE SOFTWARE CONFIGURATION MENU"
-keys F10
-past_title
+past_first_start
 keys F3
 until_screen "GET / SAVE MENU"
 
@@ -56,11 +45,7 @@ screen | grep -qF "Error Number" && fail "an error box came up"
 sleep 0.5
 cmp "$work/factory.img" "$work/radio.img" || fail "the programmed codeplug differs from the one read"
 
-keys F10
-until_screen "Select Function Key F1 - F10."
-keys F10
-until_screen "Press F10 to Exit to DOS or"
-keys F10
+exit_program
 sleep 0.5
 
 share=$(awk -v c0="$c0" -v c1="$c1" -v t0="$t0" -v t1="$t1" \

@@ -11,18 +11,6 @@ E2E_NAME=getsave_swap
 . "$(dirname "$0")/lib.bash"
 need_built "$QX71" "$RADIO" "$MODULE"
 need_tmux
-# bench COMMAND REPLY: a console command, and the reply that says it was done.
-bench() {
-  local command=$1 reply=$2 i
-  [ "${KEEP_OUTPUT:-}" = 1 ] || : >"$work/radio.out"
-  echo "$command" >&3
-  for ((i = 0; i < 50; i++)); do
-    grep -qF -- "$reply" "$work/radio.out" && return 0
-    sleep 0.1
-  done
-  fail "qx71-radio did not answer \"$command\" with \"$reply\""
-}
-
 # same FILE1 FILE2 OFFSET LENGTH: the two images agree on that byte range.
 same() { cmp -s -i "$(($3)):$(($3))" -n "$(($4))" "$1" "$2"; }
 # checksum_ok FILE FIRST LAST: the bytes FIRST..LAST, the checksum at LAST
@@ -42,9 +30,7 @@ tmux new-session -d -s "$session" -x 80 -y 25 -c "$work" \
   "TERM=xterm-256color '$QX71' --com1 '$dev' --com2 none; sleep 30"
 sleep 0.5
 
-until_screen "SERVICE SOFTWARE CONFIGURATION MENU"
-keys F10
-past_title
+past_first_start
 keys F3
 until_screen "GET / SAVE MENU"
 
@@ -115,10 +101,6 @@ same "$work/a.img" "$work/b2.img" 0x08D 0x973 || fail "radio B differs from A in
 # left the bench.
 cmp -s "$work/a.img" "$work/radio.img" || fail "radio A's image file no longer holds radio A"
 
-keys F10
-until_screen "Select Function Key F1 - F10."
-keys F10
-until_screen "Press F10 to Exit to DOS or"
-keys F10
+exit_program
 sleep 0.5
 echo "getsave_swap: ok"

@@ -113,6 +113,21 @@ past_title() {
   keys Enter
   until_screen "Select Function Key F1 - F10."
 }
+# past_first_start: a folder without QX71.CFG: its setup menu left as it
+# is, then past_title.
+past_first_start() {
+  until_screen "SERVICE SOFTWARE CONFIGURATION MENU"
+  keys F10
+  past_title
+}
+# exit_program: from a menu below the main menu (F10) out of the program.
+exit_program() {
+  keys F10
+  until_screen "Select Function Key F1 - F10."
+  keys F10
+  until_screen "Press F10 to Exit to DOS or"
+  keys F10
+}
 # no_error_box WHAT: no radio error box on the screen after WHAT.
 no_error_box() { screen | grep -qF "Error Number" && fail "$1 showed an error box"; true; }
 # read_radio WHAT: a whole READ of the bench's model from the GET / SAVE
@@ -151,11 +166,21 @@ start_read() {
   until_screen "Reading Codeplug Block" "$limit"
 }
 
+# radio_says TEXT: the bench radio says TEXT (in $work/radio.out) within 5 s.
+radio_says() {
+  local text=$1 i
+  for ((i = 0; i < 50; i++)); do
+    grep -qF -- "$text" "$work/radio.out" && return 0
+    sleep 0.1
+  done
+  fail "qx71-radio did not say \"$text\""
+}
 # bench COMMAND REPLY: a command on the bench radio's console (fd 3), and
-# the reply that says it was done.
+# the reply that says it was done.  What the radio said before goes, unless
+# KEEP_OUTPUT=1.
 bench() {
   local command=$1 reply=$2 i
-  : >"$work/radio.out"
+  [ "${KEEP_OUTPUT:-}" = 1 ] || : >"$work/radio.out"
   echo "$command" >&3
   for ((i = 0; i < 50; i++)); do
     grep -qF -- "$reply" "$work/radio.out" && return 0
@@ -196,4 +221,88 @@ key_tx_power() {
   keys F6
   until_screen "TRANSMITTER ON" 20
   until_keyed "$1"
+}
+
+# Pieces of scripted sessions (--script) that several tests type.  Each
+# prints its lines; a test puts them together with its own, e.g.
+#   { qxs_past_title; qxs_read; cat <<'QXS'; } >"$work/session.qxs"
+#   key F10
+#   QXS
+# qxs_past_title: from the title screen on to the main menu.
+qxs_past_title() {
+  cat <<'QXS'
+until "Press Any Key To Continue"
+key Enter
+until "Select Function Key F1 - F10."
+QXS
+}
+# qxs_first_start: a folder without QX71.CFG: its setup menu left as it is,
+# then qxs_past_title.
+qxs_first_start() {
+  printf '%s\n' 'until "SERVICE SOFTWARE CONFIGURATION MENU"' 'key F10'
+  qxs_past_title
+}
+# qxs_setup_paths ARCHIVE [BACKUP]: a folder without QX71.CFG: in its setup
+# menu the archive path (and the backup path) typed under CONFIGURE
+# COMPUTER and saved with F8, then qxs_past_title.  The paths as the
+# script's type command takes them.
+qxs_setup_paths() {
+  printf '%s\n' 'until "SERVICE SOFTWARE CONFIGURATION MENU"' 'key F3' 'until "CONFIGURE COMPUTER"' "type \"$1\""
+  if [ $# -gt 1 ]; then printf '%s\n' 'key Tab' "type \"$2\"" 'key Tab'; fi
+  printf '%s\n' 'key F8' 'key F10' 'until "SERVICE SOFTWARE CONFIGURATION MENU"' 'key F10'
+  qxs_past_title
+}
+# qxs_read: from the main menu a whole READ of a 320-block radio, back on
+# the GET / SAVE MENU.
+qxs_read() {
+  cat <<'QXS'
+key F3
+until "GET / SAVE MENU"
+key F2
+until "Reading Codeplug Block  320 of 320"
+until "GET / SAVE MENU"
+QXS
+}
+# qxs_change_view: from the GET / SAVE MENU to the CHANGE / VIEW CODEPLUG MENU.
+qxs_change_view() {
+  cat <<'QXS'
+key F10
+until "Select Function Key F1 - F10."
+key F4
+until "CHANGE / VIEW CODEPLUG MENU"
+QXS
+}
+# qxs_program_changes: from a screen of the CHANGE / VIEW CODEPLUG MENU
+# back to the main menu, then a PROGRAM of the changed codeplug through
+# its list of changes, back on the GET / SAVE MENU.
+qxs_program_changes() {
+  cat <<'QXS'
+key F10
+until "CHANGE / VIEW CODEPLUG MENU"
+key F10
+until "Select Function Key F1 - F10."
+key F3
+until "GET / SAVE MENU"
+key F8
+until "Press F8 AGAIN To Program Radio"
+key F8
+until "F2 Lists Them Before The PROGRAM."
+key F2
+until "CHANGES SINCE READ OR GET:"
+key F10
+until "Press F2 To PROGRAM The Radio"
+key F2
+until "Programming Codeplug Block  320 of 320."
+until "GET / SAVE MENU"
+QXS
+}
+# qxs_exit: from a menu below the main menu (F10) out of the program.
+qxs_exit() {
+  cat <<'QXS'
+key F10
+until "Select Function Key F1 - F10."
+key F10
+until "Press F10 to Exit to DOS or"
+key F10
+QXS
 }

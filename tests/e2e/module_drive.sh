@@ -12,26 +12,15 @@ need_built "$QX71" "$BUILD/QX71OVL2.OVL" "$BUILD/QX71.HLP"
 mkdir -p "$work/bin" "$work/run"
 cp "$QX71" "$work/bin/qx71"  # its own folder is the install fallback: keep it empty
 
-cat > "$work/session.qxs" <<'QXS'
-until "Press Any Key To Continue"
-key Enter
-until "Select Function Key F1 - F10."
-key F3
-until "GET / SAVE MENU"
-key F2
-until "Reading Codeplug Block  320 of 320"
-until "GET / SAVE MENU"
-key F10
-until "Select Function Key F1 - F10."
-key F4
-until "CHANGE / VIEW CODEPLUG MENU"
+{
+  qxs_past_title
+  qxs_read
+  qxs_change_view
+  cat <<'QXS'
 expect 28 8 "CHANGE / VIEW CODEPLUG MENU"
-key F10
-until "Select Function Key F1 - F10."
-key F10
-until "Press F10 to Exit to DOS or"
-key F10
 QXS
+  qxs_exit
+} >"$work/session.qxs"
 
 for name in QX71OVL2.OVL qx71ovl2.ovl; do
   drive="$work/drive-$name"

@@ -27,11 +27,7 @@ err=$("$QX71" --com1 "$dev" --script "$work/second.qxs" --virtual-time 2>&1 >/de
 until_screen "GET / SAVE MENU" "$read_deadline"
 screen | grep -qF "Error Number" && fail "the READ failed beside the check"
 until_screen "Model: K71R5WJN1C" 5
-keys F10
-until_screen "Select Function Key F1 - F10."
-keys F10
-until_screen "Press F10 to Exit to DOS or"
-keys F10
+exit_program
 for _ in $(seq 30); do kill -0 "$qx71_pid" 2>/dev/null || break; sleep 0.1; done
 # Free again once the program is gone.
 "$QX71" --check-port "$dev" >/dev/null || fail "the port stayed locked after the program ended"

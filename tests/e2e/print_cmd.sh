@@ -10,15 +10,6 @@ need_built "$QX71" "$RADIO" "$MODULE"
 need_tmux
 SOURCE=${QX71_SOURCE_DIR:?QX71_SOURCE_DIR not set}
 
-radio_says() {
-  local text=$1 i
-  for ((i = 0; i < 50; i++)); do
-    grep -qF -- "$text" "$work/radio.out" && return 0
-    sleep 0.1
-  done
-  fail "qx71-radio did not say \"$text\""
-}
-
 start_radio --image "$work/radio.img" --model 2 --serial SIM0000001
 # The tuning values of the hand-written page: KT/DKT byte, power set, warp
 # and VCO, then the 16 (power, deviation) calibration offsets.
@@ -36,9 +27,7 @@ tmux new-session -d -s "$session" -x 80 -y 25 -c "$work" \
   "TERM=xterm-256color '$QX71' --com1 '$dev' --lpt1 'cmd:dd of=$work/job.prn status=none'; sleep 30"
 sleep 0.5
 
-until_screen "SERVICE SOFTWARE CONFIGURATION MENU"
-keys F10
-past_title
+past_first_start
 keys F5
 until_screen "PRINT MENU"
 keys F7

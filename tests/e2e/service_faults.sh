@@ -69,10 +69,9 @@ for sig in QUIT ABRT TERM; do
   echo "$E2E_NAME: SIG$sig while keyed: radio de-keyed and reset"
 done
 
-cat >"$work/keyed.qxs" <<'QXS'
-until "Press Any Key To Continue"
-key Enter
-until "Select Function Key F1 - F10."
+{
+  qxs_past_title
+  cat <<'QXS'
 key F2
 until "SERVICE MENU" 30
 key F2
@@ -84,6 +83,7 @@ until "TRANSMITTER ON" 20
 wait 120
 quit
 QXS
+} >"$work/keyed.qxs"
 for sig in TERM INT HUP; do
   (cd "$work" && exec "$QX71" --script "$work/keyed.qxs" --com1 "$dev" --com2 none --lpt1 none \
      >"$work/script.out" 2>&1) &

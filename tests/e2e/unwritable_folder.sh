@@ -17,7 +17,8 @@ chmod 755 "$work"
 bench=$work/bench
 mkdir "$bench"
 for f in QX71OVL1.OVL QX71OVL2.OVL QX71.HLP; do [ -f "$BUILD/$f" ] && cp "$BUILD/$f" "$bench/"; done
-cat >"$work/session.qxs" <<'QXS'
+{
+  cat <<'QXS'
 until "SERVICE SOFTWARE CONFIGURATION MENU"
 key F3
 until "CONFIGURE COMPUTER"
@@ -43,12 +44,9 @@ expect 42 4 "Print Aborted."
 expect 42 5 "QX71.PRN: Permission denied"
 key F10
 until "SERVICE SOFTWARE CONFIGURATION MENU"
-key F10
-until "Select Function Key F1 - F10."
-key F10
-until "Press F10 to Exit to DOS or"
-key F10
 QXS
+  qxs_exit
+} >"$work/session.qxs"
 chmod 644 "$work/session.qxs"
 chmod 555 "$bench"
 run() { (cd "$bench" && nobody "$QX71" --script "$work/session.qxs" --virtual-time --com1 sim --com2 none "$@"); }
