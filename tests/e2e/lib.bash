@@ -140,15 +140,17 @@ read_radio() {
   no_error_box "READ of $1"
 }
 
-# start_on_bench AFTER: the program in tmux on the radio's pty, with the
-# bench configuration, from the title screen on to the main menu; AFTER
-# runs in the pane's shell once the program has ended.  Sets qx71_pid.
+# start_on_bench AFTER [OPTION...]: the program in tmux on the radio's pty,
+# with the bench configuration and any further options, from the title
+# screen on to the main menu; AFTER runs in the pane's shell once the
+# program has ended.  Sets qx71_pid.
 start_on_bench() {
   local after=$1
+  shift
   cp "$QX71_SOURCE_DIR/tests/screens/cfg/SHELLDEF.CFG" "$work/QX71.CFG"
   tmux kill-session -t "$session" 2>/dev/null || true
   tmux new-session -d -s "$session" -x 80 -y 25 -c "$work" \
-    "TERM=xterm-256color '$QX71' --com1 '$dev' --com2 none --lpt1 none; $after"
+    "TERM=xterm-256color '$QX71' --com1 '$dev' --com2 none --lpt1 none $*; $after"
   sleep 0.5
   qx71_pid=$(pgrep -n -f -- "$QX71 --com1 $dev" || true)
   [ -n "$qx71_pid" ] || fail "qx71 did not start"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SERVICE on the bench in real time, the faults a technician meets: the
-# radio swapped for another while the link is down, and the program ended
+# radio swapped for another while the link is down (at both rates), and the program ended
 # by a signal while the transmitter is keyed (the link lost while keyed is
 # service_keyed_link.sh).  The program runs in a real terminal (tmux)
 # against qx71-radio on a pty.
@@ -43,6 +43,27 @@ cmp -s "$work/r2_before.img" "$work/r2_after.img" || {
 }
 bench "status" "running"
 echo "$E2E_NAME: the second radio was refused, byte for byte as it came"
+
+# ---- The same at the slow rate, the bus quiet while the radios change ------
+# At 952 baud (--slow-bus) the radio swapped in hears the next request as
+# the first would have and answers it: no failed frame, so only the check
+# after a quiet bus finds it before F6 keys it.
+bench "factory 2 SIM0000001" "factory radio 2 SIM0000001 on the bench"
+start_on_bench "sleep 30" --slow-bus
+open_tx_power
+sleep 1
+bench "power off" "radio off"
+bench "factory 2 SIM0000777" "factory radio 2 SIM0000777 on the bench"
+bench "power on" "radio on"
+sleep 2.5
+keys F6
+until_screen "Another Radio Answers: SIM0000777" 90
+[ "$(on_air)" = "TX off" ] || fail "at the slow rate the second radio transmits"
+keys F2
+until_screen "Select Function Key F1 - F10." 30
+bench "save $work/r2_slow.img" "save $work/r2_slow.img done"
+cmp -s "$work/r2_before.img" "$work/r2_slow.img" || fail "at the slow rate the second radio was written to"
+echo "$E2E_NAME: at the slow rate too"
 
 # ---- Signals while the transmitter is keyed ---------------------------------
 # Whatever ends the program (a fatal signal, or TERM in a scripted session,
