@@ -474,25 +474,15 @@ void TerminalKeyboard::Pump(int timeoutMs) {
 }
 
 bool TerminalKeyboard::KeyReady() {
-    // A key wait is a safe point for an end asked for (SIGTERM, SIGHUP)
-    // while the radio was in service mode.
-    EndIfAsked();
-    if (!keys_.empty()) return true;
-    Pump(0);
-    if (!keys_.empty()) return true;
-    // Nothing typed: show the screen and sleep on the terminal for at most
-    // one DOS clock tick, so a polling loop costs no CPU.  The bus work is
-    // over when the program waits for a key.
-    EndBusWork();
-    if (video_) video_->Present();
-    int wait = 10;
-    const int esc = EscapeWaitMs();
-    if (esc >= 0 && esc < wait) wait = esc;
-    Pump(wait);
-    return !keys_.empty();
+    // Nothing typed: the screen is shown and the terminal slept on for at
+    // most one DOS clock tick, so a polling loop costs no CPU.
+    return WaitForKey(10);
 }
 
 bool TerminalKeyboard::WaitForKey(int timeoutMs) {
+    // A key wait is a safe point for an end asked for (SIGTERM, SIGHUP)
+    // while the radio was in service mode.  The bus work is over when the
+    // program waits for a key.
     EndIfAsked();
     if (!keys_.empty()) return true;
     Pump(0);

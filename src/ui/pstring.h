@@ -25,7 +25,8 @@ public:
 
     void Assign(std::string_view s) {
         len_ = static_cast<uint8_t>(std::min(s.size(), N));
-        std::memcpy(data_.data(), s.data(), len_);
+        // An empty view may hold no pointer at all, which memcpy may not get.
+        if (len_ > 0) std::memcpy(data_.data(), s.data(), len_);
     }
     // L characters known when compiled: one fixed-size move.
     template <std::size_t L>
@@ -36,7 +37,7 @@ public:
     }
     void Append(std::string_view s) {
         std::size_t n = std::min(s.size(), N - len_);
-        std::memcpy(data_.data() + len_, s.data(), n);
+        if (n > 0) std::memcpy(data_.data() + len_, s.data(), n);
         len_ = static_cast<uint8_t>(len_ + n);
     }
     void Append(char c) { Append(std::string_view(&c, 1)); }

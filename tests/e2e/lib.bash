@@ -168,27 +168,24 @@ start_read() {
   until_screen "Reading Codeplug Block" "$limit"
 }
 
-# radio_says TEXT: the bench radio says TEXT (in $work/radio.out) within 5 s.
+# radio_says TEXT [HOW]: the bench radio says TEXT (in $work/radio.out)
+# within 5 s; HOW words the failure ("answer \"status\" with").
 radio_says() {
-  local text=$1 i
+  local text=$1 how=${2:-say} i
   for ((i = 0; i < 50; i++)); do
     grep -qF -- "$text" "$work/radio.out" && return 0
     sleep 0.1
   done
-  fail "qx71-radio did not say \"$text\""
+  fail "qx71-radio did not $how \"$text\""
 }
 # bench COMMAND REPLY: a command on the bench radio's console (fd 3), and
 # the reply that says it was done.  What the radio said before goes, unless
 # KEEP_OUTPUT=1.
 bench() {
-  local command=$1 reply=$2 i
+  local command=$1 reply=$2
   [ "${KEEP_OUTPUT:-}" = 1 ] || : >"$work/radio.out"
   echo "$command" >&3
-  for ((i = 0; i < 50; i++)); do
-    grep -qF -- "$reply" "$work/radio.out" && return 0
-    sleep 0.1
-  done
-  fail "qx71-radio did not answer \"$command\" with \"$reply\""
+  radio_says "$reply" "answer \"$command\" with"
 }
 # on_air: what the service monitor on the bench reads ("TX off" when the
 # radio does not transmit).
