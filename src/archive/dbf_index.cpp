@@ -320,6 +320,14 @@ int FindSerial(std::string_view serial, int32_t& recordNumber, PString<12>& file
     const int perRead = std::max(1, kScanBufferSize / length);
     const int serialAt = indexState.fieldOffset[dbf::kSerial];
     const int nameAt = indexState.fieldOffset[dbf::kFileName];
+    // A first look at the serial's first eight bytes as one word, with the
+    // bit that tells a small letter from a capital cleared in both: every
+    // record that matches passes it (and a few others, say '@' for '`'),
+    // so only those are compared byte by byte.
+    constexpr uint64_t kCaseBits = 0x2020202020202020u;
+    uint64_t keyWord;
+    std::memcpy(&keyWord, key.data(), sizeof keyWord);
+    keyWord &= ~kCaseBits;
     int32_t record = 0;
     const auto counted = static_cast<int32_t>(indexState.recordCount);
     while (record < counted) {
@@ -329,6 +337,9 @@ int FindSerial(std::string_view serial, int32_t& recordNumber, PString<12>& file
         const int whole = got / length;
         for (int k = 0; k < whole; ++k, ++record) {
             const uint8_t* r = scanBuffer + k * length;
+            uint64_t word;
+            std::memcpy(&word, r + serialAt, sizeof word);
+            if ((word & ~kCaseBits) != keyWord) continue;
             if (SameSerial(r + serialAt, key.data())) {
                 recordNumber = record;
                 fileName.Assign(std::string_view(reinterpret_cast<const char*>(r) + nameAt, 12));
