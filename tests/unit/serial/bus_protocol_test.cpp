@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "bus_fixture.h"
+#include "serial/same_radio.h"
 #include "ui/status_line.h"
 
 using namespace serial;
@@ -274,4 +275,56 @@ TEST_F(BusFixture, TraceLineShowsModes) {
     EXPECT_EQ(TraceLine(0x79), "Baud=7600  Stop=Y  Tune=N  RxT0=N Op=79  ");
     busState = BusState{};
     EXPECT_EQ(TraceLine(0x21), "Baud=952   Stop=N  Tune=N  RxT0=N Op=21  ");
+}
+
+// The radio held by a session is switched off, and a radio is put on the
+// bench in its place: the same one again, or another that differs only in
+// the last character of its serial number (the next radio of a fleet), in
+// the first, or only in its model.  At the slow rate the radio put in hears
+// the next request as the first would have; after a quiet bus it is asked
+// who it is before the request goes out.  Only the same radio gets it.
+TEST_F(BusFixture, TheRadioPutInAfterAQuietBusIsAskedWhoItIs) {
+    struct Case {
+        const char* what;
+        uint8_t modelCode;
+        const char* serial;
+        bool other;
+    };
+    const Case cases[] = {
+        {"the same radio", 2, "TEST000001", false},
+        {"the last character of the serial", 2, "TEST000002", true},
+        {"the first character of the serial", 2, "UEST000001", true},
+        {"the ninth character of the serial", 2, "TEST000011", true},
+        {"the same serial, another model", 91, "TEST000001", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        Stopped();
+        ASSERT_TRUE(HoldRadioOnBus());
+        radio->PowerOff();
+        ASSERT_EQ(radio->LoadFactory(c.modelCode, c.serial), 0);
+        radio->PowerOn();
+        radio->ClearFrames();
+        auto& clock = *platform::Pc().clock;
+        clock.WaitUntil(clock.NowMicros() + kQuietBeforeCheckMicros + 500000u);
+        BusBuffer buf{};
+        uint16_t status = 99;
+        BusTransaction(0, 0x79, 9, 0xB613, buf, status);
+        EXPECT_EQ(status, c.other ? BusOtherRadio : BusOk);
+        EXPECT_EQ(OtherRadioAnswered(), c.other);
+        if (c.other) {
+            EXPECT_EQ(OtherSerialText().view(), c.serial);
+            EXPECT_EQ(HeldSerialText().view(), "TEST000001");
+            // Nothing but the identity reads reached it.
+            for (const auto& f : radio->Frames()) {
+                EXPECT_EQ(f.command, 0x79);
+                EXPECT_TRUE(f.address == kSerialRadioAddress || f.address == kSerialRadioAddress + 8 ||
+                            f.address == kModelCodeRadioAddress)
+                    << f.address;
+            }
+        }
+        ReleaseRadio();
+        TearDown();
+    }
 }
