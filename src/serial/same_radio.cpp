@@ -1,10 +1,9 @@
 #include "serial/same_radio.h"
 
-#include "platform/clock.h"
-#include "platform/machine.h"
-
 #include <cstring>
 
+#include "platform/clock.h"
+#include "platform/machine.h"
 #include "serial/bus_protocol.h"
 #include "serial/radio_services.h"
 
