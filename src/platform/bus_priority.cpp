@@ -1,5 +1,6 @@
 #include "platform/bus_priority.h"
 
+#include <fcntl.h>
 #include <sched.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -7,6 +8,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 
 #include "platform/machine.h"
 
@@ -24,6 +27,16 @@ constexpr int kRealTimePriority = 10;
 // The raise when real-time is not allowed but a nicer value is.
 constexpr int kNiceRaise = 10;
 
+// The kernel's processor wake-up latency request: while a process keeps
+// it open with a value written, idle processors choose no idle state that
+// takes longer than that to leave.  Closing it (or the process ending, by
+// any signal) takes the request back.
+constexpr const char* kLatencyDevice = "/dev/cpu_dma_latency";
+// None at all: an idle processor polls instead of halting.  On a virtual
+// machine a halted processor waits for the host to run it again, which is
+// the only bound that keeps it from halting there (its halt counts as 1 us).
+constexpr int32_t kWakeLatencyMicros = 0;
+
 enum class Mode { Unknown, RealTime, Nice, None };
 
 struct State {
@@ -34,6 +47,8 @@ struct State {
     bool raised = false;
     long normalSlack = -1;  // the thread's timer slack outside frames (ns)
     bool held = false;      // raised since a frame began, until EndBusWork
+    int latencyFd = -1;     // the wake-up latency request, open while held
+    int latencyError = -1;  // how its last open went: 0, an errno; -1 not tried
 } state;
 
 bool OnVirtualTime() {
@@ -87,6 +102,31 @@ void Learn() {
     state.mode = Mode::None;
 }
 
+// Idle processors kept awake for the bus work.  A processor that halts
+// when idle takes its time to wake for the radio's next character or the
+// end of an answer: on an idle PC that adds about 0.5 ms to every block.
+void RequestWakeLatency() {
+    const int fd = open(kLatencyDevice, O_WRONLY | O_CLOEXEC);
+    if (fd < 0) {
+        state.latencyError = errno;
+        return;
+    }
+    const int32_t value = kWakeLatencyMicros;
+    if (write(fd, &value, sizeof value) != static_cast<ssize_t>(sizeof value)) {
+        state.latencyError = errno != 0 ? errno : EIO;
+        close(fd);
+        return;
+    }
+    state.latencyError = 0;
+    state.latencyFd = fd;
+}
+
+void ReleaseWakeLatency() {
+    if (state.latencyFd < 0) return;
+    close(state.latencyFd);
+    state.latencyFd = -1;
+}
+
 }  // namespace
 
 void RaiseBusPriority() {
@@ -96,6 +136,7 @@ void RaiseBusPriority() {
     // the kernel may let it for normal threads; no rights needed.
     const int slack = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
     if (slack >= 0 && prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0) == 0) state.normalSlack = slack;
+    RequestWakeLatency();
     Learn();
     if (state.mode == Mode::RealTime)
         state.raised = TryRealTime(state.rtPriority);
@@ -112,6 +153,7 @@ void EndBusWork() {
     state.held = false;
     if (state.normalSlack >= 0) prctl(PR_SET_TIMERSLACK, static_cast<unsigned long>(state.normalSlack), 0, 0, 0);
     state.normalSlack = -1;
+    ReleaseWakeLatency();
     if (!state.raised) return;
     if (state.mode == Mode::RealTime)
         Normal();
@@ -136,9 +178,28 @@ std::string BusPriorityCheckLine() {
            "\"@dialout - rtprio 10\" in /etc/security/limits.conf";
 }
 
+bool WakeLatencyHeld() { return state.latencyFd >= 0; }
+
+std::string WakeLatencyCheckLine() {
+    // Asked here when no transfer has tried it yet: open and closed again.
+    if (state.latencyError < 0 && state.latencyFd < 0) {
+        RequestWakeLatency();
+        ReleaseWakeLatency();
+    }
+    if (state.latencyError == 0)
+        return "ok   idle processors stay awake from a transfer's first frame until the program waits for a key";
+    if (state.latencyError == ENOENT || state.latencyError == ENODEV)
+        return std::string("n/a  idle processors may sleep between bus frames: this system has no ") + kLatencyDevice;
+    return std::string("n/a  idle processors may sleep between bus frames: this user may not write ") + kLatencyDevice +
+           " (" + std::strerror(state.latencyError) +
+           "); on an idle PC a transfer may then take about 0.5 % longer - allow it with the udev rule "
+           "KERNEL==\"cpu_dma_latency\", GROUP=\"dialout\", MODE=\"0660\"";
+}
+
 void ResetBusPriorityForTest() {
     state.depth = 0;
     EndBusWork();
+    ReleaseWakeLatency();
     state = State{};
 }
 

@@ -7,7 +7,9 @@
 // priority is held from a frame's start while frames follow each other (a
 // transfer's turn-around between two frames must not wait for a processor
 // either) and dropped when the program next waits for a key; a child
-// process never inherits it.
+// process never inherits it.  For the same time the program asks the
+// kernel to keep idle processors awake (where this user may write the
+// processor latency device), so that no frame waits for one to wake.
 #pragma once
 #include <string>
 
@@ -30,6 +32,12 @@ std::string BusPriorityGranted();
 // One line for --check-port: "ok   ..." when frames run raised, "n/a  ..."
 // with the reason and what to do otherwise.
 std::string BusPriorityCheckLine();
+
+// Whether the wake-up latency request is held now (bus work under way).
+bool WakeLatencyHeld();
+// One line for --check-port about keeping idle processors awake: "ok   ..."
+// or "n/a  ..." with the reason and what to do.
+std::string WakeLatencyCheckLine();
 
 // For tests: forget what was learnt, so the next raise tries again.
 void ResetBusPriorityForTest();

@@ -239,7 +239,10 @@ int RunLauncher(int argc, char** argv, const LauncherHooks& hooks) {
         // A device that was checked: whether this user's bus frames may run
         // at a raised priority, said once here (the transfers carry on
         // either way).  A path that cannot be checked keeps its one line.
-        if (lines.size() > 1) std::printf("%s\n", BusPriorityCheckLine().c_str());
+        if (lines.size() > 1) {
+            std::printf("%s\n", BusPriorityCheckLine().c_str());
+            std::printf("%s\n", WakeLatencyCheckLine().c_str());
+        }
         return status;
     }
 

@@ -1,8 +1,11 @@
 // Bus frames at a raised priority: while a frame is on the line the
 // program runs at real-time priority (where it may), and drops back to
 // normal priority as the frame ends; on virtual time nothing changes.
+#include <fcntl.h>
 #include <sched.h>
+#include <unistd.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -66,12 +69,48 @@ TEST_F(BusPriority, FramesRunAtRealTimeUntilTheProgramWaitsForAKey) {
     EXPECT_EQ(sched_getscheduler(0) & ~SCHED_RESET_ON_FORK, SCHED_OTHER) << "the priority outlived the bus work";
 }
 
+// The processor wake-up latency the kernel holds for all its users: 0 while
+// some program asks that idle processors never halt.  -1 when it cannot be
+// read (a user without rights, a system without the device).
+int32_t KernelWakeLatency() {
+    const int fd = open("/dev/cpu_dma_latency", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    int32_t value = -1;
+    if (read(fd, &value, sizeof value) != static_cast<ssize_t>(sizeof value)) value = -1;
+    close(fd);
+    return value;
+}
+
+// Idle processors are kept awake for the bus work (a processor that halts
+// makes each block wait for it to wake) and allowed to sleep again once
+// the program waits for a key: a menu left standing costs no power.
+TEST_F(BusPriority, IdleProcessorsStayAwakeForTheBusWorkOnly) {
+    const int32_t before = KernelWakeLatency();
+    if (before < 0) GTEST_SKIP() << "this process may not read the processor latency device";
+    if (before == 0) GTEST_SKIP() << "another program keeps the processors awake already";
+    if (platform::WakeLatencyCheckLine().rfind("ok", 0) != 0)
+        GTEST_SKIP() << "this process may not ask for it";
+    platform::Pc().clock = std::make_unique<platform::RealClock>();
+    platform::Pc().keyboard = std::make_unique<platform::QueueKeyboard>(platform::Pc().clock.get());
+    serial::SetSlowRate();
+    serial::StopRadio();
+    ASSERT_EQ(serial::services.busStatus, 0);
+    EXPECT_TRUE(platform::WakeLatencyHeld());
+    EXPECT_EQ(KernelWakeLatency(), 0) << "processors may halt between frames";
+    serial::StopRadio();
+    EXPECT_EQ(KernelWakeLatency(), 0) << "given up between two frames";
+    platform::Pc().keyboard->KeyReady();
+    EXPECT_FALSE(platform::WakeLatencyHeld());
+    EXPECT_EQ(KernelWakeLatency(), before) << "the request outlived the bus work";
+}
+
 TEST_F(BusPriority, VirtualTimeLeavesThePriorityAlone) {
     serial::SetSlowRate();
     serial::StopRadio();
     ASSERT_EQ(serial::services.busStatus, 0);
     ASSERT_FALSE(seen.empty());
     for (int policy : seen) EXPECT_EQ(policy, SCHED_OTHER);
+    EXPECT_FALSE(platform::WakeLatencyHeld()) << "a scripted session asked the kernel to keep processors awake";
 }
 
 }  // namespace
