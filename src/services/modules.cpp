@@ -98,10 +98,11 @@ OverlayErrorLines OverlayErrorBox(int code, int module) {
         box.line2 = "OVERLAY LOAD OPERATION";
     }
     box.line3 = "Function Will Not Be Executed";
-    box.line4 = "Error # ";
-    box.line4.Append(ui::NumberText(code < 0 ? 0 : code, 2, ' ').view());
-    box.line4.Append("  OverLay # ");
-    box.line4.Append(ui::NumberText(module, 2, ' ').view());
+    std::string line4 = "Error # ";
+    line4 += ui::NumberText(code < 0 ? 0 : code, 2, ' ').view();
+    line4 += "  OverLay # ";
+    line4 += ui::NumberText(module, 2, ' ').view();
+    box.line4 = line4;
     return box;
 }
 

@@ -352,14 +352,15 @@ TEST_F(PrinterTest, AListingIsCutIntoNumberedPages) {
                 if (line.rfind("  LINE ", 0) == 0) printed.push_back(line.substr(2));
             }
             EXPECT_TRUE(heading) << "page " << p + 1;
-            char footer[16];
+            char footer[32];
             std::snprintf(footer, sizeof footer, "Page %2d of %2d", p + 1, n);
             EXPECT_EQ(page[60].substr(0, 16), "  VORANTEK, Inc.");
             EXPECT_EQ(page[60].substr(66), footer);
         }
         EXPECT_EQ(printed, body) << c.count;
-        if (c.count == 0)
+        if (c.count == 0) {
             EXPECT_NE(std::find(pages[0].begin(), pages[0].begin() + 60, "  Nothing To List."), pages[0].begin() + 60);
+        }
         EXPECT_EQ(StatusLine(), "Print Complete.");
     }
 }
