@@ -190,6 +190,9 @@ std::string WakeLatencyCheckLine() {
         return "ok   idle processors stay awake from a transfer's first frame until the program waits for a key";
     if (state.latencyError == ENOENT || state.latencyError == ENODEV)
         return std::string("n/a  idle processors may sleep between bus frames: this system has no ") + kLatencyDevice;
+    if (state.latencyError != EACCES && state.latencyError != EPERM)
+        return std::string("n/a  idle processors may sleep between bus frames: ") + kLatencyDevice +
+               " cannot be written (" + std::strerror(state.latencyError) + ")";
     return std::string("n/a  idle processors may sleep between bus frames: this user may not write ") + kLatencyDevice +
            " (" + std::strerror(state.latencyError) +
            "); on an idle PC a transfer may then take about 0.5 % longer - allow it with the udev rule "
