@@ -83,7 +83,7 @@ std::string Printable(std::string_view field) {
     return s;
 }
 
-void PrintList(const Str65& path, int lastRecord, IndexEntry* page, int labelSet) {
+void PrintList(const Str65& path, int lastRecord, IndexPage& page, int labelSet) {
     using namespace print;
     if (BeginPrint()) {
         const int pages = lastRecord / kPageEntries + 1;
@@ -112,13 +112,14 @@ void PrintList(const Str65& path, int lastRecord, IndexEntry* page, int labelSet
             PrintRepeat(4, '-');
             PrintNewLines(1);
             for (int k = 0; k < entries && printState.printResult == kPrintOk; ++k) {
-                PrintText(Printable(page[k].serial.view()));
+                const IndexEntry entry = page.Entry(k);
+                PrintText(Printable(entry.serial.view()));
                 PrintTab(22);
-                PrintText(Printable(page[k].model.view()));
+                PrintText(Printable(entry.model.view()));
                 PrintTab(42);
-                PrintText(Printable(page[k].customer.view()));
+                PrintText(Printable(entry.customer.view()));
                 PrintTab(62);
-                PrintText(Printable(page[k].date.view()));
+                PrintText(Printable(entry.date.view()));
                 PrintNewLines(1);
             }
             PrintPageFooter(number, pages);
@@ -130,12 +131,12 @@ void PrintList(const Str65& path, int lastRecord, IndexEntry* page, int labelSet
 }  // namespace
 
 void PrintArchiveList(int labelSet, int lastRecord) {
-    uint8_t* block = ui::AllocateBlock(kPageEntries * sizeof(IndexEntry));
+    uint8_t* block = ui::AllocateBlock(sizeof(IndexPage));
     if (!block) {
         ShowNoMemory(labelSet);
         return;
     }
-    IndexEntry* page = new (block) IndexEntry[kPageEntries];
+    IndexPage* page = new (block) IndexPage;
     Str65 path = shell::settings.archivePath;  // changes here stay on this screen
     bool printFlag = true;
     const bool choose = lastRecord < 0;
@@ -169,7 +170,7 @@ void PrintArchiveList(int labelSet, int lastRecord) {
         }
     }
 
-    if (printFlag) PrintList(path, lastRecord, page, labelSet);
+    if (printFlag) PrintList(path, lastRecord, *page, labelSet);
 
     if (choose) {
         CloseIndex();

@@ -16,6 +16,7 @@
 namespace archive {
 
 IndexState indexState;
+uint64_t indexWindowReadings = 0;
 
 namespace {
 
@@ -256,7 +257,9 @@ int CreateIndex(std::string_view indexPath, int* dosError) {
     return 1;
 }
 
-int ReadIndexPage(int32_t firstRecord, IndexEntry* entries) {
+int ReadIndexPage(int32_t firstRecord, IndexPage& page) {
+    page = IndexPage{};
+    page.first_ = firstRecord;
     platform::DosFs* fs = Fs();
     if (!fs || indexState.handle < 0 || firstRecord < 0) return 0;
     // Records past the count are not there (a save cut short left them).
@@ -268,15 +271,22 @@ int ReadIndexPage(int32_t firstRecord, IndexEntry* entries) {
     const long wantBytes = static_cast<long>(wanted) * length;
     if (wantBytes > kScanBufferSize) {
         // Records too long for the window (a table with many more fields):
-        // read them a few at a time.
+        // read one at a time, the five fields of each (the first 62 bytes)
+        // kept side by side in the window.
         ForgetWindow();
+        ++indexWindowReadings;
         if (fs->Seek(indexState.handle, at, SEEK_SET) != at) return 0;
         int filled = 0;
         while (filled < wanted) {
             const int got = fs->Read(indexState.handle, scanBuffer, length);
             if (got < length) break;
-            FillEntry(scanBuffer, indexState.fieldOffset, entries[filled++]);
+            std::memcpy(windowBuffer + filled * dbf::kRecordLength, scanBuffer, dbf::kRecordLength);
+            ++filled;
         }
+        page.records_ = windowBuffer;
+        page.stride_ = dbf::kRecordLength;
+        page.count_ = filled;
+        page.window_ = indexWindowReadings;
         return filled;
     }
     // Without a clock (a tool that only lists) a window never grows old.
@@ -295,6 +305,7 @@ int ReadIndexPage(int32_t firstRecord, IndexEntry* entries) {
             startRecord = std::max<int32_t>(0, firstRecord + wanted - perWindow);
         const long start = RecordPosition(startRecord);
         ForgetWindow();
+        ++indexWindowReadings;
         if (fs->Seek(indexState.handle, start, SEEK_SET) != start) return 0;
         const int request = perWindow * length;
         const int got = fs->Read(indexState.handle, windowBuffer, request);
@@ -303,11 +314,26 @@ int ReadIndexPage(int32_t firstRecord, IndexEntry* entries) {
     }
     const long available = window.start + window.length - at;
     if (available <= 0) return 0;
-    const int whole = static_cast<int>(std::min<long>(wanted, available / length));
-    const uint8_t* first = windowBuffer + (at - window.start);
-    const FieldOffsets offsets = indexState.fieldOffset;
-    for (int k = 0; k < whole; ++k) FillEntry(first + k * length, offsets, entries[k]);
-    return whole;
+    page.records_ = windowBuffer + (at - window.start);
+    page.stride_ = length;
+    page.count_ = static_cast<int>(std::min<long>(wanted, available / length));
+    page.window_ = indexWindowReadings;
+    return page.count_;
+}
+
+const uint8_t* IndexPage::ReadAgain(int k) {
+    // The window was read again for another page: this page's records are
+    // read again too, never more of them than it had.
+    const int had = count_;
+    ReadIndexPage(first_, *this);
+    count_ = std::min(count_, had);
+    return k < count_ ? records_ + static_cast<long>(k) * stride_ : nullptr;
+}
+
+IndexEntry IndexPage::Entry(int k) {
+    IndexEntry entry;
+    if (const uint8_t* record = Record(k)) FillEntry(record, indexState.fieldOffset, entry);
+    return entry;
 }
 
 int FindSerial(std::string_view serial, int32_t& recordNumber, PString<12>& fileName) {

@@ -52,6 +52,13 @@ constexpr int SumOfFieldLengths() {
     return n;
 }
 static_assert(SumOfFieldLengths() == kRecordLength);
+// Where a field starts in a record (after the deletion flag and the fields
+// before it).  An index whose fields are laid out otherwise is not opened.
+constexpr int FieldStart(int field) {
+    int at = 1;
+    for (int k = 0; k < field; ++k) at += kFields[static_cast<std::size_t>(k)].length;
+    return at;
+}
 // The smallest header that holds five descriptors and the end byte.
 constexpr int kMinimumHeaderLength = kDescriptorEnd + 1;
 }  // namespace dbf
@@ -114,8 +121,53 @@ int OpenIndex(std::string_view indexPath, uint32_t& recordCount);
 // file of that name (another bench's index is never truncated): 0, or 1
 // with the DOS error in dosError (FileExists: one is there now).
 int CreateIndex(std::string_view indexPath, int* dosError = nullptr);
-// Up to 40 entries from record `firstRecord` on; how many were filled.
-int ReadIndexPage(int32_t firstRecord, IndexEntry* entries);
+// A page of the index as the selection screen and the printed list walk
+// it: up to 40 records from First() on.  The page keeps no copy of its
+// own: it points at the records in the window they were read with and
+// decodes one when asked, so that paging costs the read alone (the screen
+// shows 40 serial numbers and the details of one radio).  When the window
+// has been read again since (the printed list, walked from the screen that
+// holds this page), the page reads its records again at the next ask: the
+// same records, as the file has them then.
+class IndexPage {
+public:
+    int Count() const { return count_; }
+    int32_t First() const { return first_; }
+    // Record First() + k decoded: the full field widths, the date as
+    // "MM-DD-YYYY"; an empty entry when it can no longer be read.
+    IndexEntry Entry(int k);
+    // Its SERIAL as the file has it (10 characters); valid until the index
+    // is read again.  Empty when it can no longer be read.
+    std::string_view Serial(int k) {
+        const uint8_t* record = Record(k);
+        if (!record) return {};
+        return {reinterpret_cast<const char*>(record) + dbf::FieldStart(dbf::kSerial),
+                static_cast<std::size_t>(dbf::kFields[dbf::kSerial].length)};
+    }
+
+private:
+    friend int ReadIndexPage(int32_t firstRecord, IndexPage& page);
+    inline const uint8_t* Record(int k);
+    const uint8_t* ReadAgain(int k);
+    int32_t first_ = 0;
+    int count_ = 0;
+    int stride_ = 0;  // bytes from one record to the next in the window
+    const uint8_t* records_ = nullptr;
+    uint64_t window_ = 0;  // which reading of the window it points into
+};
+
+// Up to 40 records from record `firstRecord` on into the page; how many.
+int ReadIndexPage(int32_t firstRecord, IndexPage& page);
+
+// How many times the page window has been read into (never reset): a page
+// knows by it whether its records are still in the window.
+extern uint64_t indexWindowReadings;
+
+inline const uint8_t* IndexPage::Record(int k) {
+    if (k < 0 || k >= count_) return nullptr;
+    if (window_ != indexWindowReadings) return ReadAgain(k);
+    return records_ + static_cast<long>(k) * stride_;
+}
 // 0 and the record number and its FILENAME when found, 1 when not.  The
 // comparison ignores the case of A-Z; the scan covers the counted records.
 int FindSerial(std::string_view serial, int32_t& recordNumber, PString<12>& fileName);

@@ -42,7 +42,7 @@ struct Screen {
     PString<10>* serial;  // the chosen radio's serial number, when the caller wants it
     std::string_view indexName;
     ui::FieldList items;
-    IndexEntry* page = nullptr;
+    IndexPage* page = nullptr;
     int32_t pageStart = 0;
     int32_t lastRecord = -1;
     int entriesOnPage = 0;
@@ -102,15 +102,16 @@ void BlankPage() {
 void ShowDetails(Screen& s) {
     const int index = s.current - kFirstSlot;
     const bool any = index >= 0 && index < s.entriesOnPage;
-    s.items[0].value = any ? Str17(s.page[index].model) : Str17();
-    s.items[1].value = any ? Str17(s.page[index].customer) : Str17();
-    s.items[2].value = any ? Str17(s.page[index].date) : Str17();
+    const IndexEntry entry = any ? s.page->Entry(index) : IndexEntry{};
+    s.items[0].value = any ? Str17(entry.model) : Str17();
+    s.items[1].value = any ? Str17(entry.customer) : Str17();
+    s.items[2].value = any ? Str17(entry.date) : Str17();
     BlankRows(5, 5);
     ui::DrawFields(s.items, 1, 3, false);
 }
 
 void LoadPage(Screen& s) {
-    s.entriesOnPage = ReadIndexPage(s.pageStart, s.page);
+    s.entriesOnPage = ReadIndexPage(s.pageStart, *s.page);
     int page = s.pageStart / kPageEntries + 1;
     int pages = s.lastRecord / kPageEntries + 1;
     // A page that starts after record 0 but before record 40 leaves records
@@ -128,7 +129,7 @@ void LoadPage(Screen& s) {
 }
 
 void DrawPage(Screen& s) {
-    for (int k = 0; k < s.entriesOnPage; ++k) s.items[static_cast<std::size_t>(3 + k)].value = s.page[k].serial.view();
+    for (int k = 0; k < s.entriesOnPage; ++k) s.items[static_cast<std::size_t>(3 + k)].value = s.page->Serial(k);
     s.current = kFirstSlot;
     BlankRows(7, 15);
     ShowDetails(s);
@@ -317,7 +318,7 @@ void HandleKey(Screen& s, uint8_t key, bool fromSerialEntry) {
             }
             if (s.current - kFirstSlot < s.entriesOnPage &&
                 ReadRecordFileName(s.pageStart + (s.current - kFirstSlot), s.fileName) == 0) {
-                if (s.serial) *s.serial = s.page[s.current - kFirstSlot].serial;
+                if (s.serial) *s.serial = s.page->Serial(s.current - kFirstSlot);
                 ui::lastKeyCode = ui::key::Leave;
             } else
                 ui::Beep();
@@ -354,7 +355,7 @@ void SelectRadioFromArchive(PString<12>& fileName, std::string_view indexName, P
     for (int k = 0; k < 20; ++k) ui::WriteChar(0xC4);
 
     uint8_t* itemBlock = ui::AllocateBlock(kItemCount * sizeof(ui::FieldRecord));
-    uint8_t* pageBlock = itemBlock ? ui::AllocateBlock(kPageEntries * sizeof(IndexEntry)) : nullptr;
+    uint8_t* pageBlock = itemBlock ? ui::AllocateBlock(sizeof(IndexPage)) : nullptr;
     if (!itemBlock || !pageBlock) {
         if (itemBlock && !ui::FreeBlock(itemBlock)) ui::Beep();
         ShowNoMemory(kLabelSet);
@@ -362,7 +363,7 @@ void SelectRadioFromArchive(PString<12>& fileName, std::string_view indexName, P
     }
     auto* items = new (itemBlock) ui::FieldRecord[kItemCount];
     s.items = ui::FieldList(items, kItemCount);
-    s.page = new (pageBlock) IndexEntry[kPageEntries];
+    s.page = new (pageBlock) IndexPage;
     SetUpItems(s);
 
     if (OpenArchiveScreen(s, false)) {

@@ -3,21 +3,24 @@
 // page, walked both ways the selection screen walks them (PgUp from the
 // first page to the last, PgDn from the last back to the first), each
 // against one plain sequential read of the same file through the same
-// virtual PC files (64 KiB reads).  The file is read once first, so every
-// figure comes from the page cache.  The runs of each kind take turns, so a
-// busy moment of the shared machine falls on all of them alike; the median
-// and the best run are printed, the limits hold for the best (the run least
-// disturbed by others).  Memory: the peak resident size must not grow when
-// the same work runs on 100,000 records after 1,000.
+// virtual PC files (64 KiB reads).  A page points into the window it was
+// read with and decodes a record when asked, so two more walks show what
+// taking from the pages costs: the 40 serial numbers of each (what the
+// selection screen draws) and every field of every record (what the
+// printed list takes).  The file is read once first, so every figure comes
+// from the page cache.  The runs of each kind take turns, so a busy moment
+// of the shared machine falls on all of them alike; the median and the best
+// run are printed, the limits hold for the best (the run least disturbed by
+// others).  Memory: the peak resident size must not grow when the same
+// work runs on 100,000 records after 1,000.
 //
 // Limits (exit status 1 outside them; the figures are printed either way):
 // FindSerial at most 2 x the read; opening the index and reading the page of
 // its last record at most 2 x the read; each walk of 2,500 pages at most
-// 4 x the read (it reads the file once and builds 100,000 entries of five
-// fields each, where the read only copies bytes: about 3 x here; the
-// window reads alone are 1 x, and one plain copy of each record into the
-// page adds about 0.5 x to them); the peak resident size grows by less
-// than 1 MiB.
+// 2 x the read (the target is 1.5 x; the window reads are about 1 x);
+// taking the serial numbers too at most 4 x, decoding every field at most
+// 8 x (a decoder gone slow, not a figure to meet); the peak resident size
+// grows by less than 1 MiB.
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -101,15 +104,26 @@ struct Runs {
 constexpr int kRuns = 15;
 
 struct Work {
-    Runs sequential, find, forward, backward, lastPage;
+    Runs sequential, find, forward, backward, serials, decoded, lastPage;
     long bytes = 0;
     int pagesRead = 0;
+    unsigned long taken = 0;  // what the walks took from the pages, so none is left out
 };
+
+// What the selection screen takes from a page it draws: its serial numbers.
+unsigned long TakeSerials(archive::IndexPage& page, int n) {
+    unsigned long sum = 0;
+    for (int k = 0; k < n; ++k) {
+        const std::string_view serial = page.Serial(k);
+        sum += static_cast<unsigned char>(serial[0]) + static_cast<unsigned char>(serial[9]);
+    }
+    return sum;
+}
 
 Work Measure(const std::string& dosPath) {
     Work w;
     w.bytes = SequentialRead(dosPath);  // into the page cache
-    static archive::IndexEntry page[archive::kPageEntries];
+    static archive::IndexPage page;
     for (int run = 0; run < kRuns; ++run) {
         w.sequential.seconds.push_back(Timed([&] { SequentialRead(dosPath); }));
         uint32_t count = 0;
@@ -136,6 +150,25 @@ Work Measure(const std::string& dosPath) {
                 if (archive::ReadIndexPage(first, page) <= 0) std::exit(3);
                 if (first == 0) break;
                 first = std::max(0, first - archive::kPageEntries);
+            }
+        }));
+        // PgUp again, each page's serial numbers taken (the screen).
+        w.serials.seconds.push_back(Timed([&] {
+            for (int32_t first = 0; first <= last; first += archive::kPageEntries) {
+                const int n = archive::ReadIndexPage(first, page);
+                if (n <= 0) std::exit(3);
+                w.taken += TakeSerials(page, n);
+            }
+        }));
+        // PgUp again, every field of every entry decoded (the printed list).
+        w.decoded.seconds.push_back(Timed([&] {
+            for (int32_t first = 0; first <= last; first += archive::kPageEntries) {
+                const int n = archive::ReadIndexPage(first, page);
+                if (n <= 0) std::exit(3);
+                for (int k = 0; k < n; ++k) {
+                    const archive::IndexEntry e = page.Entry(k);
+                    w.taken += static_cast<unsigned char>(e.customer[14]) + static_cast<unsigned char>(e.date[9]);
+                }
             }
         }));
         archive::CloseIndex();
@@ -175,6 +208,8 @@ int main() {
     const double forwardRatio = large.forward.Best() / read;
     const double backwardRatio = large.backward.Best() / read;
     const double lastRatio = large.lastPage.Best() / read;
+    const double serialsRatio = large.serials.Best() / read;
+    const double decodedRatio = large.decoded.Best() / read;
     auto line = [&](const char* what, const Runs& r, const char* limit) {
         std::printf("  %-34s median %7.3f ms (%.2f x)  best %7.3f ms (%.2f x)%s\n", what, r.Median() * 1e3,
                     r.Median() / large.sequential.Median(), r.Best() * 1e3, r.Best() / read, limit);
@@ -185,13 +220,17 @@ int main() {
     char forward[64], backward[64];
     std::snprintf(forward, sizeof forward, "ReadIndexPage, %d pages by PgUp", large.pagesRead);
     std::snprintf(backward, sizeof backward, "ReadIndexPage, %d pages by PgDn", large.pagesRead);
-    line(forward, large.forward, "  (limit 4)");
-    line(backward, large.backward, "  (limit 4)");
+    line(forward, large.forward, "  (limit 2, target 1.5)");
+    line(backward, large.backward, "  (limit 2, target 1.5)");
+    line("by PgUp, the 40 serials taken", large.serials, "  (limit 4)");
+    line("by PgUp, every field decoded", large.decoded, "  (limit 8)");
     line("OpenIndex + page of the last record", large.lastPage, "  (limit 2)");
     std::printf("  peak resident size after 1,000 records %ld KiB, after 100,000 %ld KiB (growth %ld KiB, limit 1024)\n",
                 peakSmall, peakLarge, peakLarge - peakSmall);
-    const bool ok = findRatio <= 2.0 && forwardRatio <= 4.0 && backwardRatio <= 4.0 && lastRatio <= 2.0 &&
+    const bool ok = findRatio <= 2.0 && forwardRatio <= 2.0 && backwardRatio <= 2.0 && lastRatio <= 2.0 &&
+                    serialsRatio <= 4.0 && decodedRatio <= 8.0 &&
                     peakLarge - peakSmall < 1024;
+    if (large.taken == 0) std::exit(3);  // the walks took nothing from the pages
     std::printf("%s\n", ok ? "within the limits" : "OUTSIDE THE LIMITS");
     return ok ? 0 : 1;
 }

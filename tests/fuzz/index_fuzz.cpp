@@ -116,12 +116,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const long records = (static_cast<long>(size) - st.headerLength) / st.recordLength;
     Trap(last + 1 > records || last < -1);
     std::vector<std::string> serials;
-    archive::IndexEntry page[archive::kPageEntries];
+    archive::IndexPage page;
     for (int32_t first = 0; first <= last + 1 && first < 400; first += 7) {
         const int n = archive::ReadIndexPage(first, page);
         Trap(n < 0 || n > archive::kPageEntries || n > std::max<long>(0, records - first));
         for (int k = 0; k < n; ++k) {
-            const archive::IndexEntry& e = page[k];
+            const archive::IndexEntry e = page.Entry(k);
+            Trap(page.Serial(k) != e.serial.view());
             Trap(e.serial.size() != 10 || e.model.size() != 16 || e.fileName.size() != 12 || e.date.size() != 10 ||
                  e.customer.size() != 15);
             Trap(e.date[2] != '-' || e.date[5] != '-');
@@ -141,8 +142,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         Trap(record < 0 || record >= records);
         PString<12> again;
         Trap(archive::ReadRecordFileName(record, again) != 0 || !(again == name));
-        archive::IndexEntry one[archive::kPageEntries];
-        Trap(archive::ReadIndexPage(record, one) < 1 || !SameIgnoringCase(one[0].serial.view(), s));
+        archive::IndexPage one;
+        Trap(archive::ReadIndexPage(record, one) < 1 || !SameIgnoringCase(one.Serial(0), s));
     }
     archive::CloseIndex();
 

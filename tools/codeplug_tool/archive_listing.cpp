@@ -89,12 +89,12 @@ int ListArchive(const std::string& folder, bool check, std::ostream& out, std::o
         out << "Serial      Model             Customer         Date        Data file     Present  Generations\n";
     int problems = 0;
     std::vector<std::string> report;
-    std::vector<archive::IndexEntry> page(archive::kPageEntries);
+    archive::IndexPage page;
     for (uint32_t first = 0; first < count;) {
-        const int n = archive::ReadIndexPage(static_cast<int32_t>(first), page.data());
+        const int n = archive::ReadIndexPage(static_cast<int32_t>(first), page);
         if (n <= 0) break;
         for (int i = 0; i < n; ++i) {
-            const archive::IndexEntry& e = page[static_cast<size_t>(i)];
+            const archive::IndexEntry e = page.Entry(i);
             const std::string name = Trim(e.fileName.view());
             const bool plain = archive::IsPlainDosName(name);
             const bool present = plain && platform::Pc().fs->FileExists(DosPath(name));

@@ -112,10 +112,10 @@ TEST_F(ConcurrentSave, TwoBenchesSavingAtOnceBothLand) {
     EXPECT_EQ(last, 2 * kSavesEach - 1);
     EXPECT_EQ(Get("QX71M.DBF").size(), 194u + 2 * kSavesEach * 62);
     std::set<std::string> seen;
-    archive::IndexEntry page[archive::kPageEntries];
+    archive::IndexPage page;
     for (int32_t first = 0; first <= last; first += archive::kPageEntries) {
         const int n = archive::ReadIndexPage(first, page);
-        for (int k = 0; k < n; ++k) seen.insert(page[k].serial.str());
+        for (int k = 0; k < n; ++k) seen.insert(page.Entry(k).serial.str());
     }
     EXPECT_EQ(seen.size(), static_cast<std::size_t>(2 * kSavesEach));
     for (int bench = 1; bench <= 2; ++bench)

@@ -125,13 +125,13 @@ TEST_F(Index, AnotherWritersTableWithTheSameFieldLengthsIsReadAndExtended) {
     int32_t last = 0;
     ASSERT_EQ(Open("C:\\", last), archive::indexstatus::kOpen);
     EXPECT_EQ(last, 1);
-    archive::IndexEntry page[40];
+    archive::IndexPage page;
     ASSERT_EQ(archive::ReadIndexPage(0, page), 2);
-    EXPECT_EQ(page[1].serial.view(), "ab200     ");
-    EXPECT_EQ(page[1].model.view(), "M2              ");
-    EXPECT_EQ(page[1].fileName.view(), "AAB200  .   ");
-    EXPECT_EQ(page[1].date.view(), "11-01-2023");
-    EXPECT_EQ(page[1].customer.view(), "FLEET          ");
+    EXPECT_EQ(page.Entry(1).serial.view(), "ab200     ");
+    EXPECT_EQ(page.Entry(1).model.view(), "M2              ");
+    EXPECT_EQ(page.Entry(1).fileName.view(), "AAB200  .   ");
+    EXPECT_EQ(page.Entry(1).date.view(), "11-01-2023");
+    EXPECT_EQ(page.Entry(1).customer.view(), "FLEET          ");
 
     int32_t record = -1;
     PString<12> name;
@@ -217,7 +217,7 @@ TEST_F(Index, ACountBeyondTheRecordsIsTakenAsTheRecordsThereAre) {
     int32_t last = 0;
     ASSERT_EQ(Open("", last), archive::indexstatus::kOpen);
     EXPECT_EQ(last, 2);
-    archive::IndexEntry page[40];
+    archive::IndexPage page;
     EXPECT_EQ(archive::ReadIndexPage(0, page), 3);
     // An append goes right after the last record, not megabytes beyond it.
     archive::IndexEntry e = Entry("R3");
@@ -232,13 +232,13 @@ TEST_F(Index, PagesAndRecordsFarIntoTheFile) {
     MakeIndex(45);
     int32_t last = 0;
     ASSERT_EQ(Open("", last), archive::indexstatus::kOpen);
-    archive::IndexEntry page[40];
+    archive::IndexPage page;
     EXPECT_EQ(archive::ReadIndexPage(0, page), 40);
-    EXPECT_EQ(page[39].serial.view(), "SER0000039");
+    EXPECT_EQ(page.Entry(39).serial.view(), "SER0000039");
     ASSERT_EQ(archive::ReadIndexPage(40, page), 5);
-    EXPECT_EQ(page[0].serial.view(), "SER0000040");
-    EXPECT_EQ(page[4].serial.view(), "SER0000044");
-    EXPECT_EQ(page[4].date.view(), "07-04-1990");
+    EXPECT_EQ(page.Entry(0).serial.view(), "SER0000040");
+    EXPECT_EQ(page.Entry(4).serial.view(), "SER0000044");
+    EXPECT_EQ(page.Entry(4).date.view(), "07-04-1990");
     archive::CloseIndex();
 }
 
@@ -251,14 +251,14 @@ TEST_F(Index, PagesWalkedBothWaysAcrossWindowsHoldTheirOwnRecords) {
     MakeIndex(kRecords);
     int32_t last = 0;
     ASSERT_EQ(Open("", last), archive::indexstatus::kOpen);
-    archive::IndexEntry page[40];
+    archive::IndexPage page;
     auto check = [&](int32_t first) {
         const int want = std::min(40, kRecords - first);
         ASSERT_EQ(archive::ReadIndexPage(first, page), want) << "page at " << first;
         for (int k = 0; k < want; ++k) {
             char serial[16];
             std::snprintf(serial, sizeof serial, "SER%07d", first + k);
-            ASSERT_EQ(page[k].serial.view(), serial) << "page at " << first << ", entry " << k;
+            ASSERT_EQ(page.Entry(k).serial.view(), serial) << "page at " << first << ", entry " << k;
         }
     };
     for (int32_t first = 0; first <= last; first += 40) check(first);
@@ -268,6 +268,76 @@ TEST_F(Index, PagesWalkedBothWaysAcrossWindowsHoldTheirOwnRecords) {
     }
     for (const int32_t first : {1160, 1100, 1060, 3, 1199, 1057, 1020}) check(first);
     archive::CloseIndex();
+}
+
+// A page points into the window it was read with.  Another page read from
+// elsewhere in the file takes the window; the first page then reads its
+// own records again when asked, and never grows past what it had.
+TEST_F(Index, APageKeepsItsRecordsWhenAnotherPageTakesTheWindow) {
+    constexpr int kRecords = 2300;  // a window holds about 1,050
+    MakeIndex(kRecords);
+    int32_t last = 0;
+    ASSERT_EQ(Open("", last), archive::indexstatus::kOpen);
+    archive::IndexPage first, far, end;
+    ASSERT_EQ(archive::ReadIndexPage(0, first), 40);
+    ASSERT_EQ(archive::ReadIndexPage(1200, far), 40);
+    ASSERT_EQ(archive::ReadIndexPage(2290, end), 10);
+    EXPECT_EQ(first.Serial(0), "SER0000000");
+    EXPECT_EQ(first.Entry(39).serial.view(), "SER0000039");
+    EXPECT_EQ(first.Entry(39).fileName.view(), "ASER0000.039");
+    EXPECT_EQ(far.Serial(7), "SER0001207");
+    EXPECT_EQ(end.Serial(9), "SER0002299");
+    EXPECT_EQ(end.Count(), 10);
+    EXPECT_EQ(end.Serial(10), "");
+    EXPECT_EQ(end.Entry(10).serial.view(), "");
+    EXPECT_EQ(first.Serial(-1), "");
+    // A radio added after the last page was read stays off that page.
+    archive::IndexEntry added = Entry("SER0002300");
+    ASSERT_EQ(archive::AppendRecord(added), 0);
+    ASSERT_EQ(archive::ReadIndexPage(0, first), 40);
+    EXPECT_EQ(end.Serial(0), "SER0002290");
+    EXPECT_EQ(end.Count(), 10);
+    // Pages taking the window from each other in turn, across a close and
+    // a new open of the index.
+    ASSERT_EQ(archive::ReadIndexPage(1100, far), 40);
+    archive::CloseIndex();
+    ASSERT_EQ(Open("", last), archive::indexstatus::kOpen);
+    ASSERT_EQ(archive::ReadIndexPage(40, first), 40);
+    EXPECT_EQ(far.Serial(0), "SER0001100");
+    EXPECT_EQ(first.Serial(0), "SER0000040");
+    archive::CloseIndex();
+    EXPECT_EQ(first.Serial(0), "SER0000040") << "still in the window it was read with";
+    // With no index open nothing is read.
+    archive::IndexPage closed;
+    EXPECT_EQ(archive::ReadIndexPage(0, closed), 0);
+    EXPECT_EQ(closed.Serial(0), "");
+}
+
+// Another writer's table with long records (seven more fields of 255
+// characters: 1,847 bytes a record, so 40 of them are more than a window):
+// its pages are read a record at a time and still hold their own records.
+TEST_F(Index, PagesOfRecordsLongerThanTheWindowHoldTheirOwnRecords) {
+    auto fields = OtherNames();
+    for (char c = '1'; c <= '7'; ++c) fields.push_back({std::string("NOTE") + c, 'C', 255});
+    std::vector<std::string> records;
+    for (int k = 0; k < 45; ++k) {
+        char serial[11];
+        std::snprintf(serial, sizeof serial, "LONG%06d", k);
+        records.push_back(RecordBody(serial, "M", "", "20240517", "SHOP") + std::string(1785, 'n'));
+    }
+    Put("QX71M.DBF", DbfTable(fields, records, 45, true));
+    int32_t last = 0;
+    ASSERT_EQ(Open("C:\\", last), archive::indexstatus::kOpen);
+    ASSERT_EQ(archive::indexState.recordLength, 1847);
+    archive::IndexPage first, second;
+    ASSERT_EQ(archive::ReadIndexPage(0, first), 40);
+    EXPECT_EQ(first.Serial(39), "LONG000039");
+    EXPECT_EQ(first.Entry(39).date.view(), "05-17-2024");
+    ASSERT_EQ(archive::ReadIndexPage(40, second), 5);
+    EXPECT_EQ(second.Serial(4), "LONG000044");
+    EXPECT_EQ(first.Serial(0), "LONG000000");
+    EXPECT_EQ(first.Entry(12).customer.view(), "SHOP           ");
+    EXPECT_EQ(second.Entry(0).serial.view(), "LONG000040");
 }
 
 TEST_F(Index, RecordsBeyondByte32767AreReadUpdatedAndListed) {
@@ -284,10 +354,10 @@ TEST_F(Index, RecordsBeyondByte32767AreReadUpdatedAndListed) {
     PString<15> customer;
     ASSERT_EQ(archive::ReadRecordCustomer(550, customer), 0);
     EXPECT_EQ(customer.view(), "LATE CUSTOMER  ");
-    archive::IndexEntry page[40];
+    archive::IndexPage page;
     ASSERT_EQ(archive::ReadIndexPage(550, page), 40);
-    EXPECT_EQ(page[0].model.view(), "NEW MODEL       ");
-    EXPECT_EQ(page[0].date.view(), "12-31-2001");
+    EXPECT_EQ(page.Entry(0).model.view(), "NEW MODEL       ");
+    EXPECT_EQ(page.Entry(0).date.view(), "12-31-2001");
     EXPECT_EQ(archive::ReadIndexPage(580, page), 20);
     // A record past the end is not written (it would grow the file).
     EXPECT_EQ(archive::UpdateRecord(600, "X", "20011231", "Y"), 1);
@@ -499,11 +569,11 @@ TEST_F(PageFreshness, OwnChangesShowAtOnceAndAnotherBenchsWithinASecond) {
         e.customer = "OLD";
         ASSERT_EQ(archive::AppendRecord(e), 0);
     }
-    archive::IndexEntry page[40];
+    archive::IndexPage page;
     ASSERT_EQ(archive::ReadIndexPage(0, page), 3);
     ASSERT_EQ(archive::UpdateRecord(1, "M", "20010101", "MINE"), 0);
     ASSERT_EQ(archive::ReadIndexPage(0, page), 3);
-    EXPECT_EQ(page[1].customer.view(), "MINE           ");
+    EXPECT_EQ(page.Entry(1).customer.view(), "MINE           ");
 
     // Another bench rewrites record 2's customer behind our back.
     auto& fs = *platform::Pc().fs;
@@ -514,10 +584,10 @@ TEST_F(PageFreshness, OwnChangesShowAtOnceAndAnotherBenchsWithinASecond) {
     fs.Close(other);
     platform::Pc().clock->SleepMicros(1100000);
     ASSERT_EQ(archive::ReadIndexPage(0, page), 3);
-    EXPECT_EQ(page[2].customer.view(), "THEIRS         ");
+    EXPECT_EQ(page.Entry(2).customer.view(), "THEIRS         ");
     // And a page read again at once after opening shows the file as it is.
     ASSERT_EQ(archive::ReadIndexPage(1, page), 2);
-    EXPECT_EQ(page[0].customer.view(), "MINE           ");
+    EXPECT_EQ(page.Entry(0).customer.view(), "MINE           ");
 }
 
 }  // namespace
@@ -545,7 +615,7 @@ TEST_F(Uncounted, ARecordPastTheCountIsNotThereForAnyReader) {
     uint32_t count = 0;
     ASSERT_EQ(archive::OpenIndex("C:\\QX71M.DBF", count), archive::indexstatus::kOpen);
     EXPECT_EQ(count, 41u);
-    archive::IndexEntry page[archive::kPageEntries];
+    archive::IndexPage page;
     EXPECT_EQ(archive::ReadIndexPage(40, page), 1);
     EXPECT_EQ(archive::ReadIndexPage(41, page), 0);
     int32_t record = -1;

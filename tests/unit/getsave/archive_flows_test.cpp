@@ -94,7 +94,7 @@ protected:
     }
 };
 
-constexpr uint8_t kPgUp = 0x49, kPgDn = 0x51;
+constexpr uint8_t kPgUp = 0x49, kPgDn = 0x51, kF5 = 0x3F;
 
 TEST_F(ArchiveFlows, PagingAcross41RadiosAndGettingTheLastOne) {
     AddRadios(Numbered(41));
@@ -196,6 +196,56 @@ TEST_F(ArchiveFlows, TypedSerialNumberStartsThePageAtThatRadio) {
     EXPECT_TRUE(SawAt(5, 13, "SER0000005"));
     EXPECT_TRUE(SawAt(5, 13, "SER0000045"));
     EXPECT_EQ(codeplug::globals.codeplugState, codeplug::state::kLoaded);
+    EXPECT_FALSE(Saw("Error Number"));
+}
+
+// The selection screen's page points into the index's read window; the
+// list printed from it (F5) walks the index through windows of its own.
+// Back on the screen, the details shown and the radio F8 takes are still
+// those of the page on the screen, not of the last window the list read.
+TEST_F(ArchiveFlows, AListPrintedFromTheSelectionScreenLeavesItsPageAsItWas) {
+    // 1,200 records: more than one window's worth (about 1,050), written
+    // straight into the index (1,200 saves would flush it 2,400 times).
+    constexpr int kRecords = 1200;
+    {
+        std::fstream index(*platform::Pc().fs->HostPath("C:\\ARCH\\QX71M.DBF"),
+                           std::ios::in | std::ios::out | std::ios::binary);
+        ASSERT_TRUE(index);
+        index.seekp(0, std::ios::end);
+        for (const std::string& serial : Numbered(kRecords)) {
+            std::string record = " " + serial + "K71R5WJN1C      " + archive::DataFileName(serial).str() + "19900704";
+            std::string customer = "C-" + serial;
+            customer.resize(15, ' ');
+            index << record << customer;
+        }
+        const char count[4] = {static_cast<char>(kRecords & 0xFF), static_cast<char>(kRecords >> 8), 0, 0};
+        index.seekp(archive::dbf::kCountOffset);
+        index.write(count, 4);
+    }
+    PutFile("C:\\ARCH\\ASER0000.001", ImageOf("SER0000001"));
+    // The print job takes any key typed ahead as its own: the keys for the
+    // screen are given once the job is over.
+    bool printed = false;
+    Keys().pollsMayFindNone = true;
+    Keys().onKeyWait = [&] {
+        if (printed || !Keys().Empty()) return;
+        if (probe::Cp437Rows()[3].find("Print Complete.") == std::string::npos) return;
+        printed = true;
+        Keys().pollsMayFindNone = false;
+        Keys().PushChar(9);  // Tab to radio 1: its details drawn from the page
+        Keys().PushFunctionKey(8);
+        Keys().PushFunctionKey(10);
+    };
+    Keys().PushFunctionKey(3);
+    Ext(kF5);
+    getsave::GetSaveMenu(3);
+    Keys().onKeyWait = nullptr;
+    EXPECT_TRUE(printed);
+    EXPECT_TRUE(SawAt(31, 11, "Customer:  C-SER0000001"));
+    EXPECT_FALSE(Saw("Customer:  C-SER00010"));
+    EXPECT_FALSE(Saw("Customer:  C-SER00011"));
+    EXPECT_EQ(codeplug::globals.codeplugState, codeplug::state::kLoaded);
+    EXPECT_EQ(serial::identity.currentSerial.view(), "SER0000001");
     EXPECT_FALSE(Saw("Error Number"));
 }
 
@@ -458,10 +508,10 @@ protected:
         uint32_t count = 0;
         EXPECT_EQ(archive::OpenIndex("C:\\ARCH\\QX71M.DBF", count), archive::indexstatus::kOpen);
         std::vector<std::string> out;
-        archive::IndexEntry page[archive::kPageEntries];
+        archive::IndexPage page;
         for (uint32_t first = 0; first < count; first += archive::kPageEntries) {
             const int n = archive::ReadIndexPage(static_cast<int32_t>(first), page);
-            for (int k = 0; k < n; ++k) out.push_back(std::string(TrimmedView(page[k].serial.view())));
+            for (int k = 0; k < n; ++k) out.push_back(std::string(TrimmedView(page.Entry(k).serial.view())));
         }
         archive::CloseIndex();
         return out;
