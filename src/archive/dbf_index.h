@@ -52,13 +52,6 @@ constexpr int SumOfFieldLengths() {
     return n;
 }
 static_assert(SumOfFieldLengths() == kRecordLength);
-// Where a field starts in a record (after the deletion flag and the fields
-// before it).  An index whose fields are laid out otherwise is not opened.
-constexpr int FieldStart(int field) {
-    int at = 1;
-    for (int k = 0; k < field; ++k) at += kFields[static_cast<std::size_t>(k)].length;
-    return at;
-}
 // The smallest header that holds five descriptors and the end byte.
 constexpr int kMinimumHeaderLength = kDescriptorEnd + 1;
 }  // namespace dbf
@@ -141,7 +134,7 @@ public:
     std::string_view Serial(int k) {
         const uint8_t* record = Record(k);
         if (!record) return {};
-        return {reinterpret_cast<const char*>(record) + dbf::FieldStart(dbf::kSerial),
+        return {reinterpret_cast<const char*>(record) + indexState.fieldOffset[dbf::kSerial],
                 static_cast<std::size_t>(dbf::kFields[dbf::kSerial].length)};
     }
 

@@ -102,10 +102,11 @@ void BlankPage() {
 void ShowDetails(Screen& s) {
     const int index = s.current - kFirstSlot;
     const bool any = index >= 0 && index < s.entriesOnPage;
+    // No radio in that slot: the details are blank.
     const IndexEntry entry = any ? s.page->Entry(index) : IndexEntry{};
-    s.items[0].value = any ? Str17(entry.model) : Str17();
-    s.items[1].value = any ? Str17(entry.customer) : Str17();
-    s.items[2].value = any ? Str17(entry.date) : Str17();
+    s.items[0].value = Str17(entry.model);
+    s.items[1].value = Str17(entry.customer);
+    s.items[2].value = Str17(entry.date);
     BlankRows(5, 5);
     ui::DrawFields(s.items, 1, 3, false);
 }
