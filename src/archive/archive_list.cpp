@@ -131,7 +131,7 @@ void PrintList(const Str65& path, int lastRecord, IndexPage& page, int labelSet)
 }  // namespace
 
 void PrintArchiveList(int labelSet, int lastRecord) {
-    uint8_t* block = ui::AllocateBlock(sizeof(IndexPage));
+    uint8_t* block = ui::AllocateBlock(kPageBufferBytes);
     if (!block) {
         ShowNoMemory(labelSet);
         return;

@@ -152,6 +152,13 @@ private:
 // Up to 40 records from record `firstRecord` on into the page; how many.
 int ReadIndexPage(int32_t firstRecord, IndexPage& page);
 
+// What a screen that pages the index takes from the DOS memory pool for its
+// page: a buffer of 40 entries, as it always has, so that a PC short of
+// memory refuses the screen where it did (the page itself fills only the
+// first bytes of it).
+constexpr uint32_t kPageBufferBytes = kPageEntries * sizeof(IndexEntry);
+static_assert(sizeof(IndexPage) <= kPageBufferBytes);
+
 // How many times the page window has been read into (never reset): a page
 // knows by it whether its records are still in the window.
 extern uint64_t indexWindowReadings;

@@ -356,7 +356,7 @@ void SelectRadioFromArchive(PString<12>& fileName, std::string_view indexName, P
     for (int k = 0; k < 20; ++k) ui::WriteChar(0xC4);
 
     uint8_t* itemBlock = ui::AllocateBlock(kItemCount * sizeof(ui::FieldRecord));
-    uint8_t* pageBlock = itemBlock ? ui::AllocateBlock(sizeof(IndexPage)) : nullptr;
+    uint8_t* pageBlock = itemBlock ? ui::AllocateBlock(kPageBufferBytes) : nullptr;
     if (!itemBlock || !pageBlock) {
         if (itemBlock && !ui::FreeBlock(itemBlock)) ui::Beep();
         ShowNoMemory(kLabelSet);

@@ -10,9 +10,14 @@
 #include "archive/data_file.h"
 #include "archive/dbf_index.h"
 #include "archive_fixture.h"
+#include "support/screen_probe.h"
+#include "archive/archive_screens.h"
 #include "platform/keyboard.h"
+#include "platform/memory.h"
 #include "platform/printer.h"
+#include "ui/field_editor.h"
 #include "ui/keys.h"
+#include "ui/utility.h"
 
 namespace {
 
@@ -171,6 +176,41 @@ TEST_F(ArchiveList, APrinterThatFailsInThePageStopsTheEntries) {
     EXPECT_EQ(Printer().bytes.size(), 1000u);  // nothing after the failure, no footer
     EXPECT_EQ(Count("Page "), 0);
     EXPECT_EQ(StatusLine().substr(0, 36), "Printer Out of Paper. Print Aborted.");
+}
+
+// The page buffer of the list and of the selection screen is 40 entries of
+// DOS memory, as it always was: a PC with room for the screen's items and
+// a few hundred bytes more, but not for the 40 entries, is told so and the
+// screen does not open.
+TEST_F(ArchiveList, APageBufferOfFortyEntriesThatDoesNotFitIsRefused) {
+    AddRadios(3);
+    auto& pool = *platform::Pc().memory;
+    const uint32_t items = ui::BlockParagraphs(43 * sizeof(ui::FieldRecord));
+    const uint32_t page = ui::BlockParagraphs(40 * sizeof(archive::IndexEntry));
+    ASSERT_EQ(page, 171u);  // 2,720 bytes
+    auto sawNoMemory = [] { return probe::ScreenHasCp437("You Do Not Have Enough Memory"); };
+
+    pool.SetSizeParagraphs(pool.UsedParagraphs() + page - 1);
+    bool shown = false;
+    // F2 CONTINUE for the box; any screen that opened after all is left.
+    keys_->SetStarvedHook([&] {
+        const bool box = sawNoMemory();
+        shown = shown || box;
+        keys_->PushExtended(box ? platform::scan::F1 + 1 : platform::scan::F10);
+    });
+    archive::PrintArchiveList(4, OpenIndex());
+    EXPECT_TRUE(shown) << "the list";
+    EXPECT_TRUE(Printer().bytes.empty());
+    archive::CloseIndex();
+
+    pool.SetSizeParagraphs(pool.UsedParagraphs() + items + page - 1);
+    shown = false;
+    PString<12> fileName = "KEPT";
+    archive::SelectRadioFromArchive(fileName, archive::kIndexFileName);
+    EXPECT_TRUE(shown) << "the selection screen";
+    EXPECT_EQ(fileName.view(), "KEPT");
+    EXPECT_EQ(pool.UsedParagraphs() + items + page - 1, pool.SizeParagraphs()) << "a block left allocated";
+    keys_->SetStarvedHook([this] { keys_->PushExtended(platform::scan::F10); });  // `shown` ends here
 }
 
 }  // namespace
