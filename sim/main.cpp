@@ -28,7 +28,7 @@
 #include "sim/service_monitor.h"
 #include "sim/sim_line.h"
 #include "sim/virtual_radio.h"
-#include "ui/pstring.h"
+#include "base/pstring.h"
 
 namespace {
 

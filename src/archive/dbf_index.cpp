@@ -59,12 +59,10 @@ void Put16(uint8_t* p, uint16_t v) {
     p[1] = static_cast<uint8_t>(v >> 8);
 }
 
-// DOS wrote console lines of the index operations at the cursor, over
-// whatever the screen showed; the virtual PC's console does the same.
-void ConsoleLine(std::string_view text) {
-    std::string line(text);
-    line += "\r\n";
-    platform::Pc().video.ConsoleWrite(line);
+// A failed write of the table names itself in the line DOS wrote on the
+// console for it; the caller shows it.
+void Note(std::string_view* failure, std::string_view line) {
+    if (failure) *failure = line;
 }
 
 uint8_t Upper(uint8_t c) { return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 32) : c; }
@@ -505,11 +503,11 @@ int AdoptUncountedRecords() {
     return adopted;
 }
 
-int AppendRecord(IndexEntry& entry) {
+int AppendRecord(IndexEntry& entry, std::string_view* failure) {
     platform::DosFs* fs = Fs();
     if (!fs || indexState.handle < 0) return 1;
     if (LockIndex() != 0) {
-        ConsoleLine("Record was not added!!!!!");
+        Note(failure, "Record was not added!!!!!");
         return 3;
     }
     struct Unlock {
@@ -545,14 +543,14 @@ int AppendRecord(IndexEntry& entry) {
     put(dbf::kCustomer, entry.customer.view());
     if (fs->Write(h, record.data(), indexState.recordLength) != indexState.recordLength ||
         fs->Commit(h) != 0) {
-        ConsoleLine("Record was not added!!!!!");
+        Note(failure, "Record was not added!!!!!");
         return 1;
     }
     // Only a record that is on the disk is counted.
     uint8_t count[4];
     Put32(count, oldCount + 1);
     if (fs->Seek(h, dbf::kCountOffset, SEEK_SET) != dbf::kCountOffset || fs->Write(h, count, 4) != 4) {
-        ConsoleLine("Header Not Updated!!!!!");
+        Note(failure, "Header Not Updated!!!!!");
         return 2;
     }
     if (fs->Commit(h) != 0) return 2;
@@ -561,11 +559,11 @@ int AppendRecord(IndexEntry& entry) {
 }
 
 int UpdateRecord(int32_t record, std::string_view model, std::string_view date,
-                 std::string_view customer) {
+                 std::string_view customer, std::string_view* failure) {
     platform::DosFs* fs = Fs();
     if (!fs || indexState.handle < 0 || record < 0) return 1;
     if (LockIndex() != 0) {
-        ConsoleLine("Model Number field not updated!!!!!");
+        Note(failure, "Model Number field not updated!!!!!");
         return 1;
     }
     struct Unlock {
@@ -592,7 +590,7 @@ int UpdateRecord(int32_t record, std::string_view model, std::string_view date,
         const int width = dbf::kFields[static_cast<std::size_t>(p.field)].length;
         const std::string text = Padded(p.text, width);
         if (fs->Write(h, text.data(), width) != width) {
-            ConsoleLine(p.failure);
+            Note(failure, p.failure);
             return 1;
         }
     }

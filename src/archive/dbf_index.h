@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "archive/data_file.h"
-#include "ui/pstring.h"
+#include "base/pstring.h"
 
 namespace archive {
 
@@ -178,10 +178,15 @@ int ReadRecordCustomer(int32_t record, PString<15>& customer);
 // in the entry.  0 on success; 2 when the count could not be raised
 // ("Header Not Updated!!!!!"), other values for other failures.  The
 // record is written and flushed before the header's count is raised.
-int AppendRecord(IndexEntry& entry);
-// Rewrites MODEL, DATEPGM (8 characters "YYYYMMDD") and CUSTOMER.  0 or 1.
+// A failure to lock or write the table leaves in `failure` the line the
+// screens write on the console for it ("Record was not added!!!!!",
+// "Header Not Updated!!!!!"); other failures leave it as it was.
+int AppendRecord(IndexEntry& entry, std::string_view* failure = nullptr);
+// Rewrites MODEL, DATEPGM (8 characters "YYYYMMDD") and CUSTOMER.  0 or 1;
+// a field that could not be locked or written names itself in `failure`
+// ("Model Number field not updated!!!!!" and the like).
 int UpdateRecord(int32_t record, std::string_view model, std::string_view date,
-                 std::string_view customer);
+                 std::string_view customer, std::string_view* failure = nullptr);
 void CloseIndex();
 
 // The advisory lock of the open index, held by a save while it looks the

@@ -75,6 +75,14 @@ void WriteAt(int col, int row, std::string_view text) {
     ui::Write(text);
 }
 
+// DOS wrote the index's failure lines on the console at the cursor, over
+// whatever the screen showed; the virtual PC's console does the same.
+void ConsoleLine(std::string_view text) {
+    std::string line(text);
+    line += "\r\n";
+    platform::Pc().video.ConsoleWrite(line);
+}
+
 void Rule(int col, int row, int length) {
     ui::GoTo(col, row);
     for (int k = 0; k < length; ++k) ui::WriteChar(0xC4);
@@ -279,18 +287,20 @@ void RecordTheSave(SaveScreen& s) {
     bool found = false;
     int rc = 1;
     IndexEntry entry;
+    std::string_view failure;
     if (LockIndex(ShowArchiveBusy) == 0) {
         found = FindSerial(s.serialNumber.view(), record, name) == 0;
         if (found) {
-            rc = UpdateRecord(record, s.modelNumber.view(), yyyy + mm + dd, customer.view());
+            rc = UpdateRecord(record, s.modelNumber.view(), yyyy + mm + dd, customer.view(), &failure);
         } else {
             entry.serial = s.serialNumber;
             entry.model = s.modelNumber;
             entry.fileName = s.fileName;
             entry.date = mm + "-" + dd + "-" + yyyy;
             entry.customer = customer;
-            rc = AppendRecord(entry);
+            rc = AppendRecord(entry, &failure);
         }
+        if (!failure.empty()) ConsoleLine(failure);
         UnlockIndex();
     } else {
         found = FindSerial(s.serialNumber.view(), record, name) == 0;

@@ -8,7 +8,7 @@
 #include "archive/archive_screens.h"
 #include "archive/data_file.h"
 #include "archive/dbf_index.h"
-#include "codeplug/radio_error.h"
+#include "codeplug/radio_error_box.h"
 #include "help/help.h"
 #include "serial/radio_services.h"
 #include "settings/settings.h"

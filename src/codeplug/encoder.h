@@ -8,7 +8,7 @@
 
 #include "codeplug/radio_error.h"  // the error numbers (21, 90, 92, 93, 94)
 #include "codeplug/records.h"
-#include "ui/pstring.h"
+#include "base/pstring.h"
 
 namespace codeplug {
 

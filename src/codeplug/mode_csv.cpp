@@ -11,7 +11,7 @@
 #include "codeplug/mode_edits.h"
 #include "codeplug/mode_rules.h"
 #include "platform/dosfs.h"
-#include "ui/status_line.h"
+#include "base/status_texts.h"
 
 namespace codeplug {
 namespace {
@@ -26,7 +26,7 @@ ModeCsvResult Bad(int row, std::string_view column, std::string_view reason) {
 }
 
 ModeCsvResult BadStatus(int row, std::string_view column, int status) {
-    return Bad(row, column, ui::StatusMessageText(status).line1);
+    return Bad(row, column, base::StatusMessageText(status).line1);
 }
 
 ModeCsvResult Ok() {

@@ -11,24 +11,24 @@
 #include <string_view>
 
 #include "codeplug/records.h"
-#include "ui/status_line.h"
+#include "base/status_texts.h"
 
 namespace codeplug {
 
 // Status message numbers of the refusals (the texts are the status table's).
 namespace editstatus {
 constexpr int kOk = 0;
-using ui::status::kBlankReceive;
-using ui::status::kOutsideBand;
-constexpr int kOutOfRange = ui::status::kValueOutOfRange;
-using ui::status::kNotForModel;
-using ui::status::kNotValidEntry;
-using ui::status::kNotValidCode;
-using ui::status::kScanListFull;
-using ui::status::kNotValidMode;
-using ui::status::kDuplicate;
-using ui::status::kTooManyModes;
-using ui::status::kNoRoomToAdd;
+using base::status::kBlankReceive;
+using base::status::kOutsideBand;
+constexpr int kOutOfRange = base::status::kValueOutOfRange;
+using base::status::kNotForModel;
+using base::status::kNotValidEntry;
+using base::status::kNotValidCode;
+using base::status::kScanListFull;
+using base::status::kNotValidMode;
+using base::status::kDuplicate;
+using base::status::kTooManyModes;
+using base::status::kNoRoomToAdd;
 }  // namespace editstatus
 
 // MHz to the precision of the band's channel step: "155.0250",

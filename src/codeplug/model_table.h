@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "serial/radio_memory.h"
-#include "ui/pstring.h"
+#include "base/pstring.h"
 
 namespace codeplug {
 

@@ -1,16 +1,13 @@
 // Programming the codeplug block by block, internal area first.
 #include "codeplug/program_codeplug.h"
 
-#include <cstdio>
 #include <cstring>
 
+#include "codeplug/image.h"
+#include "codeplug/radio_error.h"
 #include "codeplug/read_codeplug.h"
 #include "serial/radio_services.h"
 #include "serial/same_radio.h"
-#include "codeplug/image.h"
-#include "codeplug/radio_error.h"
-#include "ui/keyboard.h"
-#include "ui/screen.h"
 
 namespace codeplug {
 
@@ -44,10 +41,8 @@ void ProgramCodeplug(uint16_t mode, uint16_t& errorWord, const uint8_t* image) {
         return;
     }
     const int blocks = size / kBlockSize;
-    static constexpr BlockCounter kCounter{21, "Programming Codeplug Block      of    .", 56, 2, 49};
-    DrawBlockCounter(kCounter, blocks);
-    // The bar advances before the block is sent.
-    TransferBlocks(kCounter, blocks, true, [image](int offset) {
+    serial::Observer().TransferStarted(serial::BlockTransfer::Program, blocks);
+    TransferBlocks(serial::BlockTransfer::Program, blocks, [image](int offset) {
         std::memcpy(serial::services.busBuffer.data(), image + offset, kBlockSize);
         serial::WriteCodeplugBytes(offset, kBlockSize);
     });

@@ -1,70 +1,37 @@
-// The radio error numbers, their texts, and the one message box a failed
-// codeplug operation shows for its error word.  Every flow, the encoder,
-// the validation and the modules use these names; the texts are in the
-// table next to them (radio_error.cpp).
+// The radio error numbers and their texts as the codeplug names them.  The
+// box a failed codeplug operation shows for its error word is the screens'
+// (radio_error_box.h).
 #pragma once
 #include <cstdint>
 #include <string_view>
 
-#include "ui/message_box.h"
-#include "ui/pstring.h"
+#include "base/radio_errors.h"
+#include "base/pstring.h"
 
 namespace codeplug {
 
-// ---- error numbers -------------------------------------------------------
-// 1..9 are the bus status of a failed transfer (serial/bus_protocol.h);
-// the texts cover 1..12 as bus errors and 51..59 as codeplug errors.
-constexpr uint16_t kErrBusFirst = 1;
-constexpr uint16_t kErrBusLast = 12;
-constexpr uint16_t kErrModelMismatch = 15;      // clone target of another model or band
-constexpr uint16_t kErrRadioNotSupported = 21;  // model + band code not in the model table
-constexpr uint16_t kErrBlankBoard = 22;         // the radio's codeplug is erased
-constexpr uint16_t kErrSerialMismatch = 30;     // the radio's serial differs from the codeplug's
-constexpr uint16_t kErrImageSize = 40;          // unusable codeplug size
-constexpr uint16_t kErrCodeplugFirst = 51;
-constexpr uint16_t kErrCodeplugLast = 59;
-constexpr uint16_t kErrBadFrequency = 90;       // off both rasters, or not storable
-constexpr uint16_t kErrInvalidDkt = 91;
-constexpr uint16_t kErrBadBand = 92;            // band code outside 1..10
-constexpr uint16_t kErrRxSquelchType = 93;      // receive squelch type outside 1..4
-constexpr uint16_t kErrTxSquelchType = 94;      // transmit squelch type outside 1..4
-constexpr uint16_t kErrUnknownModel = 100;      // model code byte not in the model table
-constexpr uint16_t kErrNoConsistentBand = 102;  // blank board: frequencies fit no one band
-constexpr uint16_t kErrNoModelCode = 103;       // blank board: no code byte for model and band
-
-// ---- texts -----------------------------------------------------------------
-struct RadioErrorEntry {
-    uint16_t first;
-    uint16_t last;  // the numbers first..last share the text
-    std::string_view text;
-};
-// Every number not in the table shows kRadioErrorOtherText.
-inline constexpr RadioErrorEntry kRadioErrorTexts[] = {
-    {kErrBusFirst, kErrBusLast, "Serial Bus Error"},
-    {kErrModelMismatch, kErrModelMismatch, "Model Numbers Do Not Match"},
-    {kErrRadioNotSupported, kErrRadioNotSupported, "Radio Not Supported"},
-    {kErrBlankBoard, kErrBlankBoard, "Blank Board - Not Initialized"},
-    {kErrSerialMismatch, kErrSerialMismatch, "Serial Number Does Not Match Radio"},
-    {kErrImageSize, kErrImageSize, "Invalid EEPROM Size Code"},
-    {kErrCodeplugFirst, kErrCodeplugLast, "Error in Radio Code Plug"},
-    {kErrBadFrequency, kErrBadFrequency, "Bad Frequency"},
-    {kErrInvalidDkt, kErrInvalidDkt, "Invalid DKT Code"},
-};
-inline constexpr std::string_view kRadioErrorOtherText = ui::kOperationWasAborted;
-
-// "Error Number " + the number in 3 characters (right-aligned, its last
-// three digits when longer) + " Has Occurred:".
-Str41 RadioErrorLine1(int errorNumber);
-// The error's text ("Serial Bus Error" ... "Operation Was Aborted").
-std::string_view RadioErrorText(int errorNumber);
-
-// Shows the type 0 box (F2 CONTINUE) restoring labelSet when it closes and
-// waits until it is closed.  A negative number shows nothing.
-void ReportRadioError(int errorNumber, int labelSet);
-
-// After a lost link another radio answered (serial/same_radio.h): the box
-// that ends the session names both serial numbers.  `line4` is the
-// caller's own word, if any.
-void ReportOtherRadio(int labelSet, std::string_view line4 = {});
+// The numbers and their texts are the base's (base/radio_errors.h).
+using base::RadioErrorEntry;
+using base::RadioErrorLine1;
+using base::RadioErrorText;
+using base::kErrBadBand;
+using base::kErrBadFrequency;
+using base::kErrBlankBoard;
+using base::kErrBusFirst;
+using base::kErrBusLast;
+using base::kErrCodeplugFirst;
+using base::kErrCodeplugLast;
+using base::kErrImageSize;
+using base::kErrInvalidDkt;
+using base::kErrModelMismatch;
+using base::kErrNoConsistentBand;
+using base::kErrNoModelCode;
+using base::kErrRadioNotSupported;
+using base::kErrRxSquelchType;
+using base::kErrSerialMismatch;
+using base::kErrTxSquelchType;
+using base::kErrUnknownModel;
+using base::kRadioErrorOtherText;
+using base::kRadioErrorTexts;
 
 }  // namespace codeplug

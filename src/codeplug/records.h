@@ -12,7 +12,7 @@
 #include <cstdint>
 
 #include "codeplug/image.h"
-#include "ui/pstring.h"
+#include "base/pstring.h"
 
 namespace codeplug {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "codeplug/radio_error.h"  // kErrUnknownModel
-#include "ui/pstring.h"
+#include "base/pstring.h"
 
 namespace codeplug {
 

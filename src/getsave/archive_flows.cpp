@@ -7,7 +7,7 @@
 #include "archive/data_file.h"
 #include "codeplug/encoder.h"
 #include "codeplug/image.h"
-#include "codeplug/radio_error.h"
+#include "codeplug/radio_error_box.h"
 #include "codeplug/records.h"
 #include "getsave/flows.h"
 #include "getsave/getsave_state.h"

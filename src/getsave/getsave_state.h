@@ -6,7 +6,7 @@
 
 #include "archive/data_file.h"
 #include "codeplug/image.h"
-#include "ui/pstring.h"
+#include "base/pstring.h"
 
 namespace getsave {
 

@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "help/help_file.h"
-#include "ui/pstring.h"
+#include "base/pstring.h"
 
 namespace help {
 

@@ -5,7 +5,7 @@
 #pragma once
 #include <string_view>
 
-#include "ui/pstring.h"
+#include "base/pstring.h"
 
 namespace help {
 

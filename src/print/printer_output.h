@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/pstring.h"
+#include "base/pstring.h"
 #include "ui/status_line.h"
 
 namespace print {

@@ -10,10 +10,8 @@
 #include "platform/exit_guard.h"
 #include "platform/machine.h"
 #include "platform/options.h"
+#include "serial/bus_observer.h"
 #include "serial/same_radio.h"
-#include "ui/keyboard.h"
-#include "ui/screen.h"
-#include "ui/status_line.h"
 
 namespace serial {
 
@@ -118,12 +116,11 @@ void PostProcess(BusBuffer& buffer, uint16_t& status) {
     Realign(buffer);
 }
 
-void WriteTraceLine(uint8_t command) {
-    Str81 line = TraceLine(command);
-    ui::SelectWindow(ui::win::ModelLine);
-    ui::WriteNoScroll(line.view());
-    ui::SelectWindow(ui::win::Work);
+BusObserver& Silent() {
+    static BusObserver silent;
+    return silent;
 }
+BusObserver* observer = nullptr;
 
 }  // namespace
 
@@ -183,7 +180,7 @@ void FinishBusForSignal() {
 
 void BusTransaction(int n, uint8_t command, uint8_t count, uint16_t address, BusBuffer& buffer,
                     uint16_t& status) {
-    ui::ShowStatus(true, false, ui::status::kAccessingBus);
+    Observer().AccessingBus();
     if (n < 0 || n > kMaxRequestData) n = 0;
     buffer[0] = 0x00;
     uint8_t saved[kMaxRequestData + 1];
@@ -205,7 +202,7 @@ void BusTransaction(int n, uint8_t command, uint8_t count, uint16_t address, Bus
         // Not answering as it did: the recovery below stops it and asks.
         if (same != BusOk) sameRadio.linkDown = true;
     }
-    if (busState.BusTraceSwitch) WriteTraceLine(command);
+    if (busState.BusTraceSwitch) Observer().TraceLine(TraceLine(command).view());
     if (sameRadio.holding && sameRadio.linkDown) {
         // An earlier request lost the link: before this one goes out the
         // radio is put back into its modes and asked who it is, as after a
@@ -273,8 +270,7 @@ void ReplayModesAndRetry(int n, uint8_t command, uint8_t count, uint16_t address
 
 void RecoverBus(int n, uint8_t command, uint8_t count, uint16_t address, BusBuffer& buffer,
                 uint16_t& status, const uint8_t* savedData) {
-    ui::ShowPromptText("Attempting Serial Bus Recovery.", "");
-    ui::Beep();
+    Observer().RecoveryStarted();
     ReplayModesAndRetry(n, command, count, address, buffer, status, savedData);
     // Silent at the slow rate while the program thinks it talks slowly: a
     // radio left stopped at the fast rate by an earlier program (one that
@@ -289,7 +285,7 @@ void RecoverBus(int n, uint8_t command, uint8_t count, uint16_t address, BusBuff
         if (reset == BusOk) ReplayModesAndRetry(n, command, count, address, buffer, status, savedData);
         else SetSerialLine(kSlowBus.baud, kSlowBus.lineControl);
     }
-    ui::ShowPrompt(0);
+    Observer().RecoveryEnded();
 }
 
 std::string_view BusStatusText(uint16_t status) {
@@ -309,15 +305,9 @@ std::string_view BusStatusText(uint16_t status) {
     return status <= BusOtherRadio ? kTexts[status] : std::string_view();
 }
 
-void ShowBusStatus(uint16_t status) {
-    if (status == 0) {
-        ui::ShowStatus(false, false, 0);
-        return;
-    }
-    ui::statusLines.line1 = "Serial Bus Error:";
-    if (status <= BusOtherRadio) ui::statusLines.line2 = BusStatusText(status);
-    ui::ShowStatus(true, false, -1);
-}
+void SetBusObserver(BusObserver* o) { observer = o; }
+
+BusObserver& Observer() { return observer ? *observer : Silent(); }
 
 Str81 TraceLine(uint8_t command) {
     Str81 line;

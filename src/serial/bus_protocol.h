@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "serial/bus_driver.h"
-#include "ui/pstring.h"
+#include "base/pstring.h"
 
 namespace serial {
 
@@ -96,8 +96,6 @@ void RecoverBus(int n, uint8_t command, uint8_t count, uint16_t address, BusBuff
 
 // " #1 - Parity Error" .. " #9 - No-Program Acknowledge"; empty otherwise.
 std::string_view BusStatusText(uint16_t status);
-// Status line: "Serial Bus Error:" and the text, or cleared for 0.
-void ShowBusStatus(uint16_t status);
 // The developer trace line text for the next request (by the mode flags).
 Str81 TraceLine(uint8_t command);
 

@@ -6,7 +6,7 @@
 #pragma once
 #include <cstdint>
 
-#include "ui/pstring.h"
+#include "base/pstring.h"
 
 namespace serial {
 
@@ -26,9 +26,5 @@ extern RadioIdentity identity;
 // Empties the current model number, serial number and both further fields
 // (the band code stays).
 void ClearCurrentRadio();
-
-// The header's model line: the radio name, then "Model: " and the current
-// model number.
-void DrawModelLine();
 
 }  // namespace serial

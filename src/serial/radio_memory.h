@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "ui/pstring.h"
+#include "base/pstring.h"
 
 namespace serial {
 

@@ -4,14 +4,9 @@
 #include <cstring>
 #include <string>
 
+#include "serial/bus_observer.h"
 #include "serial/radio_identity.h"
 #include "serial/radio_memory.h"
-#include "ui/keyboard.h"
-#include "ui/keys.h"
-#include "ui/menu.h"
-#include "ui/message_box.h"
-#include "ui/screen.h"
-#include "ui/status_line.h"
 
 namespace serial {
 
@@ -29,33 +24,33 @@ uint16_t& Status() { return services.busStatus; }
 // carries one.
 void ModeCommand(uint8_t command) {
     BusTransaction(0, command, 0, 0, services.busBuffer, Status());
-    ShowBusStatus(Status());
+    Observer().ServiceStatus(Status());
 }
 
 void ParameterCommand(uint8_t command, uint8_t parameter) {
     services.busBuffer[1] = parameter;
     BusTransaction(2, command, 2, 0, services.busBuffer, Status());
-    ShowBusStatus(Status());
+    Observer().ServiceStatus(Status());
 }
 
 void WriteByte(uint8_t command, uint8_t value, uint16_t address) {
     Status() = 0;
     services.busBuffer[1] = value;
     BusTransaction(2, command, 2, address, services.busBuffer, Status());
-    ShowBusStatus(Status());
+    Observer().ServiceStatus(Status());
 }
 
 }  // namespace
 
 void SetSlowRate() {
     SetSerialLine(kSlowBus.baud, kSlowBus.lineControl);
-    ShowBusStatus(0);
+    Observer().ServiceStatus(0);
 }
 
 void SetFastRate() {
     if (!busState.FastRateEnabled) return;
     SetSerialLine(kFastBus.baud, kFastBus.lineControl);
-    ShowBusStatus(0);
+    Observer().ServiceStatus(0);
 }
 
 void StopRadio() {
@@ -69,7 +64,7 @@ void ResetRadio() {
     busState.FastModeFlag = busState.StopFlag = busState.TuneFlag = false;
     busState.RxTestFlag = busState.Cmd33Flag = false;
     BusExchange(0, cmd::Reset, 0, 0, services.busBuffer, Status(), kRequestStart);
-    ShowBusStatus(Status());
+    Observer().ServiceStatus(Status());
 }
 
 void EnterFastMode() {
@@ -140,7 +135,7 @@ void DisconnectBus() {
 void ReadRadioByte(uint8_t& value, uint16_t address) {
     Status() = 0;
     BusTransaction(0, cmd::ReadMemory, 2, address, services.busBuffer, Status());
-    ShowBusStatus(Status());
+    Observer().ServiceStatus(Status());
     value = services.busBuffer[0];
 }
 
@@ -156,7 +151,7 @@ void ReadRadioBlock(uint8_t* destination, int length, uint16_t address) {
         const int chunk = length - done >= kReadChunk ? kReadChunk : length - done;
         BusTransaction(0, cmd::ReadMemory, static_cast<uint8_t>(chunk + 1),
                        static_cast<uint16_t>(address + done), buf, Status());
-        ShowBusStatus(Status());
+        Observer().ServiceStatus(Status());
         if (Status() != 0) return;
         std::memcpy(destination + done, buf.data(), static_cast<size_t>(chunk));
         done += chunk;
@@ -255,42 +250,6 @@ bool CheckRadioSerial() {
     return true;
 }
 
-bool IdentifyRadio(int labelSet, bool showUnsupported) {
-    Str17 model;
-    for (;;) {
-        ReadRadioModel(model);
-        if (Status() == 0) {
-            PString<12> unused;
-            ReadRadioSerial(unused);
-        }
-        if (Status() != 0) {
-            ui::ShowMessageBox("Radio MUST Be Connected", "And Powered Up To Continue",
-                               "With This Procedure.", "", 1, labelSet);
-        }
-        if (ui::lastKeyCode == ui::key::F10) return false;
-        if (Status() == 0) break;
-    }
-    if (model == "INVALID" || model == "          ") {
-        DisconnectBus();
-        if (showUnsupported) ui::ShowMessageBox("Model NOT Supported.", "", "", "", 0, labelSet);
-        ui::lastKeyCode = ui::key::F10;
-        return false;
-    }
-    serial::identity.currentModel = model;
-    DisconnectBus();
-    DrawModelLine();
-    return false;
-}
-
-bool CheckNotKeyed(bool keyed) {
-    if (!keyed) return true;
-    ui::statusLines.line1 = "Function Not Available While Keyed.";
-    ui::statusLines.line2.Clear();
-    ui::Beep();
-    ui::ShowStatus(false, true, -1);
-    return false;
-}
-
 void SetTransmitterKey(int state) {
     uint8_t value = 0;
     ReadRadioByte(value, kKeyedAddress);
@@ -299,7 +258,7 @@ void SetTransmitterKey(int state) {
     if (keyed == (state ? 1 : 0)) return;
     services.busBuffer[1] = 0x01;
     BusTransaction(2, cmd::ToggleKey, 2, 0, services.busBuffer, Status());
-    ShowBusStatus(Status());
+    Observer().ServiceStatus(Status());
 }
 
 }  // namespace serial

@@ -4,13 +4,14 @@
 //
 // Every service sets busStatus to 0 before its first command and leaves the
 // final outcome there; callers test it after the call.  Unless said
-// otherwise a service shows its outcome on the status line (ShowBusStatus).
+// otherwise a service tells its outcome to the bus observer (bus_observer.h),
+// which the screens show on the status line.
 #pragma once
 #include <cstdint>
 #include <string_view>
 
 #include "serial/bus_protocol.h"
-#include "ui/pstring.h"
+#include "base/pstring.h"
 
 namespace serial {
 
@@ -59,8 +60,8 @@ void ReadRadioByte(uint8_t& value, uint16_t address);
 void WriteCodeplugByte(uint8_t value, uint16_t address);
 void WriteWorkingByte(uint8_t value, uint16_t address);
 void ReadRadioBlock(uint8_t* destination, int length, uint16_t address);
-void WriteRadioBlock(const uint8_t* source, int length, uint16_t address);  // no ShowBusStatus
-// count (1..8) codeplug bytes into busBuffer bytes 0..count-1; no ShowBusStatus.
+void WriteRadioBlock(const uint8_t* source, int length, uint16_t address);  // no status told
+// count (1..8) codeplug bytes into busBuffer bytes 0..count-1; no status told.
 void ReadCodeplugBytes(int offset, int count);
 // busBuffer bytes 0..count-1 to the codeplug at offset.
 void WriteCodeplugBytes(int offset, int count);
@@ -73,11 +74,8 @@ void ReadRadioModel(Str17& model);
 int RadioCodeplugSize();
 int CodeplugSize();
 bool CheckRadioSerial();
-// Loops until the radio answers or F10; false on every path.
-bool IdentifyRadio(int labelSet, bool showUnsupported);
 
 // Alignment.
-bool CheckNotKeyed(bool keyed);
 // The transmitter keyed (state 1) or de-keyed (0): the key byte is read and
 // the key toggled only when it differs.  The outcome is in busStatus; the
 // screen is the caller's (shell::KeyTransmitter draws the state text).

@@ -12,7 +12,7 @@
 
 #include "serial/bus_driver.h"
 #include "serial/radio_memory.h"
-#include "ui/pstring.h"
+#include "base/pstring.h"
 
 namespace serial {
 

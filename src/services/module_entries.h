@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "interface_stamp.h"  // made by the build: kInterfaceStamp
-#include "ui/pstring.h"
+#include "base/pstring.h"
 
 namespace shell {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "services/module_entries.h"
-#include "ui/pstring.h"
+#include "base/pstring.h"
 
 namespace shell {
 

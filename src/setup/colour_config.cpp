@@ -5,6 +5,7 @@
 
 #include "help/help.h"
 #include "print/printer_output.h"
+#include "serial/bus_screens.h"
 #include "serial/radio_identity.h"
 #include "setup/config_screens.h"
 #include "setup/setup_screens.h"

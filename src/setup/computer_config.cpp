@@ -13,6 +13,7 @@
 #include "platform/uart.h"
 #include "print/printer_output.h"
 #include "serial/bus_protocol.h"
+#include "serial/bus_screens.h"
 #include "serial/radio_services.h"
 #include "setup/config_screens.h"
 #include "setup/setup_screens.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "ui/pstring.h"
+#include "base/pstring.h"
 
 namespace setup {
 

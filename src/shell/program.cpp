@@ -9,9 +9,11 @@
 #include "platform/machine.h"
 
 #include "codeplug/records.h"
+#include "codeplug/transfer_progress.h"
 #include "help/help.h"
 #include "serial/bus_driver.h"
 #include "serial/bus_protocol.h"
+#include "serial/bus_screens.h"
 #include "serial/radio_identity.h"
 #include "serial/radio_services.h"
 #include "setup/setup_screens.h"
@@ -150,6 +152,8 @@ bool StartUp() {
     ui::SaveVideoState();
     // The bus flags start from the machine options (--slow-bus, --bus-trace).
     serial::ResetBusState();
+    // The bus draws nothing itself: the screens show what it tells.
+    codeplug::InstallTransferScreen();
     serial::CalibrateBusDelay();
     settings.radioPort = 1;
     serial::ClearCurrentRadio();

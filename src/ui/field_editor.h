@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <span>
 
-#include "ui/pstring.h"
+#include "base/pstring.h"
 
 namespace ui {
 

@@ -6,7 +6,8 @@
 #include <functional>
 #include <string_view>
 
-#include "ui/pstring.h"
+#include "base/pstring.h"
+#include "base/radio_errors.h"
 
 namespace ui {
 
@@ -22,7 +23,7 @@ constexpr int HelpContinue = 5;   // F1 HELP, F2 CONTINUE (F10 taken too)
 }  // namespace boxtype
 
 // The line of every box that tells of an operation given up.
-inline constexpr std::string_view kOperationWasAborted = "Operation Was Aborted";
+using base::kOperationWasAborted;
 
 // Whether a box of this type takes the key (an internal key code).
 bool MessageBoxAccepts(int boxType, uint8_t keyCode);

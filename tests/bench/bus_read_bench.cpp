@@ -31,7 +31,7 @@
 #include "sim/sim_line_factory.h"
 #include "support/test_machine.h"
 #include "tests/bench/line_meter.h"
-#include "ui/pstring.h"
+#include "base/pstring.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "codeplug/transfer_progress.h"
 #include "platform/dosfs.h"
 #include "platform/loader.h"
 #include "platform/machine.h"
@@ -12,6 +13,8 @@ namespace platform {
 
 std::unique_ptr<Machine> MakeTestMachine() {
     auto m = std::make_unique<Machine>();
+    // The bus and the block transfers draw what the program draws.
+    codeplug::InstallTransferScreen();
     m->clock = std::make_unique<VirtualClock>(DosDate{1990, 7, 4, 3}, DosTime{12, 0, 0, 0});
     m->keyboard = std::make_unique<QueueKeyboard>(m->clock.get());
     m->fs = std::make_unique<DosFs>();

@@ -14,7 +14,7 @@
 #include "codeplug/model_table.h"
 #include "codeplug/option_bits.h"
 #include "codeplug/records.h"
-#include "ui/status_line.h"
+#include "base/status_texts.h"
 
 namespace cptool {
 namespace {
@@ -41,7 +41,7 @@ public:
         return false;
     }
     bool FailStatus(const std::string& path, int status) {
-        return Fail(path, std::string(ui::StatusMessageText(status).line1));
+        return Fail(path, std::string(base::StatusMessageText(status).line1));
     }
 
     // An object with these keys (the optional ones may be left out) and no

@@ -6,6 +6,7 @@
 #include "help/help.h"
 #include "modules/service/service_session.h"
 #include "print/printer_output.h"
+#include "serial/bus_screens.h"
 #include "serial/radio_services.h"
 #include "serial/tuning_mode.h"
 #include "services/modules.h"

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "ui/pstring.h"
+#include "base/pstring.h"
 
 namespace service {
 

@@ -6,6 +6,7 @@
 #include "modules/service/service_entries.h"
 #include "modules/service/service_screens.h"
 #include "modules/service/service_session.h"
+#include "serial/bus_screens.h"
 #include "serial/radio_services.h"
 #include "serial/same_radio.h"
 #include "ui/keyboard.h"

@@ -10,7 +10,7 @@
 
 #include "help/help.h"
 #include "modules/service/alignment_values.h"
-#include "ui/pstring.h"
+#include "base/pstring.h"
 
 namespace service {
 

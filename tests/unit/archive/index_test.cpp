@@ -15,7 +15,7 @@
 #include "archive_fixture.h"
 #include "platform/dosfs.h"
 #include "platform/machine.h"
-#include "ui/pstring.h"
+#include "base/pstring.h"
 #include "ui/status_line.h"
 
 namespace {
@@ -418,8 +418,9 @@ private:
 };
 
 // Each write of an append or an update that the disk refuses (an error,
-// or a short count as on a full disk) ends the operation with its console
-// line at the cursor, and leaves what was not yet written as it was.
+// or a short count as on a full disk) ends the operation naming the line
+// the console shows for it (the index itself draws nothing), and leaves
+// what was not yet written as it was.
 TEST_F(Index, EachRefusedWriteSaysWhichPartWasNotUpdated) {
     struct Case {
         const char* name;
@@ -445,13 +446,16 @@ TEST_F(Index, EachRefusedWriteSaysWhichPartWasNotUpdated) {
         const Bytes before = Get("QX71M.DBF");
         platform::Pc().video.SetCursor(15, 0);
         platform::Pc().fs->InjectFault({platform::DosFs::Fault::Op::Write, "QX71M.DBF", c.error, c.shortBy, c.skip});
+        std::string_view failure;
         if (c.append) {
             archive::IndexEntry e = Entry("SIM0000009");
-            EXPECT_EQ(archive::AppendRecord(e), c.rc) << c.name;
+            EXPECT_EQ(archive::AppendRecord(e, &failure), c.rc) << c.name;
         } else {
-            EXPECT_EQ(archive::UpdateRecord(1, "NEWMODEL", "20240101", "NEWCUSTOMER"), c.rc) << c.name;
+            EXPECT_EQ(archive::UpdateRecord(1, "NEWMODEL", "20240101", "NEWCUSTOMER", &failure), c.rc)
+                << c.name;
         }
-        EXPECT_EQ(ScreenRow(16).substr(0, std::strlen(c.line)), c.line) << c.name;
+        EXPECT_EQ(failure, c.line) << c.name;
+        EXPECT_EQ(ScreenRow(16), std::string(80, ' ')) << c.name;
         archive::CloseIndex();
         const Bytes after = Get("QX71M.DBF");
         EXPECT_EQ(Count(after), c.count) << c.name;
@@ -465,7 +469,7 @@ TEST_F(Index, EachRefusedWriteSaysWhichPartWasNotUpdated) {
     }
 }
 
-TEST_F(Index, AFailedAppendLeavesTheCountAndSaysSoAtTheCursor) {
+TEST_F(Index, AFailedAppendLeavesTheCountAndSaysSo) {
     MakeIndex(2);
     int32_t last = 0;
     ASSERT_EQ(Open("", last), archive::indexstatus::kOpen);
@@ -475,7 +479,9 @@ TEST_F(Index, AFailedAppendLeavesTheCountAndSaysSoAtTheCursor) {
     {
         FileSizeLimit limit(194 + 2 * 62);  // no room for a third record
         archive::IndexEntry e = Entry("SIM0000009");
-        EXPECT_NE(archive::AppendRecord(e), 0);
+        std::string_view failure;
+        EXPECT_NE(archive::AppendRecord(e, &failure), 0);
+        EXPECT_EQ(failure, "Record was not added!!!!!");
     }
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
@@ -483,7 +489,7 @@ TEST_F(Index, AFailedAppendLeavesTheCountAndSaysSoAtTheCursor) {
     const Bytes b = Get("QX71M.DBF");
     EXPECT_EQ(b.size(), 194u + 2 * 62);
     EXPECT_EQ(Count(b), 2u);  // never a count that points past the records
-    EXPECT_EQ(ScreenRow(21).substr(5, 25), "Record was not added!!!!!");
+    EXPECT_EQ(ScreenRow(21), std::string(80, ' '));  // the screens write it, not the index
     ASSERT_EQ(Open("", last), archive::indexstatus::kOpen);
     EXPECT_EQ(last, 1);
 }

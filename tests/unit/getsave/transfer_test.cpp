@@ -3,14 +3,19 @@
 // what a failure at a given block leaves behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "codeplug/factory_image.h"
 #include "codeplug/image.h"
 #include "codeplug/program_codeplug.h"
 #include "codeplug/read_codeplug.h"
+#include "codeplug/transfer_progress.h"
 #include "getsave_fixture.h"
+#include "serial/bus_observer.h"
 #include "serial/radio_identity.h"
 #include "ui/status_line.h"
 
@@ -81,7 +86,7 @@ TEST_F(Transfer, ProgramsAllBlocksInOrderAndResetsTheRadio) {
     image[0x9FF] ^= 0x44;
     serial::identity.currentSerial = kSerial;
     uint16_t error = 77;
-    codeplug::ProgramCodeplug(0, error, image.data());
+    codeplug::ProgramCodeplug(codeplug::kProgramAnySerial, error, image.data());
     ASSERT_EQ(error, 0);
     EXPECT_EQ(RadioImage(), image);
 
@@ -205,7 +210,7 @@ TEST_F(Transfer, ProgramFailureLeavesTheRadioStoppedWithoutReset) {
             AfterBlock(c.goodBlocks, spoil);
         }
         uint16_t error = 0;
-        codeplug::ProgramCodeplug(0, error, image.data());
+        codeplug::ProgramCodeplug(codeplug::kProgramAnySerial, error, image.data());
         EXPECT_EQ(error, c.error);
         // No reset: the radio stays in service mode at the fast rate, so it
         // can be programmed again.
@@ -229,7 +234,7 @@ TEST_F(Transfer, NoProgramAnswerEndsProgrammingWithError9) {
     serial::identity.currentSerial = kSerial;
     AfterBlock(199, [this] { Inject(Radio(), "noprogram"); });
     uint16_t error = 0;
-    codeplug::ProgramCodeplug(0, error, image.data());
+    codeplug::ProgramCodeplug(codeplug::kProgramAnySerial, error, image.data());
     EXPECT_EQ(error, serial::BusNoProgramAck);
     // Not retried: block 200 was sent once, nothing after it.
     const auto writes = BlockFrames(0x59);
@@ -249,9 +254,110 @@ TEST_F(Transfer, RadioThatNeverAnswersFailsBeforeAnyBlock) {
     EXPECT_NE(WorkText(23, 8, 7), "Reading");
 
     serial::identity.currentSerial = kSerial;
-    codeplug::ProgramCodeplug(0, error, image.data());
+    codeplug::ProgramCodeplug(codeplug::kProgramAnySerial, error, image.data());
     EXPECT_EQ(error, serial::BusNoEcho);
     EXPECT_NE(WorkText(21, 8, 11), "Programming");
+}
+
+}  // namespace
+
+namespace {
+
+using namespace getsave_test;
+
+// What the bus and the transfers tell an observer of their own, in order:
+// the cores draw nothing themselves (the screens' observer is the test
+// machine's, put back at the end).
+class Recorder : public serial::BusObserver {
+public:
+    void AccessingBus() override { ++accesses; }
+    void RecoveryStarted() override { events.push_back("recovery"); }
+    void RecoveryEnded() override { events.push_back("recovered"); }
+    void ServiceStatus(uint16_t status) override { lastStatus = status; }
+    void TransferStarted(serial::BlockTransfer kind, int blocks) override {
+        events.push_back(Name(kind) + " of " + std::to_string(blocks));
+    }
+    void BlockStarting(serial::BlockTransfer kind, int block, int blocks) override {
+        events.push_back(Name(kind) + " " + std::to_string(block) + "/" + std::to_string(blocks));
+    }
+    void BlockDone(serial::BlockTransfer kind, int block, int) override {
+        events.push_back(Name(kind) + " done " + std::to_string(block));
+    }
+    static std::string Name(serial::BlockTransfer kind) {
+        return kind == serial::BlockTransfer::Read ? "read" : "program";
+    }
+    int accesses = 0;
+    int lastStatus = -1;
+    std::vector<std::string> events;
+};
+
+class TransferObserver : public Transfer {
+protected:
+    void SetUp() override {
+        Transfer::SetUp();
+        serial::SetBusObserver(&recorder);
+    }
+    void TearDown() override {
+        codeplug::InstallTransferScreen();
+        Transfer::TearDown();
+    }
+    static std::string Screen() {
+        std::string all;
+        for (int row = 1; row <= 25; ++row) all += ScreenText(1, row, 80) + "\n";
+        return all;
+    }
+    Recorder recorder;
+};
+
+TEST_F(TransferObserver, ReadAndProgramTellEachBlockAndDrawNothing) {
+    struct Case {
+        serial::BlockTransfer kind;
+        int stopAfter;  // blocks that get through before the radio goes; 0: all
+    } cases[] = {
+        {serial::BlockTransfer::Read, 0},
+        {serial::BlockTransfer::Program, 0},
+        {serial::BlockTransfer::Read, 3},
+        {serial::BlockTransfer::Program, 3},
+    };
+    for (const Case& c : cases) {
+        const std::string name = Recorder::Name(c.kind) + (c.stopAfter ? " failing" : "");
+        SCOPED_TRACE(name);
+        NewRadio();
+        recorder = Recorder{};
+        if (c.stopAfter) AfterBlock(c.stopAfter, [this] { Radio().PowerOff(); });
+        std::vector<uint8_t> image = RadioImage();
+        const std::string before = Screen();
+        uint16_t error = 0;
+        if (c.kind == serial::BlockTransfer::Read)
+            codeplug::ReadCodeplug(image.data(), error);
+        else
+            codeplug::ProgramCodeplug(codeplug::kProgramAnySerial, error, image.data());
+        platform::Pc().clock->ClearTimeListeners();
+        const std::string kind = Recorder::Name(c.kind);
+        const std::vector<std::string>& e = recorder.events;
+        ASSERT_GE(e.size(), 3u);
+        EXPECT_EQ(e[0], kind + " of 320");
+        EXPECT_EQ(e[1], kind + " 1/320");
+        EXPECT_EQ(e[2], kind + " done 1");
+        if (c.stopAfter == 0) {
+            EXPECT_EQ(error, 0);
+            EXPECT_EQ(e.size(), 1u + 2 * 320);
+            EXPECT_EQ(e.back(), kind + " done 320");
+        } else {
+            EXPECT_NE(error, 0);
+            // The failed block is told done as well, then nothing more; the
+            // recovery around it is told first.
+            const std::string last = kind + " done " + std::to_string(c.stopAfter + 1);
+            EXPECT_EQ(e.back(), last);
+            EXPECT_NE(std::find(e.begin(), e.end(), "recovery"), e.end());
+            EXPECT_EQ(std::count(e.begin(), e.end(), "recovery"), std::count(e.begin(), e.end(), "recovered"));
+            EXPECT_EQ(std::count(e.begin(), e.end(), kind + " 5/320"), 0);
+        }
+        // Every transaction is told: the stop and the model read, then
+        // each block.
+        EXPECT_GT(recorder.accesses, c.stopAfter ? c.stopAfter + 1 : 320);
+        EXPECT_EQ(Screen(), before);
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "bus_fixture.h"
 #include "platform/keyboard.h"
+#include "serial/bus_screens.h"
 #include "serial/radio_identity.h"
 #include "ui/status_line.h"
 

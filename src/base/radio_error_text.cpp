@@ -1,9 +1,9 @@
 // The error texts, without the box that shows them.
 #include <cstdio>
 
-#include "codeplug/radio_error.h"
+#include "base/radio_errors.h"
 
-namespace codeplug {
+namespace base {
 
 Str41 RadioErrorLine1(int errorNumber) {
     char buf[48];
@@ -22,4 +22,4 @@ std::string_view RadioErrorText(int errorNumber) {
     return kRadioErrorOtherText;
 }
 
-}  // namespace codeplug
+}  // namespace base

@@ -3,9 +3,9 @@
 // says the same words.
 #include <array>
 
-#include "ui/status_line.h"
+#include "base/status_texts.h"
 
-namespace ui {
+namespace base {
 namespace {
 
 // The numbered texts: callers, the modules included, pick them by number,
@@ -188,4 +188,4 @@ MessageText Lookup(const std::array<MessageText, N>& table, int number) {
 MessageText StatusMessageText(int number) { return Lookup(kStatusMessages, number); }
 MessageText PromptText(int number) { return Lookup(kPrompts, number); }
 
-}  // namespace ui
+}  // namespace base
