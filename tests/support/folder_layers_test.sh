@@ -1,10 +1,11 @@
 #!/bin/sh
 # The folder check of the build, on libraries made here: three folders
 # bottom, middle (links bottom) and top (links middle), and a folder aside
-# that links only bottom.
-#   folder_layers_test.sh CHECK CXX AR NM
+# that links only bottom; then a module file beside them, and the include
+# check on a tree of those folders.
+#   folder_layers_test.sh CHECK CXX AR NM INCLUDE_CHECK
 set -u
-check=$1 cxx=$2 ar=$3 nm=$4
+check=$1 cxx=$2 ar=$3 nm=$4 include_check=$5
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
@@ -69,6 +70,142 @@ run_case "a table of the folder above" fail \
 run_case "a folder aside" fail \
   bottom.o "middle.o middle_aside.o" top.o aside.o \
   "middle_aside.o\] in middle calls Aside(), which aside defines"
+
+# A module file is an activity on top of middle: it may call what middle
+# and bottom define, never what top does (as an editor module calling the
+# top folder's RunProgram).
+object module_down 'int Middle(); int Bottom(); int ModuleEntry() { return Middle() + Bottom(); }'
+object module_up 'int Top(); int ModuleEntry() { return Top(); }'
+module_case() {  # WHAT EXPECT OBJECT [PATTERN]
+  "$cxx" -shared -o module.so "$3" || { echo "cannot link the module"; exit 1; }
+  library bottom bottom.o; library middle middle.o middle_table.o; library top top.o; library aside aside.o
+  graph
+  printf 'module\t%s\tmiddle\n' "$work/module.so" >>graph.txt
+  rm -f ok.stamp
+  sh "$check" "$nm" graph.txt ok.stamp 2>out.txt
+  rc=$?
+  if [ "$2" = pass ]; then
+    [ $rc -eq 0 ] && [ -e ok.stamp ] || fail "$1: refused ($(cat out.txt))"
+  else
+    [ $rc -ne 0 ] || fail "$1: passed"
+    [ -e ok.stamp ] && fail "$1: left its stamp"
+    grep -q -- "$4" out.txt || fail "$1: did not name it ($(cat out.txt))"
+  fi
+}
+"$cxx" -fPIC -c -o module_down.o module_down.cpp && "$cxx" -fPIC -c -o module_up.o module_up.cpp ||
+  { echo "cannot compile the modules"; exit 1; }
+module_case "a module on the folders below it" pass module_down.o
+module_case "a module calling the top folder" fail module_up.o \
+  "module.so in module calls Top(), which top defines"
+graph
+
+# The include check.  What the symbol tables cannot show: an inline
+# function, an inline variable, a template or a virtual function of a higher
+# folder is compiled into the lower folder's own objects (or called through
+# a table), so only the include says it.  Each case is one file of bottom
+# including a header of top.
+tree=$work/tree
+mkdir -p "$tree/src/bottom" "$tree/src/middle" "$tree/src/top" "$tree/src/aside" "$tree/src/mixed"
+put() { printf '%s\n' "$2" >"$tree/src/$1"; }
+put bottom/bottom.h 'int Bottom();'
+put bottom/bottom.cpp '#include "bottom/bottom.h"
+int Bottom() { return 1; }'
+put bottom/flags.h 'constexpr int kFlag = 1;'
+put middle/middle.h '#include "bottom/bottom.h"
+int Middle();'
+put middle/middle.cpp '#include "middle/middle.h"
+#include "bottom/flags.h"
+int Middle() { return Bottom() + kFlag; }'
+put top/top.h '#include "middle/middle.h"
+inline int TopInline() { return Middle() + 1; }
+inline int kTopTable = 7;
+template <typename T> T TopTwice(T v) { return v + v; }
+struct TopView { virtual ~TopView() = default; virtual int Draw() { return 3; } };
+int Top();'
+put top/top.cpp '#include "top/top.h"
+int Top() { return TopInline(); }'
+put aside/aside.h 'int Aside();'
+put aside/aside.cpp '#include "aside/aside.h"
+#include "bottom/bottom.h"
+int Aside() { return Bottom(); }'
+# A folder with a core and a screen library: a header belongs to the
+# library of its .cpp, one without a .cpp to the core.
+put mixed/core.h 'int Core();'
+put mixed/core.cpp '#include "core.h"
+#include "mixed/limits.h"
+int Core() { return kLimit; }'
+put mixed/limits.h 'constexpr int kLimit = 2;'
+put mixed/screen.h 'int Screen();'
+put mixed/screen.cpp '#include "screen.h"
+#include "core.h"
+int Screen() { return Core(); }'
+t=$(printf '\t')
+{
+  echo "bottom${t}-${t}"
+  echo "middle${t}-${t}bottom"
+  echo "top${t}-${t}middle"
+  echo "aside${t}-${t}bottom"
+  echo "mixed_core${t}-${t}bottom"
+  echo "mixed${t}-${t}mixed_core middle"
+} >igraph.txt
+s=$tree/src
+include_sources() {  # [another file of bottom]
+  {
+    echo "bottom${t}$s/bottom${t}$s/bottom/bottom.cpp${1:+ $1}"
+    echo "middle${t}$s/middle${t}$s/middle/middle.cpp"
+    echo "top${t}$s/top${t}$s/top/top.cpp"
+    echo "aside${t}$s/aside${t}$s/aside/aside.cpp"
+    echo "mixed_core${t}$s/mixed${t}$s/mixed/core.cpp"
+    echo "mixed${t}$s/mixed${t}$s/mixed/screen.cpp"
+  } >isources.txt
+}
+include_sources
+include_case() {  # WHAT EXPECT [PATTERN]
+  rm -f iok.stamp
+  sh "$include_check" "$tree" igraph.txt isources.txt iok.stamp 2>out.txt
+  rc=$?
+  if [ "$2" = pass ]; then
+    [ $rc -eq 0 ] && [ -e iok.stamp ] || fail "$1: refused ($(cat out.txt))"
+    [ -s out.txt ] && fail "$1: said $(cat out.txt)"
+  else
+    [ $rc -ne 0 ] || fail "$1: passed"
+    [ -e iok.stamp ] && fail "$1: left its stamp"
+    grep -q -- "$3" out.txt || fail "$1: did not name it ($(cat out.txt))"
+  fi
+}
+include_case "each folder includes those below it" pass
+# One file of bottom at a time, using top through its header.
+for use in "TopInline()" "kTopTable" "TopTwice(2)" "TopView().Draw()"; do
+  put bottom/uses_top.cpp "#include \"top/top.h\"
+int UsesTop() { return $use; }"
+  include_sources "$s/bottom/uses_top.cpp"
+  include_case "bottom using $use of top" fail \
+    "src/bottom/uses_top.cpp:1 in bottom includes \"top/top.h\", which top holds"
+  rm -f "$tree/src/bottom/uses_top.cpp"
+done
+include_sources
+# Through a header of its own, up two folders, and aside.
+put bottom/bottom.h '#include "top/top.h"
+int Bottom();'
+include_case "a header of bottom including top" fail \
+  "src/bottom/bottom.h:1 in bottom includes \"top/top.h\", which top holds"
+put bottom/bottom.h 'int Bottom();'
+put middle/middle.cpp '#include "middle/middle.h"
+#include "aside/aside.h"
+int Middle() { return Bottom() + Aside(); }'
+include_case "a folder aside" fail \
+  "src/middle/middle.cpp:2 in middle includes \"aside/aside.h\", which aside holds"
+put middle/middle.cpp '#include "middle/middle.h"
+int Middle() { return Bottom(); }'
+# The core of a folder including its own screens beside it, by the bare name.
+put mixed/core.cpp '#include "core.h"
+#include "screen.h"
+int Core() { return 2; }'
+include_case "a core including its folder's screens" fail \
+  "src/mixed/core.cpp:2 in mixed_core includes \"screen.h\", which mixed holds"
+put mixed/core.cpp '#include "core.h"
+int Core() { return 2; }'
+include_case "the tree put back" pass
 
 [ $failed -eq 0 ] && echo "folder check: all cases as expected"
 exit $failed
