@@ -7,6 +7,7 @@
 
 #include "archive/archive_screens.h"
 #include "archive/data_file.h"
+#include "archive/open_archive.h"
 #include "archive/dbf_index.h"
 #include "print/printer_output.h"
 #include "settings/settings.h"

@@ -75,10 +75,5 @@ constexpr int kBusy = 3;         // another program held the archive for too lon
 int WriteDataImage(const uint8_t* image, const PathText& path, uint16_t count, bool retirePrevious,
                    LockNotice notice = nullptr, BlockProgress progress = nullptr);
 
-// The same on the GET and SAVE screens: the title, the block counter and
-// the progress bar (data_file_screen.cpp).
-int ReadDataFile(const PathText& path, uint8_t* image, long& fileSize);
-int WriteDataFile(const uint8_t* image, const PathText& path, uint16_t count, bool retirePrevious,
-                  LockNotice notice = nullptr);
 
 }  // namespace archive

@@ -218,11 +218,6 @@ std::vector<UncountedRecord> UncountedRecords();
 // be written.
 int AdoptUncountedRecords();
 
-// Checks a folder typed by the user and opens the index in it, showing the
-// status texts (open_archive.cpp, with the archive's screens).  lastRecord = record count - 1; indexPath is the path it
-// built (CreateIndex takes it when the index is missing).
-int OpenArchive(const PString<64>& folder, std::string_view indexName, int32_t& lastRecord,
-                PString<80>& indexPath);
 
 // The DOS error's text as the run-time library gave it ("Path not found").
 std::string_view DosErrorText(int dosError);

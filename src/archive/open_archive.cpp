@@ -3,7 +3,7 @@
 // screens (the index itself is dbf_index.cpp's, and shows nothing).
 #include <string>
 
-#include "archive/dbf_index.h"
+#include "archive/open_archive.h"
 #include "platform/dosfs.h"
 #include "platform/machine.h"
 #include "ui/status_line.h"

@@ -6,7 +6,9 @@
 #include <string>
 
 #include "archive/archive_screens.h"
+#include "archive/data_file_screen.h"
 #include "archive/data_file.h"
+#include "archive/open_archive.h"
 #include "archive/dbf_index.h"
 #include "codeplug/records.h"
 #include "help/help.h"

@@ -7,6 +7,7 @@
 #include "archive/archive_list.h"
 #include "archive/archive_screens.h"
 #include "archive/data_file.h"
+#include "archive/open_archive.h"
 #include "archive/dbf_index.h"
 #include "codeplug/radio_error_box.h"
 #include "help/help.h"

@@ -154,9 +154,6 @@ extern RadioWideRecord radioWide;
 int AllocateDecodedRecords();
 // Fill both records with zero bytes (before every decode).
 void ClearDecodedRecords();
-// After a successful validation: state 2, current serial and model from the
-// records, the header's model line drawn again.
-void AcceptDecodedCodeplug();
 // Tests: globals and the radio identity to their start-up values, records
 // zero.
 void ResetCodeplugGlobals();

@@ -58,8 +58,5 @@ void ValidateExternalArea(const uint8_t* image, uint16_t& errorWord, WarningList
 // error word (0, or 100 for an unknown model code byte).
 uint16_t DecodeImage(const uint8_t* image, WarningList& findings);
 
-// The findings as the program shows them: one type 0 box (F2 CONTINUE)
-// each, in order, restoring label set 10.
-void ShowValidationFindings(const WarningList& findings);
 
 }  // namespace codeplug

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "archive/archive_screens.h"
+#include "archive/data_file_screen.h"
 #include "archive/data_file.h"
 #include "codeplug/encoder.h"
 #include "codeplug/image.h"

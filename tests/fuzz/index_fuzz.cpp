@@ -28,6 +28,7 @@
 
 #include "archive/archive_screens.h"
 #include "archive/data_file.h"
+#include "archive/open_archive.h"
 #include "archive/dbf_index.h"
 #include "codeplug/records.h"
 #include "platform/dosfs.h"

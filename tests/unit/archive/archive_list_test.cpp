@@ -8,6 +8,7 @@
 
 #include "archive/archive_list.h"
 #include "archive/data_file.h"
+#include "archive/open_archive.h"
 #include "archive/dbf_index.h"
 #include "archive_fixture.h"
 #include "support/screen_probe.h"

@@ -12,7 +12,9 @@
 #include <string>
 
 #include "archive/archive_screens.h"
+#include "archive/data_file_screen.h"
 #include "archive/data_file.h"
+#include "archive/open_archive.h"
 #include "archive/dbf_index.h"
 #include "archive_fixture.h"
 #include "codeplug/image.h"

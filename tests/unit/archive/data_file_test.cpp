@@ -8,6 +8,7 @@
 #include <string>
 
 #include "archive/archive_screens.h"
+#include "archive/data_file_screen.h"
 #include "archive/data_file.h"
 #include "archive_fixture.h"
 #include "codeplug/image.h"

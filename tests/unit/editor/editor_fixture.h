@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "codeplug/factory_image.h"
+#include "codeplug/accept_codeplug.h"
 #include "codeplug/records.h"
 #include "modules/editor/history.h"
 #include "support/test_machine.h"

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "archive/data_file.h"
+#include "archive/open_archive.h"
 #include "archive/dbf_index.h"
 #include "codeplug/records.h"
 #include "getsave/getsave_menu.h"
