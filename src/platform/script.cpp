@@ -121,160 +121,178 @@ std::size_t CodePoints(std::string_view utf8) {
     return cps.size();
 }
 
-bool ParseLine(const std::vector<Token>& tok, ScriptCommand& cmd, std::string& error) {
-    using K = ScriptCommand::Kind;
-    const std::string& name = tok[0].text;
-    const std::size_t args = tok.size() - 1;
-    auto want = [&](std::size_t lo, std::size_t hi) {
-        if (args < lo || args > hi) {
-            error = name + ": wrong number of arguments";
-            return false;
+// The commands of a script, each with its number of arguments and what it
+// makes of them.  The line's tokens are checked against the table first
+// (a known command, the right number of arguments), then the command's own
+// parse reads them into `cmd`.
+using Tokens = std::vector<Token>;
+using ArgumentParse = bool (*)(const Tokens& tok, ScriptCommand& cmd, std::string& error);
+
+// A double-quoted, non-empty text, or `error` "NAME: the WHAT must be in
+// double quotes".
+bool QuotedText(const Token& t, const std::string& name, const char* what, std::string& error) {
+    if (t.quoted && !t.text.empty()) return true;
+    error = name + ": the " + what + " must be in double quotes";
+    return false;
+}
+
+bool ParseKeys(const Tokens& tok, ScriptCommand& cmd, std::string& error) {
+    if (tok.size() == 1) {
+        error = "key: no key named";
+        return false;
+    }
+    for (std::size_t i = 1; i < tok.size(); ++i) {
+        if (tok[i].quoted) {
+            std::string cp;
+            if (CodePoints(tok[i].text) != 1 || !Utf8ToCp437(tok[i].text, cp) ||
+                static_cast<uint8_t>(cp[0]) < 0x20) {
+                error = "key: \"" + tok[i].text + "\" is not one printable character";
+                return false;
+            }
+            cmd.keys += cp;
+        } else {
+            const std::string bytes = KeyBytesOfName(tok[i].text);
+            if (bytes.empty()) {
+                error = "key: unknown key " + tok[i].text;
+                return false;
+            }
+            cmd.keys += bytes;
         }
-        return true;
-    };
+    }
+    return true;
+}
+
+bool ParseType(const Tokens& tok, ScriptCommand& cmd, std::string& error) {
+    if (!QuotedText(tok[1], "type", "text", error)) return false;
+    if (!Utf8ToCp437(tok[1].text, cmd.keys)) {
+        error = "type: the text has a character the PC cannot type";
+        return false;
+    }
+    return true;
+}
+
+bool ParseWait(const Tokens& tok, ScriptCommand& cmd, std::string& error) {
+    if (ParseSeconds(tok[1], cmd.micros)) return true;
+    error = "wait: not a number of seconds: " + tok[1].text;
+    return false;
+}
+
+bool ParseUntil(const Tokens& tok, ScriptCommand& cmd, std::string& error) {
+    if (!QuotedText(tok[1], "until", "text", error)) return false;
+    cmd.text = tok[1].text;
+    cmd.micros = kDefaultUntilMicros;
+    if (tok.size() == 3 && !ParseSeconds(tok[2], cmd.micros)) {
+        error = "until: not a number of seconds: " + tok[2].text;
+        return false;
+    }
+    return true;
+}
+
+// expect and expect-attr: a cell first, then the text or the attribute.
+bool ParseCell(const Tokens& tok, ScriptCommand& cmd, std::string& error) {
+    long col = 0, row = 0;
+    if (!ParseInt(tok[1], 1, kScreenCols, col) || !ParseInt(tok[2], 1, kScreenRows, row)) {
+        error = tok[0].text + ": column 1-80 and row 1-25 expected";
+        return false;
+    }
+    cmd.col = static_cast<int>(col);
+    cmd.row = static_cast<int>(row);
+    return true;
+}
+
+bool ParseExpect(const Tokens& tok, ScriptCommand& cmd, std::string& error) {
+    if (!ParseCell(tok, cmd, error) || !QuotedText(tok[3], "expect", "text", error)) return false;
+    std::u32string cps;
+    if (!DecodeUtf8(tok[3].text, cps)) {
+        error = "expect: the text is not UTF-8";
+        return false;
+    }
+    if (cmd.col - 1 + static_cast<int>(cps.size()) > kScreenCols) {
+        error = "expect: the text runs past column 80";
+        return false;
+    }
+    cmd.text = tok[3].text;
+    return true;
+}
+
+bool ParseExpectAttr(const Tokens& tok, ScriptCommand& cmd, std::string& error) {
+    if (!ParseCell(tok, cmd, error)) return false;
+    if (ParseHexByte(tok[3], cmd.value)) return true;
+    error = "expect-attr: not a hex byte: " + tok[3].text;
+    return false;
+}
+
+bool ParseBeeps(const Tokens& tok, ScriptCommand& cmd, std::string& error) {
+    long n = 0;
+    if (!ParseInt(tok[1], 0, 1000000, n)) {
+        error = "beeps: not a count: " + tok[1].text;
+        return false;
+    }
+    cmd.value = static_cast<int>(n);
+    return true;
+}
+
+bool ParseMonitor(const Tokens& tok, ScriptCommand& cmd, std::string& error) {
+    if (!QuotedText(tok[1], "monitor", "reading", error)) return false;
+    cmd.text = tok[1].text;
+    return true;
+}
+
+bool ParseAdjust(const Tokens& tok, ScriptCommand& cmd, std::string& error) {
+    cmd.keys = tok[1].quoted ? std::string() : KeyBytesOfName(tok[1].text);
+    if (cmd.keys.empty()) {
+        error = "adjust: unknown key " + tok[1].text;
+        return false;
+    }
+    if (!QuotedText(tok[2], "adjust", "reading", error)) return false;
+    cmd.text = tok[2].text;
+    long most = kDefaultAdjustPresses;
+    if (tok.size() == 4 && !ParseInt(tok[3], 1, 100000, most)) {
+        error = "adjust: not a count of key presses: " + tok[3].text;
+        return false;
+    }
+    cmd.value = static_cast<int>(most);
+    return true;
+}
+
+struct CommandSpec {
+    std::string_view name;
+    ScriptCommand::Kind kind;
+    std::size_t leastArgs, mostArgs;
+    ArgumentParse parse;  // nullptr: the command takes no arguments
+};
+
+constexpr std::size_t kAnyNumber = static_cast<std::size_t>(-1);
+
+constexpr CommandSpec kCommands[] = {
+    {"key", ScriptCommand::Kind::Key, 0, kAnyNumber, ParseKeys},  // says itself when none is named
+    {"type", ScriptCommand::Kind::Type, 1, 1, ParseType},
+    {"wait", ScriptCommand::Kind::Wait, 1, 1, ParseWait},
+    {"until", ScriptCommand::Kind::Until, 1, 2, ParseUntil},
+    {"snap", ScriptCommand::Kind::Snap, 0, 0, nullptr},
+    {"quit", ScriptCommand::Kind::Quit, 0, 0, nullptr},
+    {"expect", ScriptCommand::Kind::Expect, 3, 3, ParseExpect},
+    {"expect-attr", ScriptCommand::Kind::ExpectAttr, 3, 3, ParseExpectAttr},
+    {"beeps", ScriptCommand::Kind::Beeps, 1, 1, ParseBeeps},
+    {"monitor", ScriptCommand::Kind::Monitor, 1, 1, ParseMonitor},
+    {"adjust", ScriptCommand::Kind::Adjust, 2, 3, ParseAdjust},
+};
+
+bool ParseLine(const Tokens& tok, ScriptCommand& cmd, std::string& error) {
     if (tok[0].quoted) {
         error = "a line starts with a command, not a text";
         return false;
     }
-    if (name == "key") {
-        cmd.kind = K::Key;
-        if (args == 0) {
-            error = "key: no key named";
+    const std::string& name = tok[0].text;
+    for (const CommandSpec& spec : kCommands) {
+        if (spec.name != name) continue;
+        cmd.kind = spec.kind;
+        const std::size_t args = tok.size() - 1;
+        if (args < spec.leastArgs || args > spec.mostArgs) {
+            error = name + ": wrong number of arguments";
             return false;
         }
-        for (std::size_t i = 1; i < tok.size(); ++i) {
-            if (tok[i].quoted) {
-                std::string cp;
-                if (CodePoints(tok[i].text) != 1 || !Utf8ToCp437(tok[i].text, cp) ||
-                    static_cast<uint8_t>(cp[0]) < 0x20) {
-                    error = "key: \"" + tok[i].text + "\" is not one printable character";
-                    return false;
-                }
-                cmd.keys += cp;
-            } else {
-                const std::string bytes = KeyBytesOfName(tok[i].text);
-                if (bytes.empty()) {
-                    error = "key: unknown key " + tok[i].text;
-                    return false;
-                }
-                cmd.keys += bytes;
-            }
-        }
-        return true;
-    }
-    if (name == "type") {
-        cmd.kind = K::Type;
-        if (!want(1, 1)) return false;
-        if (!tok[1].quoted || tok[1].text.empty()) {
-            error = "type: the text must be in double quotes";
-            return false;
-        }
-        if (!Utf8ToCp437(tok[1].text, cmd.keys)) {
-            error = "type: the text has a character the PC cannot type";
-            return false;
-        }
-        return true;
-    }
-    if (name == "wait") {
-        cmd.kind = K::Wait;
-        if (!want(1, 1)) return false;
-        if (!ParseSeconds(tok[1], cmd.micros)) {
-            error = "wait: not a number of seconds: " + tok[1].text;
-            return false;
-        }
-        return true;
-    }
-    if (name == "until") {
-        cmd.kind = K::Until;
-        if (!want(1, 2)) return false;
-        if (!tok[1].quoted || tok[1].text.empty()) {
-            error = "until: the text must be in double quotes";
-            return false;
-        }
-        cmd.text = tok[1].text;
-        cmd.micros = kDefaultUntilMicros;
-        if (args == 2 && !ParseSeconds(tok[2], cmd.micros)) {
-            error = "until: not a number of seconds: " + tok[2].text;
-            return false;
-        }
-        return true;
-    }
-    if (name == "snap" || name == "quit") {
-        cmd.kind = name == "snap" ? K::Snap : K::Quit;
-        return want(0, 0);
-    }
-    if (name == "expect" || name == "expect-attr") {
-        cmd.kind = name == "expect" ? K::Expect : K::ExpectAttr;
-        if (!want(3, 3)) return false;
-        long col = 0, row = 0;
-        if (!ParseInt(tok[1], 1, kScreenCols, col) || !ParseInt(tok[2], 1, kScreenRows, row)) {
-            error = name + ": column 1-80 and row 1-25 expected";
-            return false;
-        }
-        cmd.col = static_cast<int>(col);
-        cmd.row = static_cast<int>(row);
-        if (cmd.kind == K::Expect) {
-            if (!tok[3].quoted || tok[3].text.empty()) {
-                error = "expect: the text must be in double quotes";
-                return false;
-            }
-            std::u32string cps;
-            if (!DecodeUtf8(tok[3].text, cps)) {
-                error = "expect: the text is not UTF-8";
-                return false;
-            }
-            if (cmd.col - 1 + static_cast<int>(cps.size()) > kScreenCols) {
-                error = "expect: the text runs past column 80";
-                return false;
-            }
-            cmd.text = tok[3].text;
-        } else if (!ParseHexByte(tok[3], cmd.value)) {
-            error = "expect-attr: not a hex byte: " + tok[3].text;
-            return false;
-        }
-        return true;
-    }
-    if (name == "beeps") {
-        cmd.kind = K::Beeps;
-        if (!want(1, 1)) return false;
-        long n = 0;
-        if (!ParseInt(tok[1], 0, 1000000, n)) {
-            error = "beeps: not a count: " + tok[1].text;
-            return false;
-        }
-        cmd.value = static_cast<int>(n);
-        return true;
-    }
-    if (name == "monitor") {
-        cmd.kind = K::Monitor;
-        if (!want(1, 1)) return false;
-        if (!tok[1].quoted || tok[1].text.empty()) {
-            error = "monitor: the reading must be in double quotes";
-            return false;
-        }
-        cmd.text = tok[1].text;
-        return true;
-    }
-    if (name == "adjust") {
-        cmd.kind = K::Adjust;
-        if (!want(2, 3)) return false;
-        cmd.keys = tok[1].quoted ? std::string() : KeyBytesOfName(tok[1].text);
-        if (cmd.keys.empty()) {
-            error = "adjust: unknown key " + tok[1].text;
-            return false;
-        }
-        if (!tok[2].quoted || tok[2].text.empty()) {
-            error = "adjust: the reading must be in double quotes";
-            return false;
-        }
-        cmd.text = tok[2].text;
-        long most = kDefaultAdjustPresses;
-        if (args == 3 && !ParseInt(tok[3], 1, 100000, most)) {
-            error = "adjust: not a count of key presses: " + tok[3].text;
-            return false;
-        }
-        cmd.value = static_cast<int>(most);
-        return true;
+        return !spec.parse || spec.parse(tok, cmd, error);
     }
     error = "unknown command " + name;
     return false;
@@ -339,124 +357,164 @@ private:
         return false;
     }
 
+    // What a command's step did: done, so the next line runs at once (On);
+    // done, with keys for the program to take before the next line (Taken);
+    // or not yet, so the same line is tried again later (Later).
+    enum class Go { On, Taken, Later };
+    using StepOf = Go (Session::*)(const ScriptCommand& c, bool atKeyWait);
+
+    // The lines run from here whenever the program waits for a key
+    // (atKeyWait) or program time passes; a check that fails ends the
+    // session with the screen printed.
     void Step(bool atKeyWait) {
-        using K = ScriptCommand::Kind;
         for (;;) {
             if (idx_ >= script_.size()) End();
             const ScriptCommand& c = script_[idx_];
-            switch (c.kind) {
-                case K::Key:
-                case K::Type: {
-                    if (!atKeyWait) return;
-                    auto* kb = static_cast<QueueKeyboard*>(Pc().keyboard.get());
-                    for (char ch : c.keys) kb->PushChar(static_cast<uint8_t>(ch));
-                    ++idx_;
-                    return;  // the program takes them before the next line runs
-                }
-                case K::Wait:
-                    if (!atKeyWait) return;
-                    if (!timing_) {
-                        timing_ = true;
-                        deadline_ = Now() + c.micros;
-                    }
-                    if (Now() < deadline_) return;
-                    timing_ = false;
-                    ++idx_;
-                    break;
-                case K::Until:
-                    if (ScreenHas(c.text)) {
-                        timing_ = false;
-                        ++idx_;
-                        break;
-                    }
-                    if (!timing_) {
-                        timing_ = true;
-                        deadline_ = Now() + c.micros;
-                    }
-                    if (Now() > deadline_) {
-                        Fail(c.line, "until \"" + c.text + "\": not on the screen within " +
-                                         std::to_string(c.micros / 1000000.0).substr(0, 6) + " s");
-                        End();
-                    }
-                    return;
-                case K::Snap:
-                    PrintScreen(out_, Pc().video, "snap " + std::to_string(++snaps_));
-                    std::fflush(out_);
-                    ++idx_;
-                    break;
-                case K::Expect: {
-                    std::u32string cps;
-                    DecodeUtf8(c.text, cps);
-                    std::string found;
-                    for (std::size_t i = 0; i < cps.size(); ++i)
-                        AppendUtf8(found,
-                                   kCp437Unicode[Pc().video.Read(c.col - 1 + static_cast<int>(i), c.row - 1).ch]);
-                    if (found != c.text) {
-                        Fail(c.line, "expect " + std::to_string(c.col) + " " + std::to_string(c.row) +
-                                         " \"" + c.text + "\": found \"" + found + "\"");
-                        End();
-                    }
-                    ++idx_;
-                    break;
-                }
-                case K::ExpectAttr: {
-                    const int attr = Pc().video.Read(c.col - 1, c.row - 1).attr;
-                    if (attr != c.value) {
-                        char msg[96];
-                        std::snprintf(msg, sizeof msg, "expect-attr %d %d %02X: found %02X", c.col, c.row,
-                                      c.value, attr);
-                        Fail(c.line, msg);
-                        End();
-                    }
-                    ++idx_;
-                    break;
-                }
-                case K::Beeps: {
-                    const uint64_t now = Pc().speaker.Count();
-                    const uint64_t since = now - beepMark_;
-                    beepMark_ = now;
-                    if (since != static_cast<uint64_t>(c.value)) {
-                        Fail(c.line, "beeps " + std::to_string(c.value) + ": " + std::to_string(since) +
-                                         " sounded");
-                        End();
-                    }
-                    ++idx_;
-                    break;
-                }
-                case K::Monitor: {
-                    const std::string reading = BenchReading();
-                    if (reading.find(c.text) == std::string::npos) {
-                        Fail(c.line, "monitor \"" + c.text + "\": the monitor reads \"" + reading + "\"");
-                        End();
-                    }
-                    ++idx_;
-                    break;
-                }
-                case K::Adjust: {
-                    // One press per key wait, as a technician watching the
-                    // monitor would, until it reads the text.
-                    if (!atKeyWait) return;
-                    const std::string reading = BenchReading();
-                    if (reading.find(c.text) != std::string::npos) {
-                        presses_ = 0;
-                        ++idx_;
-                        break;
-                    }
-                    if (presses_ >= c.value) {
-                        Fail(c.line, "adjust: the monitor reads \"" + reading + "\", not \"" + c.text +
-                                         "\", after " + std::to_string(presses_) + " presses");
-                        End();
-                    }
-                    ++presses_;
-                    auto* kb = static_cast<QueueKeyboard*>(Pc().keyboard.get());
-                    for (char ch : c.keys) kb->PushChar(static_cast<uint8_t>(ch));
-                    return;
-                }
-                case K::Quit:
-                    ++idx_;
-                    End();
+            switch ((this->*StepFor(c.kind))(c, atKeyWait)) {
+                case Go::On: ++idx_; break;
+                case Go::Taken: ++idx_; return;
+                case Go::Later: return;
             }
         }
+    }
+
+    [[noreturn]] void FailAndEnd(const ScriptCommand& c, const std::string& message) {
+        Fail(c.line, message);
+        End();
+    }
+
+    void Push(const std::string& keys) {
+        auto* kb = static_cast<QueueKeyboard*>(Pc().keyboard.get());
+        for (char ch : keys) kb->PushChar(static_cast<uint8_t>(ch));
+    }
+
+    // A limit on program time that starts when the line is first tried.
+    bool TimeIsUp(const ScriptCommand& c) {
+        if (!timing_) {
+            timing_ = true;
+            deadline_ = Now() + c.micros;
+        }
+        return Now() > deadline_;
+    }
+
+    Go Keys(const ScriptCommand& c, bool atKeyWait) {
+        if (!atKeyWait) return Go::Later;
+        Push(c.keys);
+        return Go::Taken;  // the program takes them before the next line runs
+    }
+
+    Go Wait(const ScriptCommand& c, bool atKeyWait) {
+        if (!atKeyWait) return Go::Later;
+        TimeIsUp(c);
+        if (Now() < deadline_) return Go::Later;
+        timing_ = false;
+        return Go::On;
+    }
+
+    Go Until(const ScriptCommand& c, bool) {
+        if (ScreenHas(c.text)) {
+            timing_ = false;
+            return Go::On;
+        }
+        if (TimeIsUp(c))
+            FailAndEnd(c, "until \"" + c.text + "\": not on the screen within " +
+                              std::to_string(c.micros / 1000000.0).substr(0, 6) + " s");
+        return Go::Later;
+    }
+
+    Go Snap(const ScriptCommand&, bool) {
+        PrintScreen(out_, Pc().video, "snap " + std::to_string(++snaps_));
+        std::fflush(out_);
+        return Go::On;
+    }
+
+    Go Expect(const ScriptCommand& c, bool) {
+        std::u32string cps;
+        DecodeUtf8(c.text, cps);
+        std::string found;
+        for (std::size_t i = 0; i < cps.size(); ++i)
+            AppendUtf8(found, kCp437Unicode[Pc().video.Read(c.col - 1 + static_cast<int>(i), c.row - 1).ch]);
+        if (found != c.text)
+            FailAndEnd(c, "expect " + std::to_string(c.col) + " " + std::to_string(c.row) + " \"" + c.text +
+                              "\": found \"" + found + "\"");
+        return Go::On;
+    }
+
+    Go ExpectAttr(const ScriptCommand& c, bool) {
+        const int attr = Pc().video.Read(c.col - 1, c.row - 1).attr;
+        if (attr != c.value) {
+            char msg[96];
+            std::snprintf(msg, sizeof msg, "expect-attr %d %d %02X: found %02X", c.col, c.row, c.value, attr);
+            FailAndEnd(c, msg);
+        }
+        return Go::On;
+    }
+
+    Go Beeps(const ScriptCommand& c, bool) {
+        const uint64_t now = Pc().speaker.Count();
+        const uint64_t since = now - beepMark_;
+        beepMark_ = now;
+        if (since != static_cast<uint64_t>(c.value))
+            FailAndEnd(c, "beeps " + std::to_string(c.value) + ": " + std::to_string(since) + " sounded");
+        return Go::On;
+    }
+
+    Go Monitor(const ScriptCommand& c, bool) {
+        const std::string reading = BenchReading();
+        if (reading.find(c.text) == std::string::npos)
+            FailAndEnd(c, "monitor \"" + c.text + "\": the monitor reads \"" + reading + "\"");
+        return Go::On;
+    }
+
+    // One press per key wait, as a technician watching the monitor would,
+    // until it reads the text.
+    Go Adjust(const ScriptCommand& c, bool atKeyWait) {
+        if (!atKeyWait) return Go::Later;
+        const std::string reading = BenchReading();
+        if (reading.find(c.text) != std::string::npos) {
+            presses_ = 0;
+            return Go::On;
+        }
+        if (presses_ >= c.value)
+            FailAndEnd(c, "adjust: the monitor reads \"" + reading + "\", not \"" + c.text + "\", after " +
+                              std::to_string(presses_) + " presses");
+        ++presses_;
+        Push(c.keys);
+        return Go::Later;
+    }
+
+    Go Quit(const ScriptCommand&, bool) {
+        ++idx_;
+        End();
+    }
+
+    struct StepEntry {
+        ScriptCommand::Kind kind;
+        StepOf step;
+    };
+    // In the order of the kinds, so a kind finds its step by its number.
+    static constexpr StepEntry kSteps[] = {
+        {ScriptCommand::Kind::Key, &Session::Keys},
+        {ScriptCommand::Kind::Type, &Session::Keys},
+        {ScriptCommand::Kind::Wait, &Session::Wait},
+        {ScriptCommand::Kind::Until, &Session::Until},
+        {ScriptCommand::Kind::Snap, &Session::Snap},
+        {ScriptCommand::Kind::Expect, &Session::Expect},
+        {ScriptCommand::Kind::ExpectAttr, &Session::ExpectAttr},
+        {ScriptCommand::Kind::Beeps, &Session::Beeps},
+        {ScriptCommand::Kind::Monitor, &Session::Monitor},
+        {ScriptCommand::Kind::Adjust, &Session::Adjust},
+        {ScriptCommand::Kind::Quit, &Session::Quit},
+    };
+    static constexpr bool StepsInKindOrder() {
+        std::size_t i = 0;
+        for (const StepEntry& s : kSteps)
+            if (static_cast<std::size_t>(s.kind) != i++) return false;
+        return i == static_cast<std::size_t>(ScriptCommand::Kind::Quit) + 1;
+    }
+    static StepOf StepFor(ScriptCommand::Kind kind) {
+        static_assert(StepsInKindOrder(), "one step for each kind of line, in the kinds' order");
+        return kSteps[static_cast<std::size_t>(kind)].step;
     }
 
     const std::vector<ScriptCommand>& script_;

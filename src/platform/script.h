@@ -1,7 +1,8 @@
 // Scripted sessions: the whole program driven by a script of keys and
 // checks instead of a person at the terminal.  One command a line:
 //   key NAME...  type "TEXT"  wait SECONDS  until "TEXT" [SECS]  snap
-//   expect COL ROW "TEXT"  expect-attr COL ROW HEX  beeps N  quit  # comment
+//   expect COL ROW "TEXT"  expect-attr COL ROW HEX  beeps N  monitor "READING"
+//   adjust KEY "READING" [PRESSES]  quit  # comment
 #pragma once
 #include <cstdint>
 #include <cstdio>

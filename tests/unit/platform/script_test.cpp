@@ -99,6 +99,47 @@ TEST(ScriptParser, CommandsAndTheirArguments) {
     EXPECT_EQ(c[10].kind, K::Quit);
 }
 
+// Each command with the fewest and the most arguments it takes: the kind
+// it becomes and what it keeps of them.
+TEST(ScriptParser, EachCommandAtItsArgumentBounds) {
+    using K = platform::ScriptCommand::Kind;
+    struct Case {
+        const char* line;
+        K kind;
+        std::string keys, text;
+        uint64_t micros;
+        int value;
+    } cases[] = {
+        {"key Esc", K::Key, "\x1b", "", 0, 0},
+        {"key Up Down Left Right Home End PgUp PgDn Ins Del Tab S-Tab Bksp F10", K::Key,
+         std::string("\0\x48\0\x50\0\x4B\0\x4D\0\x47\0\x4F\0\x49\0\x51\0\x52\0\x53\t\0\x0F\b\0\x44", 26),
+         "", 0, 0},
+        {"type \"ab c\"", K::Type, "ab c", "", 0, 0},
+        {"wait 0", K::Wait, "", "", 0, 0},
+        {"until \"x\"", K::Until, "", "x", 60000000u, 0},
+        {"until \"x\" 0.25", K::Until, "", "x", 250000u, 0},
+        {"snap", K::Snap, "", "", 0, 0},
+        {"quit", K::Quit, "", "", 0, 0},
+        {"expect 78 25 \"abc\"", K::Expect, "", "abc", 0, 0},
+        {"expect-attr 1 1 0", K::ExpectAttr, "", "", 0, 0},
+        {"beeps 0", K::Beeps, "", "", 0, 0},
+        {"monitor \"TX 40\"", K::Monitor, "", "TX 40", 0, 0},
+        {"adjust Up \"TX 40\"", K::Adjust, std::string("\0\x48", 2), "TX 40", 0, 200},
+        {"adjust PgDn \"dev 3.0\" 100000", K::Adjust, std::string("\0\x51", 2), "dev 3.0", 0, 100000},
+    };
+    for (const Case& c : cases) {
+        std::vector<platform::ScriptCommand> cmds;
+        platform::ScriptError err;
+        ASSERT_TRUE(platform::ParseScript(c.line, cmds, err)) << c.line << ": " << err.message;
+        ASSERT_EQ(cmds.size(), 1u) << c.line;
+        EXPECT_EQ(cmds[0].kind, c.kind) << c.line;
+        EXPECT_EQ(cmds[0].keys, c.keys) << c.line;
+        EXPECT_EQ(cmds[0].text, c.text) << c.line;
+        EXPECT_EQ(cmds[0].micros, c.micros) << c.line;
+        EXPECT_EQ(cmds[0].value, c.value) << c.line;
+    }
+}
+
 // A small program for the session to drive: a title, a beep for every key
 // that is not Enter, and a "transfer" after F2 whose text stands on the
 // screen only while it runs.
@@ -304,6 +345,45 @@ TEST_F(LauncherTest, ScriptedSessionThroughTheLauncher) {
     const std::string malformed = Script("key F10\nexpect 1 1 FAKE\n");
     EXPECT_EQ(Run({"--script", malformed, "--virtual-time"}), 2);
     EXPECT_EQ(Run({"--script", dir_ + "/none.qxs"}), 2);
+}
+
+// A script with a malformed line is refused before the program starts:
+// status 2 and one line on stderr naming the file, the line and what is
+// wrong with it, in the words of the command the line names.
+TEST_F(LauncherTest, AMalformedLineIsRefusedWithItsPlace) {
+    struct Case {
+        const char* text;
+        const char* said;  // after "qx71: FILE "
+    } cases[] = {
+        {"bogus", "line 1: unknown command bogus"},
+        {"\"key\" F1", "line 1: a line starts with a command, not a text"},
+        {"snap\nkey", "line 2: key: no key named"},
+        {"snap 1", "line 1: snap: wrong number of arguments"},
+        {"quit now", "line 1: quit: wrong number of arguments"},
+        {"type", "line 1: type: wrong number of arguments"},
+        {"type text", "line 1: type: the text must be in double quotes"},
+        {"wait 1 2", "line 1: wait: wrong number of arguments"},
+        {"until \"x\" 1 2", "line 1: until: wrong number of arguments"},
+        {"until \"x\" soon", "line 1: until: not a number of seconds: soon"},
+        {"expect 1 1", "line 1: expect: wrong number of arguments"},
+        {"expect 1 1 x", "line 1: expect: the text must be in double quotes"},
+        {"expect-attr 1 26 07", "line 1: expect-attr: column 1-80 and row 1-25 expected"},
+        {"expect-attr 1 1 \"07\"", "line 1: expect-attr: not a hex byte: 07"},
+        {"beeps", "line 1: beeps: wrong number of arguments"},
+        {"beeps -1", "line 1: beeps: not a count: -1"},
+        {"monitor TX", "line 1: monitor: the reading must be in double quotes"},
+        {"adjust Up", "line 1: adjust: wrong number of arguments"},
+        {"adjust Up \"TX\" 5 6", "line 1: adjust: wrong number of arguments"},
+        {"adjust Up TX", "line 1: adjust: the reading must be in double quotes"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = Script(std::string(c.text) + "\nkey F10\n");
+        testing::internal::CaptureStderr();
+        const int status = Run({"--script", path, "--virtual-time", "--lpt1", "none"});
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, 2) << c.text;
+        EXPECT_EQ(said, "qx71: " + path + " " + c.said + "\n") << c.text;
+    }
 }
 
 TEST_F(LauncherTest, OptionsAndTheirRefusals) {
