@@ -215,14 +215,13 @@ int ParseLaunchOptions(int argc, char** argv, LaunchOptions& o, std::string& err
     return o.help || o.version ? 1 : 0;
 }
 
-int RunLauncher(int argc, char** argv, const LauncherHooks& hooks) {
-    LaunchOptions o;
-    std::string error;
-    const int parsed = ParseLaunchOptions(argc, argv, o, error);
-    if (parsed == 2) {
-        std::fprintf(stderr, "qx71: %s\n", error.c_str());
-        return 2;
-    }
+namespace {
+
+constexpr int kNotAnswered = -1;
+
+// --help, --version and --check-port are answered here and end the run;
+// kNotAnswered for a run of the program.
+int AnswerWithoutRunning(const LaunchOptions& o, const LauncherHooks& hooks) {
     if (o.help) {
         std::fputs(kUsage, stdout);
         return 0;
@@ -231,49 +230,43 @@ int RunLauncher(int argc, char** argv, const LauncherHooks& hooks) {
         std::printf("qx71 %s\n", QX71_VERSION);
         return 0;
     }
-    if (!o.checkPort.empty()) {
-        int status = 1;
-        std::vector<std::string> lines;
-        if (hooks.checkPort) lines = hooks.checkPort(o.checkPort, status);
-        for (const std::string& line : lines) std::printf("%s\n", line.c_str());
-        // A device that was checked: whether this user's bus frames may run
-        // at a raised priority, said once here (the transfers carry on
-        // either way).  A path that cannot be checked keeps its one line.
-        if (lines.size() > 1) {
-            std::printf("%s\n", BusPriorityCheckLine().c_str());
-            std::printf("%s\n", WakeLatencyCheckLine().c_str());
-        }
-        return status;
+    if (o.checkPort.empty()) return kNotAnswered;
+    int status = 1;
+    std::vector<std::string> lines;
+    if (hooks.checkPort) lines = hooks.checkPort(o.checkPort, status);
+    for (const std::string& line : lines) std::printf("%s\n", line.c_str());
+    // A device that was checked: whether this user's bus frames may run
+    // at a raised priority, said once here (the transfers carry on
+    // either way).  A path that cannot be checked keeps its one line.
+    if (lines.size() > 1) {
+        std::printf("%s\n", BusPriorityCheckLine().c_str());
+        std::printf("%s\n", WakeLatencyCheckLine().c_str());
     }
+    return status;
+}
 
-    // The printer a technician named is refused at once when it cannot
-    // work; the default file in a folder that cannot be written is only
-    // said, after the title screen: the folder still serves for the rest.
-    std::string printerWarning;
-    auto printer = MakePrinter(o.machine.lpt1, error, o.lpt1Given ? nullptr : &printerWarning);
-    if (!printer) {
-        std::fprintf(stderr, "qx71: --lpt1 %s: %s\n", o.machine.lpt1.c_str(), error.c_str());
-        return 2;
+// The session of --script, read whole before anything starts; false with
+// the one line on stderr for a file that cannot be read or a malformed line.
+bool ReadSessionScript(const std::string& path, std::vector<ScriptCommand>& script) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "qx71: --script %s: cannot read it\n", path.c_str());
+        return false;
     }
-
-    std::vector<ScriptCommand> script;
-    const bool scripted = !o.machine.script.empty();
-    if (scripted) {
-        std::ifstream in(o.machine.script, std::ios::binary);
-        if (!in) {
-            std::fprintf(stderr, "qx71: --script %s: cannot read it\n", o.machine.script.c_str());
-            return 2;
-        }
-        std::stringstream text;
-        text << in.rdbuf();
-        ScriptError se;
-        if (!ParseScript(text.str(), script, se)) {
-            std::fprintf(stderr, "qx71: %s line %d: %s\n", o.machine.script.c_str(), se.line,
-                         se.message.c_str());
-            return 2;
-        }
+    std::stringstream text;
+    text << in.rdbuf();
+    ScriptError se;
+    if (!ParseScript(text.str(), script, se)) {
+        std::fprintf(stderr, "qx71: %s line %d: %s\n", path.c_str(), se.line, se.message.c_str());
+        return false;
     }
+    return true;
+}
 
+// The virtual PC of the options: its clock, drives, memory, printer,
+// module loader and keyboard (the script's or the terminal's).
+std::unique_ptr<Machine> BuildMachine(const LaunchOptions& o, std::unique_ptr<Printer> printer,
+                                      const std::string& printerWarning) {
     auto m = std::make_unique<Machine>();
     if (o.machine.virtualTime)
         m->clock = std::make_unique<VirtualClock>();
@@ -294,32 +287,38 @@ int RunLauncher(int argc, char** argv, const LauncherHooks& hooks) {
     m->loader = std::make_unique<Loader>();
     m->loader->SetProgramFolders(folders);
     Video* video = &m->video;
-    if (scripted)
+    if (!o.machine.script.empty())
         m->keyboard = std::make_unique<QueueKeyboard>(m->clock.get());
     else
         m->keyboard = std::make_unique<TerminalKeyboard>(m->clock.get(), video);
-    machineOptions = o.machine;
-    InstallMachine(std::move(m));
+    return m;
+}
 
+void RestoreOpenedLines() {
+    for (auto& port : Pc().com)
+        if (port.Line()) port.Line()->Restore();
+}
+
+// The serial lines of COM1 and COM2 on the installed machine; false, with
+// the line on stderr and the lines opened so far put back, when one cannot
+// be opened or another program holds it.
+bool OpenPorts(const std::string (&devs)[2], const LauncherHooks& hooks) {
     Machine& pc = Pc();
-    const std::string devs[2] = {o.machine.com1, o.machine.com2};
     for (int i = 0; i < 2; ++i) {
         if (!hooks.openLine) break;
         std::string lineError;
         auto line = hooks.openLine(devs[i], lineError);
         if (!lineError.empty()) {
             std::fprintf(stderr, "qx71: --com%d %s: %s\n", i + 1, devs[i].c_str(), lineError.c_str());
-            for (auto& port : pc.com)
-                if (port.Line()) port.Line()->Restore();
-            return 2;
+            RestoreOpenedLines();
+            return false;
         }
         // A device that another program holds (its lock, its exclusive
         // use) is refused: two programs never share one bus.
         if (line && line->InUse()) {
             std::fprintf(stderr, "qx71: --com%d %s\n", i + 1, line->Problem().c_str());
-            for (auto& port : pc.com)
-                if (port.Line()) port.Line()->Restore();
-            return 2;
+            RestoreOpenedLines();
+            return false;
         }
         SerialLine* opened = line.get();
         pc.com[static_cast<std::size_t>(i)].SetLine(std::move(line));
@@ -333,31 +332,37 @@ int RunLauncher(int argc, char** argv, const LauncherHooks& hooks) {
                 pc.portWarnings[static_cast<std::size_t>(i)] = problem;
         }
     }
+    return true;
+}
 
-    struct SayWarnings {
-        std::array<std::string, 2> devs;
-        ~SayWarnings() {
-            for (int i = 0; i < 2; ++i) {
-                const std::string& w = Pc().portWarnings[static_cast<std::size_t>(i)];
-                if (!w.empty()) std::fprintf(stderr, "qx71: COM%d cannot carry the radio bus: %s\n", i + 1, w.c_str());
-                // A line that failed later (a virtual radio that could not
-                // save its image file).
-                auto* line = Pc().com[static_cast<std::size_t>(i)].Line();
-                const std::string now = line ? line->Problem() : std::string();
-                if (!now.empty() && now != w && !MissingText(devs[static_cast<std::size_t>(i)], now))
-                    std::fprintf(stderr, "qx71: COM%d: %s\n", i + 1, now.c_str());
-            }
+// At the end of a run, once the terminal is back: what is wrong with a
+// port, on stderr.
+struct SayPortWarnings {
+    std::array<std::string, 2> devs;
+    ~SayPortWarnings() {
+        for (int i = 0; i < 2; ++i) {
+            const std::string& w = Pc().portWarnings[static_cast<std::size_t>(i)];
+            if (!w.empty()) std::fprintf(stderr, "qx71: COM%d cannot carry the radio bus: %s\n", i + 1, w.c_str());
+            // A line that failed later (a virtual radio that could not
+            // save its image file).
+            auto* line = Pc().com[static_cast<std::size_t>(i)].Line();
+            const std::string now = line ? line->Problem() : std::string();
+            if (!now.empty() && now != w && !MissingText(devs[static_cast<std::size_t>(i)], now))
+                std::fprintf(stderr, "qx71: COM%d: %s\n", i + 1, now.c_str());
         }
-    } sayWarnings{{devs[0], devs[1]}};  // after the clean-up below has put the terminal back
-    Cleanup cleanup;
-    InstallExitGuards(RestoreForSignal);
-    if (scripted) return RunScriptSession(script, hooks.program, stdout);
+    }
+};
 
+// The program at the terminal: the screen shown as it changes, the
+// speaker sounding, and the terminal put back by `cleanup` at the end.
+int RunAtTerminal(const LauncherHooks& hooks, Cleanup& cleanup) {
+    std::string error;
     if (!StartTerminal(error)) {
         std::fprintf(stderr, "qx71: %s\n", error.c_str());
         return 2;
     }
     cleanup.terminal = true;
+    Machine& pc = Pc();
     pc.video.SetRenderer(TerminalRenderer());
     // The display kind the program asks the BIOS about is the terminal's.
     pc.video.SetMonochrome(!TerminalHasColours());
@@ -377,6 +382,43 @@ int RunLauncher(int argc, char** argv, const LauncherHooks& hooks) {
     pc.clock->ClearTimeListeners();
     pc.video.SetRenderer(nullptr);
     return status;
+}
+
+}  // namespace
+
+int RunLauncher(int argc, char** argv, const LauncherHooks& hooks) {
+    LaunchOptions o;
+    std::string error;
+    if (ParseLaunchOptions(argc, argv, o, error) == 2) {
+        std::fprintf(stderr, "qx71: %s\n", error.c_str());
+        return 2;
+    }
+    if (const int answered = AnswerWithoutRunning(o, hooks); answered != kNotAnswered) return answered;
+
+    // The printer a technician named is refused at once when it cannot
+    // work; the default file in a folder that cannot be written is only
+    // said, after the title screen: the folder still serves for the rest.
+    std::string printerWarning;
+    auto printer = MakePrinter(o.machine.lpt1, error, o.lpt1Given ? nullptr : &printerWarning);
+    if (!printer) {
+        std::fprintf(stderr, "qx71: --lpt1 %s: %s\n", o.machine.lpt1.c_str(), error.c_str());
+        return 2;
+    }
+    std::vector<ScriptCommand> script;
+    const bool scripted = !o.machine.script.empty();
+    if (scripted && !ReadSessionScript(o.machine.script, script)) return 2;
+
+    auto machine = BuildMachine(o, std::move(printer), printerWarning);
+    machineOptions = o.machine;
+    InstallMachine(std::move(machine));
+    const std::string devs[2] = {o.machine.com1, o.machine.com2};
+    if (!OpenPorts(devs, hooks)) return 2;
+
+    SayPortWarnings sayWarnings{{devs[0], devs[1]}};  // after the clean-up below has put the terminal back
+    Cleanup cleanup;
+    InstallExitGuards(RestoreForSignal);
+    if (scripted) return RunScriptSession(script, hooks.program, stdout);
+    return RunAtTerminal(hooks, cleanup);
 }
 
 }  // namespace platform
