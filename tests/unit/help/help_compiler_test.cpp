@@ -132,6 +132,42 @@ TEST(HelpCompiler, RefusesBadSourcesNamingFileAndLine) {
     }
 }
 
+// A directive is its word and a blank (or the line's end) after it; a
+// comment's text may follow "@#" at once.  Anything else starting with one
+// "@" is refused as a directive nobody knows.
+TEST(HelpCompiler, TellsDirectivesByTheirWholeWord) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string error;  // the only error; empty: compiles
+        int pages;
+    };
+    const Case cases[] = {
+        {"comment text at once", "@#note\n@topic 1\na\n", "", 1},
+        {"page with blanks after it", "@topic 1\na\n@page \t \nb\n", "", 2},
+        {"topic with a tab before the number", "@topic\t1\na\n", "", 1},
+        {"a word run into topic", "@topic1\n", "t.txt:1: unknown directive \"@topic1\"", 0},
+        {"a word after page", "@topic 1\na\n@page 2\nb\n", "t.txt:3: unknown directive \"@page 2\"", 0},
+        {"a lone at sign", "@topic 1\na\n@\n", "t.txt:3: unknown directive \"@\"", 0},
+        {"a word of its own", "@topic 1\na\n@index\n", "t.txt:3: unknown directive \"@index\"", 0},
+        {"page before any topic", "@page\n@topic 1\na\n", "t.txt:1: \"@page\" before the first \"@topic\"", 0},
+        // The lines of a topic refused for its number are passed over, its
+        // pages too, up to the next topic.
+        {"pages of a refused topic", "@topic 1\na\n@topic 1\n@page\nb\n@page\n@topic 2\nc\n",
+         "t.txt:3: topic 1 is already defined at t.txt:1", 0},
+    };
+    for (const Case& c : cases) {
+        auto r = Compile(c.text);
+        if (c.error.empty()) {
+            ASSERT_TRUE(r.ok()) << c.what << ": " << r.errors.front();
+            EXPECT_EQ(r.pages, c.pages) << c.what;
+            continue;
+        }
+        ASSERT_EQ(r.errors.size(), 1u) << c.what << ": " << (r.errors.empty() ? "" : r.errors.front());
+        EXPECT_EQ(r.errors[0].substr(0, c.error.size()), c.error) << c.what << ": " << r.errors[0];
+    }
+}
+
 TEST(HelpCompiler, DuplicateAcrossFilesNamesBoth) {
     std::vector<HelpSource> src{{"a.txt", "@topic 9000\nx\n"}, {"b.txt", "@# c\n@topic 9000\ny\n"}};
     auto r = help::CompileHelp(src);
