@@ -298,118 +298,169 @@ Reaction VirtualRadio::OnCharacter(uint8_t ch, uint16_t divisor, uint8_t lcr) {
     return r;
 }
 
-void VirtualRadio::Handle(Reaction& r) {
-    const int bodyLength = static_cast<int>(chars_.size()) / 2;
+namespace {
+
+// The request body from its characters (two nibble characters a byte):
+// false for a bad checksum, which the radio does not answer.
+bool DecodeRequest(const std::vector<uint8_t>& chars, Frame& f) {
+    const int bodyLength = static_cast<int>(chars.size()) / 2;
     std::vector<uint8_t> body(static_cast<size_t>(bodyLength));
     unsigned sum = 0;
     for (int i = 0; i < bodyLength; ++i) {
-        body[static_cast<size_t>(i)] = static_cast<uint8_t>((chars_[2 * i] - 0x30) * 16 + (chars_[2 * i + 1] - 0x30));
+        body[static_cast<size_t>(i)] = static_cast<uint8_t>((chars[2 * i] - 0x30) * 16 + (chars[2 * i + 1] - 0x30));
         sum += body[static_cast<size_t>(i)];
     }
-    if ((sum & 0xFF) != 0) return;  // a bad checksum is not answered
-    if (Spoiled(FaultKind::NoAnswer) || Spoiled(FaultKind::NoEcho)) return;
-
-    Frame f;
+    if ((sum & 0xFF) != 0) return false;
     f.command = body[1];
     f.count = body[2];
     f.address = static_cast<uint16_t>(body[3] << 8 | body[4]);
     f.data.assign(body.begin() + 5, body.end() - 1);
+    return true;
+}
+
+// k bytes from address a are all in memory (codeplugOnly: all in the two
+// codeplug areas).
+bool InRange(uint16_t a, int k, bool codeplugOnly) {
+    for (int i = 0; i < k; ++i) {
+        const uint32_t x = a + static_cast<uint32_t>(i);
+        if (x > 0xFFFF) return false;
+        const auto addr = static_cast<uint16_t>(x);
+        if (codeplugOnly ? !(VirtualRadio::Mapped(addr) && addr > 0x00FF) : !VirtualRadio::Mapped(addr)) return false;
+    }
+    return true;
+}
+
+constexpr uint8_t kZero = 0x00;
+
+}  // namespace
+
+void VirtualRadio::Handle(Reaction& r) {
+    Frame f;
+    if (!DecodeRequest(chars_, f)) return;  // a bad checksum is not answered
+    if (Spoiled(FaultKind::NoAnswer) || Spoiled(FaultKind::NoEcho)) return;
     f.divisor = ListenDivisor();
     frames_.push_back(f);
 
-    const uint8_t ackCode = static_cast<uint8_t>(f.command + radio::kDone);
-    const uint8_t zero = 0x00;
     if (Spoiled(FaultKind::Nak)) return Answer(r, radio::kNak, nullptr, 0, f.address);
-    if (Spoiled(FaultKind::NoProgram)) return Answer(r, radio::kNoProgram, &zero, 1, f.address);
+    if (Spoiled(FaultKind::NoProgram)) return Answer(r, radio::kNoProgram, &kZero, 1, f.address);
+    if (!CountBlock(f)) {
+        powered_ = false;
+        r.echo = true;  // this character still made it back
+        return;
+    }
+    Dispatch(r, f);
+}
 
+bool VirtualRadio::CountBlock(const Frame& f) {
     // A block asked for again straight after it was served is the PC's
     // retry of the same block (its answer was lost): not a further block.
-    if (IsBlockRequest(f.command, f.count, f.address) &&
-        !(blocksServed_ > 0 && f.command == lastBlockCommand_ && f.address == lastBlockAddress_)) {
-        if (powerLossAt_ > 0 && blocksServed_ + 1 >= powerLossAt_) {
-            powered_ = false;
-            r.echo = true;  // this character still made it back
-            return;
-        }
-        ++blocksServed_;
-        lastBlockCommand_ = f.command;
-        lastBlockAddress_ = f.address;
-    }
-
-    auto inRange = [](uint16_t a, int k, bool codeplugOnly) {
-        for (int i = 0; i < k; ++i) {
-            const uint32_t x = a + static_cast<uint32_t>(i);
-            if (x > 0xFFFF) return false;
-            const auto addr = static_cast<uint16_t>(x);
-            if (codeplugOnly ? !(Mapped(addr) && addr > 0x00FF) : !Mapped(addr)) return false;
-        }
+    if (!IsBlockRequest(f.command, f.count, f.address) ||
+        (blocksServed_ > 0 && f.command == lastBlockCommand_ && f.address == lastBlockAddress_))
         return true;
-    };
+    if (powerLossAt_ > 0 && blocksServed_ + 1 >= powerLossAt_) return false;
+    ++blocksServed_;
+    lastBlockCommand_ = f.command;
+    lastBlockAddress_ = f.address;
+    return true;
+}
 
-    switch (f.command) {
-    case radio::command::kStop:
-        stopped_ = true;
-        return Answer(r, ackCode, &zero, 1, f.address);
-    case radio::command::kReset:
-        Answer(r, ackCode, &zero, 1, f.address);
-        stopped_ = fast_ = tuning_ = false;
-        testMode_ = -1;
-        working_[0x14] &= 0x7F;
-        if (!imagePath_.empty()) {
-            // Kept for whoever runs the radio to report: the radio itself
-            // goes on with the codeplug in its memory.
-            std::string error;
-            saveProblem_ = SaveImageFile(imagePath_, error) ? std::string() : error;
-        }
-        return;
-    case radio::command::kChangeRate:
-        if (f.data.size() != 2 || f.data[1] != radio::kFastRate) return Answer(r, radio::kNak, nullptr, 0, f.address);
-        Answer(r, ackCode, &zero, 1, f.address);  // at the old rate
-        fast_ = true;
-        return;
-    case radio::command::kTuningMode:
-        // Tuning mode: the radio runs with a live copy of its tuning block
-        // in working memory (serial/tuning_mode.h).
-        if (!tuning_) {
-            for (int i = 0; i < serial::kLiveTuningLength; ++i)
-                working_[serial::LiveTuningAddress(i)] = internal_[codeplug::off::kTuningBlock + i];
-        }
-        tuning_ = true;
-        return Answer(r, ackCode, &zero, 1, f.address);
-    case radio::command::kTestMode:
-        if (f.data.size() != 2) return Answer(r, radio::kNak, nullptr, 0, f.address);
-        testMode_ = f.data[1];
-        return Answer(r, ackCode, &zero, 1, f.address);
-    case radio::command::kAlignmentFirst:
-    case radio::command::kAlignmentSecond:
-    case radio::command::kAlignmentThird:
-        return Answer(r, ackCode, &zero, 1, f.address);
-    case radio::command::kToggleTransmitter:
-        working_[0x14] ^= 0x80;
-        return Answer(r, ackCode, &zero, 1, f.address);
-    case radio::command::kWriteWorking:
-    case radio::command::kWriteCodeplug: {
-        const int k = static_cast<int>(f.data.size()) - 1;
-        if (k < 0 || f.address + k - 1 > 0xFFFF) return Answer(r, radio::kNak, nullptr, 0, f.address);
-        const bool codeplug = f.command == radio::command::kWriteCodeplug;
-        if (codeplug ? !inRange(f.address, k, true) : f.address + k - 1 > 0x00FF)
-            return Answer(r, radio::kNak, nullptr, 0, f.address);
-        if (codeplug && !stopped_) return Answer(r, radio::kNoProgram, &zero, 1, f.address);
-        for (int i = 0; i < k; ++i) Poke(static_cast<uint16_t>(f.address + i), f.data[static_cast<size_t>(i + 1)]);
-        return Answer(r, ackCode, &zero, 1, f.address);
+void VirtualRadio::Dispatch(Reaction& r, const Frame& f) {
+    using Run = void (VirtualRadio::*)(Reaction&, const Frame&);
+    static constexpr struct {
+        uint8_t command;
+        Run run;
+    } kCommands[] = {
+        {radio::command::kStop, &VirtualRadio::OnStop},
+        {radio::command::kReset, &VirtualRadio::OnReset},
+        {radio::command::kChangeRate, &VirtualRadio::OnChangeRate},
+        {radio::command::kTuningMode, &VirtualRadio::OnTuningMode},
+        {radio::command::kTestMode, &VirtualRadio::OnTestMode},
+        {radio::command::kAlignmentFirst, &VirtualRadio::OnAcknowledgeOnly},
+        {radio::command::kAlignmentSecond, &VirtualRadio::OnAcknowledgeOnly},
+        {radio::command::kAlignmentThird, &VirtualRadio::OnAcknowledgeOnly},
+        {radio::command::kToggleTransmitter, &VirtualRadio::OnToggleTransmitter},
+        {radio::command::kWriteWorking, &VirtualRadio::OnWrite},
+        {radio::command::kWriteCodeplug, &VirtualRadio::OnWrite},
+        {radio::command::kReadMemory, &VirtualRadio::OnRead},
+    };
+    for (const auto& c : kCommands)
+        if (c.command == f.command) return (this->*c.run)(r, f);
+    Answer(r, radio::kNak, nullptr, 0, f.address);  // a command the radio does not know
+}
+
+void VirtualRadio::Acknowledge(Reaction& r, const Frame& f) {
+    Answer(r, static_cast<uint8_t>(f.command + radio::kDone), &kZero, 1, f.address);
+}
+
+void VirtualRadio::OnStop(Reaction& r, const Frame& f) {
+    stopped_ = true;
+    Acknowledge(r, f);
+}
+
+void VirtualRadio::OnReset(Reaction& r, const Frame& f) {
+    Acknowledge(r, f);
+    stopped_ = fast_ = tuning_ = false;
+    testMode_ = -1;
+    working_[0x14] &= 0x7F;
+    if (!imagePath_.empty()) {
+        // Kept for whoever runs the radio to report: the radio itself
+        // goes on with the codeplug in its memory.
+        std::string error;
+        saveProblem_ = SaveImageFile(imagePath_, error) ? std::string() : error;
     }
-    case radio::command::kReadMemory: {
-        const int k = f.count - 1;
-        if (k < 0) return Answer(r, ackCode, nullptr, 0, f.address);
-        if (!inRange(f.address, k, false)) return Answer(r, radio::kNak, nullptr, 0, f.address);
-        uint8_t data[256];
-        data[0] = 0x00;
-        for (int i = 0; i < k; ++i) data[i + 1] = Peek(static_cast<uint16_t>(f.address + i));
-        return Answer(r, ackCode, data, f.count, f.address);
+}
+
+void VirtualRadio::OnChangeRate(Reaction& r, const Frame& f) {
+    if (f.data.size() != 2 || f.data[1] != radio::kFastRate) return Answer(r, radio::kNak, nullptr, 0, f.address);
+    Acknowledge(r, f);  // at the old rate
+    fast_ = true;
+}
+
+void VirtualRadio::OnTuningMode(Reaction& r, const Frame& f) {
+    // Tuning mode: the radio runs with a live copy of its tuning block in
+    // working memory (serial/tuning_mode.h).
+    if (!tuning_) {
+        for (int i = 0; i < serial::kLiveTuningLength; ++i)
+            working_[serial::LiveTuningAddress(i)] = internal_[codeplug::off::kTuningBlock + i];
     }
-    default:
+    tuning_ = true;
+    Acknowledge(r, f);
+}
+
+void VirtualRadio::OnTestMode(Reaction& r, const Frame& f) {
+    if (f.data.size() != 2) return Answer(r, radio::kNak, nullptr, 0, f.address);
+    testMode_ = f.data[1];
+    Acknowledge(r, f);
+}
+
+// The alignment's commands: acknowledged, otherwise the radio's own business.
+void VirtualRadio::OnAcknowledgeOnly(Reaction& r, const Frame& f) { Acknowledge(r, f); }
+
+void VirtualRadio::OnToggleTransmitter(Reaction& r, const Frame& f) {
+    working_[0x14] ^= 0x80;
+    Acknowledge(r, f);
+}
+
+void VirtualRadio::OnWrite(Reaction& r, const Frame& f) {
+    const int k = static_cast<int>(f.data.size()) - 1;
+    if (k < 0 || f.address + k - 1 > 0xFFFF) return Answer(r, radio::kNak, nullptr, 0, f.address);
+    const bool codeplug = f.command == radio::command::kWriteCodeplug;
+    if (codeplug ? !InRange(f.address, k, true) : f.address + k - 1 > 0x00FF)
         return Answer(r, radio::kNak, nullptr, 0, f.address);
-    }
+    if (codeplug && !stopped_) return Answer(r, radio::kNoProgram, &kZero, 1, f.address);
+    for (int i = 0; i < k; ++i) Poke(static_cast<uint16_t>(f.address + i), f.data[static_cast<size_t>(i + 1)]);
+    Acknowledge(r, f);
+}
+
+void VirtualRadio::OnRead(Reaction& r, const Frame& f) {
+    const uint8_t ackCode = static_cast<uint8_t>(f.command + radio::kDone);
+    const int k = f.count - 1;
+    if (k < 0) return Answer(r, ackCode, nullptr, 0, f.address);
+    if (!InRange(f.address, k, false)) return Answer(r, radio::kNak, nullptr, 0, f.address);
+    uint8_t data[256];
+    data[0] = 0x00;
+    for (int i = 0; i < k; ++i) data[i + 1] = Peek(static_cast<uint16_t>(f.address + i));
+    Answer(r, ackCode, data, f.count, f.address);
 }
 
 void VirtualRadio::Answer(Reaction& r, uint8_t code, const uint8_t* data, int count, uint16_t address) {

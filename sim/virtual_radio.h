@@ -131,7 +131,23 @@ public:
 private:
     void StartAttempt();
     void Restart();
+    // A whole request heard: decoded, then dispatched by its command.
     void Handle(Reaction& r);
+    // Counts a codeplug block for the power-loss fault; false when the
+    // block finds the radio dead.
+    bool CountBlock(const Frame& f);
+    void Dispatch(Reaction& r, const Frame& f);
+    void Acknowledge(Reaction& r, const Frame& f);
+    // One a command (sim/radio_commands.h).
+    void OnStop(Reaction& r, const Frame& f);
+    void OnReset(Reaction& r, const Frame& f);
+    void OnChangeRate(Reaction& r, const Frame& f);
+    void OnTuningMode(Reaction& r, const Frame& f);
+    void OnTestMode(Reaction& r, const Frame& f);
+    void OnAcknowledgeOnly(Reaction& r, const Frame& f);
+    void OnToggleTransmitter(Reaction& r, const Frame& f);
+    void OnWrite(Reaction& r, const Frame& f);
+    void OnRead(Reaction& r, const Frame& f);
     void Answer(Reaction& r, uint8_t code, const uint8_t* data, int count, uint16_t address);
     bool Spoiled(FaultKind kind) const { return attemptFault_ && attemptKind_ == kind; }
 

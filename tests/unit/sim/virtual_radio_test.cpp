@@ -112,6 +112,53 @@ TEST(VirtualRadio, AnswersByTheRules) {
     }
 }
 
+// Each command the radio knows, sent in turn to one radio: its answer and
+// the mode it leaves the radio in.  A reset leaves every mode.
+TEST(VirtualRadio, EachCommandAndTheModeItLeaves) {
+    struct Step {
+        const char* what;
+        uint8_t command, count;
+        uint16_t address;
+        std::vector<uint8_t> data;
+        uint8_t code;
+        bool stopped, fast, tuning, keyed;
+        int testMode;
+    };
+    const Step steps[] = {
+        {"test mode without its test", 0x31, 1, 0, {0x00}, 0x25, false, false, false, false, -1},
+        {"test mode 5", 0x31, 2, 0, {0x00, 0x05}, 0xB1, false, false, false, false, 5},
+        {"stop for servicing", 0x21, 0, 0, {}, 0xA1, true, false, false, false, 5},
+        {"tuning mode", 0x30, 0, 0, {}, 0xB0, true, false, true, false, 5},
+        {"first alignment command", 0x33, 0, 0, {}, 0xB3, true, false, true, false, 5},
+        {"second alignment command", 0x3E, 0, 0, {}, 0xBE, true, false, true, false, 5},
+        {"third alignment command", 0x40, 0, 0, {}, 0xC0, true, false, true, false, 5},
+        {"transmitter keyed", 0x4C, 0, 0, {}, 0xCC, true, false, true, true, 5},
+        {"transmitter de-keyed", 0x4C, 0, 0, {}, 0xCC, true, false, true, false, 5},
+        {"keyed again", 0x4C, 0, 0, {}, 0xCC, true, false, true, true, 5},
+        {"working memory written", 0x58, 2, 0x0010, {0x00, 0x42}, 0xD8, true, false, true, true, 5},
+        {"a read of no bytes", 0x79, 1, 0x0010, {}, 0xF9, true, false, true, true, 5},
+        {"the fast rate", 0x2E, 2, 0, {0x00, 0x04}, 0xAE, true, true, true, true, 5},
+        {"reset", 0x23, 0, 0, {}, 0xA3, false, false, false, false, -1},
+    };
+    VirtualRadio radio;
+    ASSERT_EQ(radio.LoadFactory(2, "SIM0000001"), 0);
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        Answer a = Send(radio, s.command, s.count, s.address, s.data, radio.ListenDivisor());
+        ASSERT_TRUE(a.answered);
+        EXPECT_EQ(a.code, s.code);
+        EXPECT_EQ(radio.Stopped(), s.stopped);
+        EXPECT_EQ(radio.Fast(), s.fast);
+        EXPECT_EQ(radio.Tuning(), s.tuning);
+        EXPECT_EQ((radio.Peek(0x0014) & 0x80) != 0, s.keyed);
+        EXPECT_EQ(radio.TestMode(), s.testMode);
+    }
+    EXPECT_EQ(radio.Peek(0x0010), 0x42);
+    // Tuning mode started with a live copy of the tuning block.
+    EXPECT_EQ(radio.Peek(0x0020), radio.Peek(0xB600 + 0x3B));
+    EXPECT_EQ(radio.Peek(0x0071), radio.Peek(0xB600 + 0x3B + 81));
+}
+
 TEST(VirtualRadio, ReadAnswersCountBytes) {
     VirtualRadio radio;
     ASSERT_EQ(radio.LoadFactory(21, "RADIO12345"), 0);
