@@ -10,6 +10,7 @@
 #include "modules/editor/editor_screens.h"
 #include "modules/editor/field_screen.h"
 #include "modules/editor/history.h"
+#include "modules/editor/scrolling_list.h"
 #include "print/printer_output.h"
 #include "ui/keyboard.h"
 #include "ui/keys.h"
@@ -50,11 +51,12 @@ void ChangesScreen(int labelSet) {
     const std::vector<FieldChange> changes = ChangesSince(history().Start());
     const int n = static_cast<int>(changes.size());
     int top = 1;
+    ScrollingList list(top, n, kRows);
     Str41 savedPath;
     ui::EnterScreenContext(savedPath, ":CHANGES", labels::kChanges);
     bool statusShown = false;
     while (ui::lastKeyCode != ui::key::Leave) {
-        top = std::clamp(top, 1, std::max(1, n - kRows + 1));
+        list.KeepInView();
         ui::SelectWindow(ui::win::Work);
         ui::NormalColour();
         ui::ClearWindow();
@@ -77,14 +79,8 @@ void ChangesScreen(int labelSet) {
         ui::lastKeyCode = key;
         if (!statusShown) ui::ShowStatus(0);
         statusShown = false;
+        if (list.Move(key)) continue;
         switch (key) {
-            case ui::key::Up:
-            case ui::key::Eight: --top; break;
-            case ui::key::Down:
-            case ui::key::Two: ++top; break;
-            case ui::key::PgUp: top -= kRows; break;
-            case ui::key::PgDn: top += kRows; break;
-            case ui::key::Home: top = 1; break;
             case ui::key::F1:
             case ui::key::ShiftF1: help::ShowHelp(topic::kChanges, labels::kChanges); break;
             case ui::key::F5:

@@ -25,6 +25,7 @@
 #include "modules/editor/field_screen.h"
 #include "modules/editor/history.h"
 #include "modules/editor/mode_blocks.h"
+#include "modules/editor/scrolling_list.h"
 #include "platform/machine.h"
 #include "print/printer_output.h"
 #include "ui/field_editor.h"
@@ -119,13 +120,12 @@ std::string RunText(int first, int last) {
                          : "MODES " + TwoDigits(first) + "-" + TwoDigits(last);
 }
 
+// The modes and the end row after the last one.
+ScrollingList Rows(GridState& g) { return ScrollingList(g.current, g.top, ModeCount() + 1, kRows); }
+
 void KeepInView(GridState& g) {
-    const int rows = ModeCount() + 1;
-    g.current = std::clamp(g.current, 1, rows);
+    Rows(g).KeepInView();
     if (g.mark > ModeCount()) g.mark = 0;
-    if (g.current < g.top) g.top = g.current;
-    if (g.current >= g.top + kRows) g.top = g.current - kRows + 1;
-    g.top = std::clamp(g.top, 1, std::max(1, rows - kRows + 1));
 }
 
 void DrawGrid(GridState& g) {
@@ -439,21 +439,8 @@ void ChannelGridScreen(int labelSet) {
         ui::lastKeyCode = key;
         if (!statusShown) ui::ShowStatus(0);
         statusShown = false;
-        const int rows = ModeCount() + 1;
+        if (Rows(g).Move(key)) continue;
         switch (key) {
-            case ui::key::Up:
-            case ui::key::Eight: g.current = std::max(1, g.current - 1); break;
-            case ui::key::Down:
-            case ui::key::Two: g.current = std::min(rows, g.current + 1); break;
-            case ui::key::PgUp:
-                g.current = std::max(1, g.current - kRows);
-                g.top = std::max(1, g.top - kRows);
-                break;
-            case ui::key::PgDn:
-                g.current = std::min(rows, g.current + kRows);
-                g.top += kRows;
-                break;
-            case ui::key::Home: g.current = 1; break;
             case ui::key::Enter:
                 if (g.current > ModeCount()) {
                     Refuse(codeplug::editstatus::kNotValidMode);
@@ -528,14 +515,12 @@ void ChannelGridScreen(int labelSet) {
 void ScanListGridScreen(int labelSet) {
     int current = 1, top = 1;
     constexpr int kListRows = 10;
+    ScrollingList lists(current, top, codeplug::kScanLists, kListRows);
     Str41 savedPath;
     ui::EnterScreenContext(savedPath, ":SCAN GRID", labels::kScanGrid);
     bool statusShown = false;
     while (ui::lastKeyCode != ui::key::Leave) {
-        current = std::clamp(current, 1, codeplug::kScanLists);
-        if (current < top) top = current;
-        if (current >= top + kListRows) top = current - kListRows + 1;
-        top = std::clamp(top, 1, codeplug::kScanLists - kListRows + 1);
+        lists.KeepInView();
         ui::SelectWindow(ui::win::Work);
         ui::NormalColour();
         ui::ClearWindow();
@@ -566,20 +551,8 @@ void ScanListGridScreen(int labelSet) {
         ui::lastKeyCode = key;
         if (!statusShown) ui::ShowStatus(0);
         statusShown = false;
+        if (lists.Move(key)) continue;
         switch (key) {
-            case ui::key::Up:
-            case ui::key::Eight: current = std::max(1, current - 1); break;
-            case ui::key::Down:
-            case ui::key::Two: current = std::min(codeplug::kScanLists, current + 1); break;
-            case ui::key::PgUp:
-                current -= kListRows;
-                top -= kListRows;
-                break;
-            case ui::key::PgDn:
-                current += kListRows;
-                top += kListRows;
-                break;
-            case ui::key::Home: current = 1; break;
             case ui::key::Enter:
                 ScanListScreen(labels::kScanGrid, 0, current);
                 if (ui::lastKeyCode != ui::key::Leave) ui::lastKeyCode = ui::key::Neutral;
