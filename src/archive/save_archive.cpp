@@ -406,9 +406,9 @@ void ShowNamesAnotherFile(const PString<10>& serial, const PString<12>& named, c
 int SaveToArchive(int pass, uint16_t imageSize, PString<12>& fileName, std::string_view indexName,
                   const uint8_t* image) {
     SaveScreen s{pass, imageSize, fileName, fileName, indexName, {}, {}, {}, false, -1, image};
-    s.serialNumber = codeplug::personality.serial.view();
+    s.serialNumber = codeplug::memory.codeplug.personality.serial.view();
     s.serialNumber.Resize(10, ' ');
-    s.modelNumber = codeplug::personality.model.view();
+    s.modelNumber = codeplug::memory.codeplug.personality.model.view();
     s.modelNumber.Resize(16, ' ');
     Str41 savedPath;
 

@@ -8,10 +8,10 @@
 namespace codeplug {
 
 void AcceptDecodedCodeplug() {
-    ++acceptedCodeplugs;
-    globals.codeplugState = state::kLoaded;
-    serial::identity.currentSerial = personality.serial.view();
-    serial::identity.currentModel = personality.model.view();
+    ++memory.acceptedCodeplugs;
+    memory.codeplugState = state::kLoaded;
+    serial::identity.currentSerial = memory.codeplug.personality.serial.view();
+    serial::identity.currentModel = memory.codeplug.personality.model.view();
     serial::DrawModelLine();
 }
 

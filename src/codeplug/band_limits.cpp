@@ -120,14 +120,14 @@ BandLimit BandLimitsOf(uint8_t bandCode) {
     return kBandLimits[bandCode - 1];
 }
 
-uint8_t BandFromFrequencies() {
+uint8_t BandFromFrequencies(const Codeplug& cp) {
     uint8_t normal = 0, boundaryBand = 0, current = 0;
     bool inconsistent = false;
-    const int count = personality.modeCount < 0 ? 0
-                      : personality.modeCount > kMaxModes ? kMaxModes
-                                                          : personality.modeCount;
+    const int count = cp.personality.modeCount < 0 ? 0
+                      : cp.personality.modeCount > kMaxModes ? kMaxModes
+                                                          : cp.personality.modeCount;
     for (int m = 0; m < count; ++m) {
-        const ModeEntry& mode = personality.modes[m];
+        const ModeEntry& mode = cp.personality.modes[m];
         for (float kHz : {mode.rxFrequency, mode.txFrequency}) {
             const float f = kHz / 1000.0f;
             const FrequencyBand r = ClassifyFrequency(f, current);

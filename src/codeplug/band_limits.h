@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "codeplug/records.h"
+
 namespace codeplug {
 
 // Lower and upper limit of a band code in units of 0.1 MHz (1360 = 136.0).
@@ -20,6 +22,6 @@ BandLimit BandLimitsOf(uint8_t bandCode);
 // The band code 1..10 that the receive and transmit frequencies of modes
 // 1..modeCount belong to, or 0 when they do not fit one band.  Blank (0)
 // frequencies take no part.
-uint8_t BandFromFrequencies();
+uint8_t BandFromFrequencies(const Codeplug& cp);
 
 }  // namespace codeplug

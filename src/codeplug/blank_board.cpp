@@ -14,9 +14,9 @@
 
 namespace codeplug {
 
-void FillDefaultCodeplug(const Str17& serialText, uint16_t lowerTenths, uint16_t upperTenths) {
-    ClearDecodedRecords();
-    PersonalityRecord& p = personality;
+void FillDefaultCodeplug(Codeplug& cp, const Str17& serialText, uint16_t lowerTenths, uint16_t upperTenths) {
+    cp = Codeplug{};
+    PersonalityRecord& p = cp.personality;
     p.model = serial::identity.currentModel;
     p.serial = serialText.view();
     p.modeCount = 2;
@@ -33,11 +33,11 @@ void FillDefaultCodeplug(const Str17& serialText, uint16_t lowerTenths, uint16_t
     for (SquelchPair& pair : p.squelchPairs) pair.rxType = pair.txType = squelch::kCsq;
 }
 
-void FillRadioWideDefaults(uint16_t& errorWord) {
-    RadioWideRecord& r = radioWide;
-    const PersonalityRecord& p = personality;
+void FillRadioWideDefaults(Codeplug& cp, uint16_t& errorWord) {
+    RadioWideRecord& r = cp.radioWide;
+    const PersonalityRecord& p = cp.personality;
     r.opt34b7 = !p.model.empty() && p.model[0] == 'X' ? 1 : 0;
-    r.bandCode = BandFromFrequencies();
+    r.bandCode = BandFromFrequencies(cp);
     if (r.bandCode == 0 && errorWord == 0) errorWord = kErrNoConsistentBand;
     bool notFound = false;
     const uint8_t code = FindModelCode(p.model.view(), r.bandCode, notFound);

@@ -6,18 +6,19 @@
 #include <string_view>
 
 #include "base/pstring.h"
+#include "codeplug/records.h"
 
 namespace codeplug {
 
-// The default codeplug in the decoded records: cleared, the model of the
+// The default codeplug in cp: cleared, the model of the
 // current identity, the serial number, two receive-only carrier-squelch
 // modes at the range's lower and upper edge (0.1 MHz), every squelch pair
 // carrier squelch.
-void FillDefaultCodeplug(const Str17& serialText, uint16_t lowerTenths, uint16_t upperTenths);
+void FillDefaultCodeplug(Codeplug& cp, const Str17& serialText, uint16_t lowerTenths, uint16_t upperTenths);
 // The radio-wide values of a blank board for the model and band those
 // modes give.  errorWord (if still 0) gets 102 when the frequencies fit no
 // one band and the error for a model the table does not hold.
-void FillRadioWideDefaults(uint16_t& errorWord);
+void FillRadioWideDefaults(Codeplug& cp, uint16_t& errorWord);
 
 // The serial number rule: exactly ten characters, "776" or "176", then
 // seven digits or capital letters.

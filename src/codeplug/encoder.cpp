@@ -45,11 +45,11 @@ int SourceMode(int slotNumber, int modeCount) {
     return std::clamp(std::min(slotNumber, modeCount), 1, kMaxModes);
 }
 
-void EncodeSquelchPair(uint8_t* image, int e, uint16_t& errorWord) {
+void EncodeSquelchPair(const Codeplug& cp, uint8_t* image, int e, uint16_t& errorWord) {
     const int at = SquelchPairOffset(e);
     std::memset(image + at, 0, off::kSquelchPairSize);
-    const SquelchPair& p = personality.squelchPairs[e - 1];
-    const int band = radioWide.bandCode;
+    const SquelchPair& p = cp.personality.squelchPairs[e - 1];
+    const int band = cp.radioWide.bandCode;
     uint16_t rxValue = 0, txValue = 0;
     uint8_t rxBits = 0, txBits = 0;
     if (uint16_t err = EncodeSquelch(p.rxType, p.rxCode.view(), true, band, rxValue, rxBits))
@@ -59,14 +59,14 @@ void EncodeSquelchPair(uint8_t* image, int e, uint16_t& errorWord) {
     WriteWord(image, at + pair::kRxSquelch, rxValue);
     WriteWord(image, at + pair::kTxSquelch, txValue);
     image[at + pair::kFlags] =
-        static_cast<uint8_t>(rxBits | txBits | Bit(radioWide.pairFlags[e - 1], 7));
+        static_cast<uint8_t>(rxBits | txBits | Bit(cp.radioWide.pairFlags[e - 1], 7));
 }
 
-void EncodeModeSlot(uint8_t* image, int i, uint16_t& errorWord) {
-    const int m = SourceMode(i, personality.modeCount);
-    const ModeEntry& mode = personality.modes[m - 1];
-    const ModeExtra& extra = radioWide.modeExtras[m - 1];
-    const int band = radioWide.bandCode;
+void EncodeModeSlot(const Codeplug& cp, uint8_t* image, int i, uint16_t& errorWord) {
+    const int m = SourceMode(i, cp.personality.modeCount);
+    const ModeEntry& mode = cp.personality.modes[m - 1];
+    const ModeExtra& extra = cp.radioWide.modeExtras[m - 1];
+    const int band = cp.radioWide.bandCode;
     uint8_t* s = image + ModeSlotOffset(i);
 
     uint16_t err = 0;
@@ -89,7 +89,7 @@ void EncodeModeSlot(uint8_t* image, int i, uint16_t& errorWord) {
     WriteWord(s, slot::kRxSquelch, rxValue);
     WriteWord(s, slot::kTxSquelch, txValue);
     s[slot::kSquelchFlags] = flags;
-    const uint8_t bit0 = radioWide.blankBoard ? radioWide.opt32b2 : mode.slotFlag9b0;
+    const uint8_t bit0 = cp.radioWide.blankBoard ? cp.radioWide.opt32b2 : mode.slotFlag9b0;
     s[slot::kModeFlags] =
         static_cast<uint8_t>(Bit(mode.slotFlag9b7, 7) | Bit(extra.slotFlag9b6, 6) | Bit(bit0, 0));
     s[slot::kScanListRef] = Low(extra.scanListRef);
@@ -100,18 +100,18 @@ void EncodeModeSlot(uint8_t* image, int i, uint16_t& errorWord) {
     s[slot::kChecksum] = ComputeImageChecksum(s, 0, slot::kChecksummed);
 }
 
-void EncodeScanBlock(uint8_t* image) {
+void EncodeScanBlock(const Codeplug& cp, uint8_t* image) {
     image[off::kScanType] = 0x10;
     image[off::kScanZero] = 0;
     image[off::kScanZero + 1] = 0;
     for (int l = 1; l <= off::kScanListCount; ++l) {
         for (int k = 1; k <= off::kScanListMembers; ++k) {
-            const uint16_t member = radioWide.scanLists[l - 1][k - 1];
+            const uint16_t member = cp.radioWide.scanLists[l - 1][k - 1];
             image[ScanMemberOffset(l, k)] = member == 0 ? 0xFF : Low(member - 1u);
         }
     }
-    image[off::kScanValueA] = Low(radioWide.scanValueA);
-    image[off::kScanValueB] = Low(radioWide.scanValueB);
+    image[off::kScanValueA] = Low(cp.radioWide.scanValueA);
+    image[off::kScanValueB] = Low(cp.radioWide.scanValueB);
     Checksum(image, kScanChecksumRange);
 }
 
@@ -144,11 +144,11 @@ void FillDefaultTuningBlock(uint8_t* t, int bandCode, std::string_view model) {
     WriteWord(t, tune::kBandConstants + 2, bc.second);
 }
 
-void EncodeCodeplug(uint8_t* image, uint16_t& errorWord, uint16_t /*unused*/) {
+void EncodeCodeplug(Codeplug& cp, uint8_t* image, uint16_t& errorWord, uint16_t /*unused*/) {
     errorWord = 0;
-    PersonalityRecord& p = personality;
-    RadioWideRecord& r = radioWide;
-    const uint8_t sigType = globals.signallingType;
+    PersonalityRecord& p = cp.personality;
+    RadioWideRecord& r = cp.radioWide;
+    const uint8_t sigType = cp.signallingType;
 
     // ---- internal area ----
     std::memset(image, 0, kInternalSize);
@@ -183,9 +183,9 @@ void EncodeCodeplug(uint8_t* image, uint16_t& errorWord, uint16_t /*unused*/) {
     Checksum(image, kTuning2ChecksumRange);
 
     for (int e = 1; e <= off::kSquelchPairCount; ++e)
-        if (errorWord == 0) EncodeSquelchPair(image, e, errorWord);
+        if (errorWord == 0) EncodeSquelchPair(cp, image, e, errorWord);
 
-    EncodeSignallingBlock(image, off::kSignallingBlock);
+    EncodeSignallingBlock(cp, image, off::kSignallingBlock);
     Checksum(image, kPairChecksumRange);
     image[off::kFixed01] = 0x01;
 
@@ -201,9 +201,9 @@ void EncodeCodeplug(uint8_t* image, uint16_t& errorWord, uint16_t /*unused*/) {
     Checksum(image, kExtChecksumRange);
 
     for (int i = 1; i <= slotCount; ++i)
-        if (errorWord == 0) EncodeModeSlot(image, i, errorWord);
+        if (errorWord == 0) EncodeModeSlot(cp, image, i, errorWord);
 
-    EncodeScanBlock(image);
+    EncodeScanBlock(cp, image);
 }
 
 }  // namespace codeplug

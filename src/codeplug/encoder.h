@@ -12,10 +12,13 @@
 
 namespace codeplug {
 
+// The image of cp.  Encoding settles what the image cannot keep in cp too:
+// the band byte of the tuning block, a blank board's default tuning block,
+// every mode's signalling value without signalling.
 // image: at least 2430 bytes.  errorWord := 0 when the whole image was
 // written, else the first error (the image is then incomplete and must not
 // be sent or saved).  The third argument is accepted and ignored.
-void EncodeCodeplug(uint8_t* image, uint16_t& errorWord, uint16_t unused = 0);
+void EncodeCodeplug(Codeplug& cp, uint8_t* image, uint16_t& errorWord, uint16_t unused = 0);
 
 // The blank-board default tuning block for a band code and model number,
 // written into tuning (82 bytes, checksum bytes 68 and 81 left at 0; the

@@ -27,19 +27,14 @@ constexpr float kFactoryChannels[10][4] = {
     {495000.0f, 500500.0f, 506000.0f, 511000.0f},  // 4
 };
 
-struct SavedCodeplug {
-    CodeplugGlobals globals;
-    PersonalityRecord personality;
-    RadioWideRecord radioWide;
-};
-
-// The factory codeplug in the records: the blank-board defaults where they
+// The factory codeplug: the blank-board defaults where they
 // apply, and four working modes (carrier squelch, a tone, a DKT code and a
 // receive-only mode) so the radio has something to show.
-void FillFactoryRecords(uint8_t code, std::string_view serial, const Str17& model, uint8_t band) {
-    ClearDecodedRecords();
-    PersonalityRecord& p = personality;
-    RadioWideRecord& r = radioWide;
+void FillFactoryRecords(Codeplug& cp, uint8_t code, std::string_view serial, const Str17& model,
+                        uint8_t band) {
+    cp = Codeplug{};
+    PersonalityRecord& p = cp.personality;
+    RadioWideRecord& r = cp.radioWide;
     p.model = model;
     char s[10];
     std::memset(s, ' ', sizeof s);
@@ -83,7 +78,7 @@ void FillFactoryRecords(uint8_t code, std::string_view serial, const Str17& mode
     FillDefaultTuningBlock(r.tuningBlock.data(), band, model.view());
     // Mode flag bit 0 follows opt32b2, as blank-board initialization leaves it.
     for (int m = 0; m < modes; ++m) p.modes[m].slotFlag9b0 = r.opt32b2;
-    globals.signallingType = 0;
+    cp.signallingType = 0;
 }
 
 }  // namespace
@@ -94,16 +89,13 @@ int BuildFactoryImage(uint8_t modelCode, std::string_view serial, uint8_t* image
     if (!LookUpModelCode(modelCode, model, band) || band < 1 || band > 10)
         return kErrRadioNotSupported;
 
-    // The virtual radio may run inside the program: its factory image must
-    // not touch the codeplug the technician has loaded.
-    auto saved = std::make_unique<SavedCodeplug>(SavedCodeplug{globals, personality, radioWide});
-    FillFactoryRecords(modelCode, serial, model, band);
+    // A codeplug of its own: the virtual radio may run inside the program,
+    // beside the codeplug the technician has loaded.
+    auto cp = std::make_unique<Codeplug>();
+    FillFactoryRecords(*cp, modelCode, serial, model, band);
     std::memset(image2560, 0xFF, kImageSize);
     uint16_t error = 0;
-    EncodeCodeplug(image2560, error);
-    globals = saved->globals;
-    personality = saved->personality;
-    radioWide = saved->radioWide;
+    EncodeCodeplug(*cp, image2560, error);
     return error;
 }
 

@@ -8,7 +8,7 @@ namespace codeplug {
 
 // Writes a valid 2560-byte image (both areas pass validation) for the model
 // code byte and serial number (its first 10 characters, padded with blanks).
-// The program's decoded records and globals are left as they were.
+// The codeplug in memory is not touched.
 // 0 on success; 21 when the code byte is not in the model table; otherwise
 // the encoder's error.
 int BuildFactoryImage(uint8_t modelCode, std::string_view serial, uint8_t* image2560);

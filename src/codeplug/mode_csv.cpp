@@ -422,18 +422,18 @@ ModeCsvResult Split(std::string_view bytes, Parsed& p) {
 
 }  // namespace
 
-std::string WriteModeCsv() {
+std::string WriteModeCsv(const Codeplug& cp) {
     std::string out;
     auto header = [&out](const auto& names) {
         for (std::size_t i = 0; i < names.size(); ++i) out += (i ? "," : "") + std::string(names[i]);
         out += "\r\n";
     };
-    const int band = radioWide.bandCode;
+    const int band = cp.radioWide.bandCode;
     header(kModeColumns);
-    const int n = std::clamp<int>(personality.modeCount, 0, kMaxModes);
+    const int n = std::clamp<int>(cp.personality.modeCount, 0, kMaxModes);
     for (int m = 1; m <= n; ++m) {
-        const ModeEntry& e = personality.modes[static_cast<std::size_t>(m - 1)];
-        const ModeExtra& x = radioWide.modeExtras[static_cast<std::size_t>(m - 1)];
+        const ModeEntry& e = cp.personality.modes[static_cast<std::size_t>(m - 1)];
+        const ModeExtra& x = cp.radioWide.modeExtras[static_cast<std::size_t>(m - 1)];
         out += std::to_string(m) + "," + FrequencyTextAtStep(e.rxFrequency, band) + "," +
                FrequencyTextAtStep(e.txFrequency, band) + "," + std::string(SquelchName(e.txSquelchType)) +
                "," + SquelchCodeText(e.txSquelchType, e.txCode) + "," +
@@ -446,25 +446,25 @@ std::string WriteModeCsv() {
     out += "\r\n";
     header(kPairColumns);
     for (int e = 1; e <= kSquelchPairs; ++e) {
-        const SquelchPair& sp = personality.squelchPairs[static_cast<std::size_t>(e - 1)];
+        const SquelchPair& sp = cp.personality.squelchPairs[static_cast<std::size_t>(e - 1)];
         out += std::to_string(e) + "," + std::string(SquelchName(sp.rxType)) + "," +
                SquelchCodeText(sp.rxType, sp.rxCode) + "," + std::string(SquelchName(sp.txType)) + "," +
                SquelchCodeText(sp.txType, sp.txCode) + "," +
-               std::to_string(radioWide.pairFlags[static_cast<std::size_t>(e - 1)]) + "\r\n";
+               std::to_string(cp.radioWide.pairFlags[static_cast<std::size_t>(e - 1)]) + "\r\n";
     }
     out += "\r\n";
     header(kListColumns);
     for (int l = 1; l <= kScanLists; ++l) {
         out += std::to_string(l);
-        for (uint16_t v : radioWide.scanLists[static_cast<std::size_t>(l - 1)])
+        for (uint16_t v : cp.radioWide.scanLists[static_cast<std::size_t>(l - 1)])
             out += "," + (v ? std::to_string(v) : std::string());
         out += "\r\n";
     }
     return out;
 }
 
-ModeCsvResult ReadModeCsv(std::string_view bytes, int bandCode, int minModes, int maxModes,
-                          ModeCsvPlan& plan) {
+ModeCsvResult ReadModeCsv(const Codeplug& cp, std::string_view bytes, int bandCode, int minModes,
+                          int maxModes, ModeCsvPlan& plan) {
     if (bytes.size() > kModeCsvMaxBytes) return Bad(0, "", "File Too Large For A Mode List.");
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
     if (!IsText(bytes)) return Bad(0, "", "Not A Text File.");
@@ -473,8 +473,8 @@ ModeCsvResult ReadModeCsv(std::string_view bytes, int bandCode, int minModes, in
     if (!r.ok) return r;
 
     ModeCsvPlan next;
-    next.personality = personality;
-    next.radioWide = radioWide;
+    next.personality = cp.personality;
+    next.radioWide = cp.radioWide;
 
     if (p.hasModes) {
         const int count = static_cast<int>(p.modeRows.size());
@@ -572,17 +572,17 @@ ModeCsvResult ReadModeCsv(std::string_view bytes, int bandCode, int minModes, in
     return Ok();
 }
 
-void ApplyModeCsv(const ModeCsvPlan& plan) {
-    personality = plan.personality;
-    radioWide = plan.radioWide;
+void ApplyModeCsv(Codeplug& cp, const ModeCsvPlan& plan) {
+    cp.personality = plan.personality;
+    cp.radioWide = plan.radioWide;
 }
 
-int ExportModeCsv(platform::DosFs& fs, std::string_view path) {
-    const std::string text = WriteModeCsv();
+int ExportModeCsv(const Codeplug& cp, platform::DosFs& fs, std::string_view path) {
+    const std::string text = WriteModeCsv(cp);
     return fs.WriteFileAtomic(path, std::vector<uint8_t>(text.begin(), text.end()));
 }
 
-ModeCsvResult ImportModeCsv(platform::DosFs& fs, std::string_view path) {
+ModeCsvResult ImportModeCsv(Codeplug& cp, platform::DosFs& fs, std::string_view path) {
     const int handle = fs.Open(path, platform::DosFs::Mode::Read);
     if (handle < 0) return Bad(0, "", "CSV File Not Found.");
     const long size = fs.Size(handle);
@@ -599,9 +599,9 @@ ModeCsvResult ImportModeCsv(platform::DosFs& fs, std::string_view path) {
     }
     ModeCsvPlan plan;
     ModeCsvResult r = ReadModeCsv(
-        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-        radioWide.bandCode, ModeCountMinimum(), ModeCountMaximum(), plan);
-    if (r.ok) ApplyModeCsv(plan);
+        cp, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+        cp.radioWide.bandCode, ModeCountMinimum(cp), ModeCountMaximum(cp), plan);
+    if (r.ok) ApplyModeCsv(cp, plan);
     return r;
 }
 

@@ -60,21 +60,21 @@ struct ModeCsvPlan {
 
 // The CSV text of modes 1..modeCount, the eight squelch pairs and the 34
 // scan lists (lines end with CR LF; a blank line between the sections).
-std::string WriteModeCsv();
+std::string WriteModeCsv(const Codeplug& cp);
 
-// Checks the whole file against the decoded codeplug in memory for a radio
-// of bandCode that holds minModes to maxModes modes; *plan holds the result
-// only when the result is ok.  The records in memory are not changed.
-ModeCsvResult ReadModeCsv(std::string_view bytes, int bandCode, int minModes, int maxModes,
-                          ModeCsvPlan& plan);
+// Checks the whole file against cp for a radio of bandCode that holds
+// minModes to maxModes modes; *plan holds the result only when the result
+// is ok.  cp is not changed.
+ModeCsvResult ReadModeCsv(const Codeplug& cp, std::string_view bytes, int bandCode, int minModes,
+                          int maxModes, ModeCsvPlan& plan);
 
-// The checked file becomes the decoded codeplug.
-void ApplyModeCsv(const ModeCsvPlan& plan);
+// The checked file becomes cp.
+void ApplyModeCsv(Codeplug& cp, const ModeCsvPlan& plan);
 
 // The files, through the program's drives.  Export: 0 or a negative DOS
 // error code.  Import: read, check and apply; nothing changes unless the
 // result is ok.
-int ExportModeCsv(platform::DosFs& fs, std::string_view path);
-ModeCsvResult ImportModeCsv(platform::DosFs& fs, std::string_view path);
+int ExportModeCsv(const Codeplug& cp, platform::DosFs& fs, std::string_view path);
+ModeCsvResult ImportModeCsv(Codeplug& cp, platform::DosFs& fs, std::string_view path);
 
 }  // namespace codeplug

@@ -1,4 +1,4 @@
-// Changes to the modes and scan lists of the decoded codeplug that keep it
+// Changes to the modes and scan lists of a decoded codeplug that keep it
 // whole: the mode count and the slot count move together, scan list
 // members keep pointing at the same modes (or are emptied when their mode
 // goes), the per-mode extras move with their modes, and entries past the
@@ -8,46 +8,48 @@
 #pragma once
 #include <cstdint>
 
+#include "codeplug/records.h"
+
 namespace codeplug {
 
-// The number of modes the codeplug in memory may hold: at least the
+// The number of modes the codeplug may hold: at least the
 // model's smallest number of mode slots (the image always holds that many,
 // so fewer would come back as more) and at most its largest number of
 // modes.
-int ModeCountMinimum();
-int ModeCountMaximum();
+int ModeCountMinimum(const Codeplug& cp);
+int ModeCountMaximum(const Codeplug& cp);
 
 // More modes repeat the last one; fewer drop the last ones and empty the
 // scan list members that named them.  73 above the maximum, 16 below the
 // minimum.
-int SetModeCount(int count);
+int SetModeCount(Codeplug& cp, int count);
 // A copy of the last mode after it.  74 when the codeplug is full.
-int AddMode();
+int AddMode(Codeplug& cp);
 // A copy of mode n before it (the modes from n on move up one, and so do
 // the scan list members that name them).  74 full, 61 no such mode.
-int InsertMode(int n);
+int InsertMode(Codeplug& cp, int n);
 // Mode n goes; members naming it are emptied, later ones move down one.
 // 19 when the codeplug holds no more than its minimum, 61 no such mode.
-int DeleteMode(int n);
+int DeleteMode(Codeplug& cp, int n);
 // Mode `from` (its settings and extras) over mode `to`.  61 for a mode
 // that does not exist.
-int CopyMode(int from, int to);
+int CopyMode(Codeplug& cp, int from, int to);
 
 // Member k (1..8) of scan list l (1..34) := mode (0 empties it).  61 for a
 // mode that does not exist, 71 for a mode the list already holds.
-int SetScanMember(int list, int member, int mode);
+int SetScanMember(Codeplug& cp, int list, int member, int mode);
 // The mode into the first empty member.  50 when the list is full (whatever
 // the mode), 61, 71.
-int AddScanMember(int list, int mode);
+int AddScanMember(Codeplug& cp, int list, int mode);
 // The next (or previous) value member k can take: empty, then the modes
 // the list does not hold yet, in order, wrapping.
-int StepScanMember(int list, int member, bool up);
-void EraseScanList(int list);
+int StepScanMember(const Codeplug& cp, int list, int member, bool up);
+void EraseScanList(Codeplug& cp, int list);
 
 // The signalling type (0..4).  The areas of the other types are set as a
 // decode leaves them (types 1 and 2 zero, 3 and 4 their defaults) and the
 // three option flags only type 1 carries are cleared for the others: the
 // image keeps only the one area and those flags only with type 1.
-void SetSignallingType(uint8_t type);
+void SetSignallingType(Codeplug& cp, uint8_t type);
 
 }  // namespace codeplug

@@ -1,12 +1,18 @@
 #include "codeplug/records.h"
+#include <cstring>
+#include <type_traits>
+
 #include "serial/radio_identity.h"
 
 namespace codeplug {
 
-CodeplugGlobals globals;
-uint32_t acceptedCodeplugs = 0;
-PersonalityRecord personality{};
-RadioWideRecord radioWide{};
+static_assert(std::is_trivially_copyable_v<Codeplug>);
+
+CodeplugState memory;
+
+bool SameBytes(const Codeplug& a, const Codeplug& b) {
+    return std::memcmp(&a, &b, sizeof(Codeplug)) == 0;
+}
 
 // The records are static storage that lives until exit, so there is
 // nothing left to refuse; the call keeps the start-up order and zeroes them.
@@ -15,15 +21,11 @@ int AllocateDecodedRecords() {
     return 0;
 }
 
-void ClearDecodedRecords() {
-    personality = PersonalityRecord{};
-    radioWide = RadioWideRecord{};
-}
+void ClearDecodedRecords() { memory.codeplug = Codeplug{}; }
 
 void ResetCodeplugGlobals() {
-    globals = CodeplugGlobals{};
+    memory = CodeplugState{};
     serial::identity = serial::RadioIdentity{};
-    ClearDecodedRecords();
 }
 
 uint8_t SignallingTypeFromTag(uint8_t tag, bool opt33b7) {

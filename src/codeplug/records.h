@@ -127,6 +127,20 @@ struct RadioWideRecord {
     Sig4Settings sig4;
 };
 
+// A whole decoded codeplug: what an image holds once validation has taken
+// it apart, and what the encoder builds an image from.  A plain value: the
+// codeplug in memory is one (CodeplugState below), and any other the
+// program or the tools hold beside it (the one read, the one edited, a file
+// being checked) is another, passed by reference to every operation.
+struct Codeplug {
+    PersonalityRecord personality{};
+    RadioWideRecord radioWide{};
+    uint8_t signallingType = 0;  // 0..4: layout of image bytes 181-199
+};
+
+// Byte for byte the same (the records are plain bytes, copied whole).
+bool SameBytes(const Codeplug& a, const Codeplug& b);
+
 // Codeplug state values.
 namespace state {
 constexpr uint8_t kNoCodeplug = 1;
@@ -134,28 +148,28 @@ constexpr uint8_t kLoaded = 2;
 constexpr uint8_t kModified = 3;
 }  // namespace state
 
-// Program-wide codeplug globals (shared with the modules).  The radio in
-// hand (current serial, model and band code) is the bus layer's:
+// The codeplug of the session: the one in memory that the screens, the
+// modules and the transfers work on, with its state.  The radio in hand
+// (current serial, model and band code) is the bus layer's:
 // serial/radio_identity.h.
-struct CodeplugGlobals {
+struct CodeplugState {
     uint8_t codeplugState = state::kNoCodeplug;
-    uint8_t signallingType = 0;   // 0..4: layout of image bytes 181-199
+    // How many codeplugs READ, GET and CREATE have taken into memory
+    // (AcceptDecodedCodeplug counts them): the editor's history belongs to
+    // one.
+    uint32_t acceptedCodeplugs = 0;
+    Codeplug codeplug{};
 };
 
-extern CodeplugGlobals globals;
-// How many codeplugs READ, GET and CREATE have taken into memory
-// (AcceptDecodedCodeplug counts them): the editor's history belongs to one.
-extern uint32_t acceptedCodeplugs;
-extern PersonalityRecord personality;
-extern RadioWideRecord radioWide;
+extern CodeplugState memory;
 
-// Start-up: zeroes the records (static storage that lives until exit).
-// 0 on success (the program does not start otherwise).
+// Start-up: zeroes the codeplug in memory (static storage that lives until
+// exit).  0 on success (the program does not start otherwise).
 int AllocateDecodedRecords();
-// Fill both records with zero bytes (before every decode).
+// The codeplug in memory to zero bytes.
 void ClearDecodedRecords();
-// Tests: globals and the radio identity to their start-up values, records
-// zero.
+// Tests: the session's codeplug state and the radio identity to their
+// start-up values, the codeplug zero.
 void ResetCodeplugGlobals();
 
 // Signalling type from the tag byte (image byte 199): 46 -> 1, 44 -> 2,

@@ -157,36 +157,36 @@ Sig4Settings DefaultSig4Settings() {
     return s;
 }
 
-void EncodeSignallingBlock(uint8_t* image, int start) {
+void EncodeSignallingBlock(Codeplug& cp, uint8_t* image, int start) {
     uint8_t* b = image + start;
-    const uint8_t type = globals.signallingType;
+    const uint8_t type = cp.signallingType;
     if (type < 1 || type > 4) {
         // Type 0 (and any value the editor should never have left) means no
         // signalling: an erased block, and no per-mode signalling value.
         std::memset(b, 0xFF, kBlockLength);
-        for (ModeExtra& e : radioWide.modeExtras) e.extra12 = 255;
+        for (ModeExtra& e : cp.radioWide.modeExtras) e.extra12 = 255;
         return;
     }
     std::memset(b, 0, kBlockLength);
     switch (type) {
-        case 1: PackType1(b, radioWide.sig1); b[kTagByte] = kSig1Tag; break;
-        case 2: PackType2(b, radioWide.sig2); b[kTagByte] = kSig2Tag; break;
-        case 3: PackType3(b, radioWide.sig3); b[kTagByte] = kSig3Tag; break;
-        default: PackType4(b, radioWide.sig4); b[kTagByte] = kSig4Tag; break;
+        case 1: PackType1(b, cp.radioWide.sig1); b[kTagByte] = kSig1Tag; break;
+        case 2: PackType2(b, cp.radioWide.sig2); b[kTagByte] = kSig2Tag; break;
+        case 3: PackType3(b, cp.radioWide.sig3); b[kTagByte] = kSig3Tag; break;
+        default: PackType4(b, cp.radioWide.sig4); b[kTagByte] = kSig4Tag; break;
     }
 }
 
-void DecodeSignallingBlock(const uint8_t* image, int start) {
+void DecodeSignallingBlock(Codeplug& cp, const uint8_t* image, int start) {
     const uint8_t* b = image + start;
-    switch (globals.signallingType) {
-        case 1: UnpackType1(b, radioWide.sig1); break;
-        case 2: UnpackType2(b, radioWide.sig2); break;
-        case 3: UnpackType3(b, radioWide.sig3); break;
-        case 4: UnpackType4(b, radioWide.sig4); break;
+    switch (cp.signallingType) {
+        case 1: UnpackType1(b, cp.radioWide.sig1); break;
+        case 2: UnpackType2(b, cp.radioWide.sig2); break;
+        case 3: UnpackType3(b, cp.radioWide.sig3); break;
+        case 4: UnpackType4(b, cp.radioWide.sig4); break;
         default: break;
     }
-    if (globals.signallingType != 3) radioWide.sig3 = DefaultSig3Settings();
-    if (globals.signallingType != 4) radioWide.sig4 = DefaultSig4Settings();
+    if (cp.signallingType != 3) cp.radioWide.sig3 = DefaultSig3Settings();
+    if (cp.signallingType != 4) cp.radioWide.sig4 = DefaultSig4Settings();
 }
 
 }  // namespace codeplug

@@ -25,8 +25,7 @@ bool IsUhf(int bandCode) { return bandCode >= 7 && bandCode <= 10; }
 // is a damaged image, not a reason to read past the slots.
 int DecodedSlotCount(uint8_t byte37) { return std::min<int>(byte37, off::kMaxModeSlots); }
 
-void DecodeOptionFlags(const uint8_t* image) {
-    RadioWideRecord& r = radioWide;
+void DecodeOptionFlags(RadioWideRecord& r, const uint8_t* image) {
     for (const OptionBit& o : kOptionBits)
         r.*o.field = static_cast<uint8_t>(Bit(image[o.offset], o.bit) ^ (o.inverted ? 1 : 0));
     const uint8_t b54 = (image[off::kOptionB] >> 4) & 3;
@@ -40,26 +39,26 @@ int16_t DecodeChangeNumber(const uint8_t* image) {
     return static_cast<int16_t>((hi - '0') * 10 + (lo - '0'));
 }
 
-void DecodeSquelchPairs(const uint8_t* image) {
-    const uint8_t rxRef = IsUhf(radioWide.bandCode) ? 1 : 0;
+void DecodeSquelchPairs(Codeplug& cp, const uint8_t* image) {
+    const uint8_t rxRef = IsUhf(cp.radioWide.bandCode) ? 1 : 0;
     for (int e = 1; e <= off::kSquelchPairCount; ++e) {
         const int at = SquelchPairOffset(e);
-        SquelchPair& p = personality.squelchPairs[e - 1];
+        SquelchPair& p = cp.personality.squelchPairs[e - 1];
         const uint8_t flags = image[at + pair::kFlags];
         DecodeSquelch(flags, ReadWord(image, at + pair::kRxSquelch), true, rxRef, p.rxType,
                       p.rxCode);
         DecodeSquelch(flags, ReadWord(image, at + pair::kTxSquelch), false, 0, p.txType,
                       p.txCode);
-        radioWide.pairFlags[e - 1] = Bit(flags, 7);
+        cp.radioWide.pairFlags[e - 1] = Bit(flags, 7);
     }
-    personality.squelchPairCount = kSquelchPairs;
+    cp.personality.squelchPairCount = kSquelchPairs;
 }
 
-void DecodeModeSlot(const uint8_t* image, int m) {
+void DecodeModeSlot(Codeplug& cp, const uint8_t* image, int m) {
     const uint8_t* s = image + ModeSlotOffset(m);
-    ModeEntry& mode = personality.modes[m - 1];
-    ModeExtra& extra = radioWide.modeExtras[m - 1];
-    const int band = radioWide.bandCode;
+    ModeEntry& mode = cp.personality.modes[m - 1];
+    ModeExtra& extra = cp.radioWide.modeExtras[m - 1];
+    const int band = cp.radioWide.bandCode;
     mode.rxFrequency = WordToFrequency(ReadWord(s, slot::kRxFrequency), band);
     mode.txFrequency = WordToFrequency(ReadWord(s, slot::kTxFrequency), band);
     mode.rxPolarityRef = IsUhf(band) ? 1 : 0;
@@ -80,18 +79,18 @@ void DecodeModeSlot(const uint8_t* image, int m) {
     extra.extra13 = s[slot::kExtra13];
 }
 
-void DecodeScanBlock(const uint8_t* image) {
+void DecodeScanBlock(Codeplug& cp, const uint8_t* image) {
     for (int l = 1; l <= off::kScanListCount; ++l) {
         for (int k = 1; k <= off::kScanListMembers; ++k) {
             const uint8_t b = image[ScanMemberOffset(l, k)];
             // A member names mode byte + 1; 0xFF is empty.  A member beyond
             // the 99 modes cannot name a mode, and is read as empty rather
             // than left for a screen to look up.
-            radioWide.scanLists[l - 1][k - 1] = (b == 0xFF || b >= kMaxModes) ? 0 : b + 1;
+            cp.radioWide.scanLists[l - 1][k - 1] = (b == 0xFF || b >= kMaxModes) ? 0 : b + 1;
         }
     }
-    radioWide.scanValueA = image[off::kScanValueA];
-    radioWide.scanValueB = image[off::kScanValueB];
+    cp.radioWide.scanValueA = image[off::kScanValueA];
+    cp.radioWide.scanValueB = image[off::kScanValueB];
 }
 
 }  // namespace
@@ -102,48 +101,48 @@ bool CheckIdentificationText(const uint8_t* image, int areaStart) {
     return image[areaStart + kIdentificationLength] != 0x00;
 }
 
-void ValidateInternalArea(const uint8_t* image, uint16_t& errorWord, WarningList* warnings) {
+void ValidateInternalArea(Codeplug& cp, const uint8_t* image, uint16_t& errorWord, WarningList* warnings) {
     errorWord = 0;
     if (CheckIdentificationText(image, kInternalStart))
         Warn(warnings, Finding::InternalIdentification, "Bad Copyright Message", "in Internal Code Plug");
 
-    personality.serial =
+    cp.personality.serial =
         std::string_view(reinterpret_cast<const char*>(image + off::kSerial), off::kSerialLength);
-    personality.changeNumber = DecodeChangeNumber(image);
+    cp.personality.changeNumber = DecodeChangeNumber(image);
 
-    radioWide.value31 = image[off::kValue31];
-    DecodeOptionFlags(image);
+    cp.radioWide.value31 = image[off::kValue31];
+    DecodeOptionFlags(cp.radioWide, image);
     const uint8_t controlHead = image[off::kOptionA] & 0x03;
 
     const int slots = DecodedSlotCount(image[off::kModeCount]);
-    personality.modeCount = static_cast<int8_t>(slots);
-    personality.slotCount = static_cast<uint8_t>(slots);
+    cp.personality.modeCount = static_cast<int8_t>(slots);
+    cp.personality.slotCount = static_cast<uint8_t>(slots);
 
     const uint8_t code = image[off::kModelCode];
     uint8_t bandCode = 0;
-    if (!LookUpModelCode(code, personality.model, bandCode)) {
+    if (!LookUpModelCode(code, cp.personality.model, bandCode)) {
         errorWord = kErrUnknownModel;
         return;
     }
-    radioWide.bandCode = bandCode;
-    radioWide.modelClass = ModelClassOf(code);
-    radioWide.maxModes = MaxModesOf(code);
-    radioWide.minSlots = MinSlotsOf(code);
-    radioWide.opt32b2 = code >= 40 ? 1 : 0;
-    if (radioWide.modelClass == 0) {
+    cp.radioWide.bandCode = bandCode;
+    cp.radioWide.modelClass = ModelClassOf(code);
+    cp.radioWide.maxModes = MaxModesOf(code);
+    cp.radioWide.minSlots = MinSlotsOf(code);
+    cp.radioWide.opt32b2 = code >= 40 ? 1 : 0;
+    if (cp.radioWide.modelClass == 0) {
         const uint8_t v = (code >= 40 && code <= 79) ? 1 : 0;
-        radioWide.opt32b4 = v;
-        radioWide.opt32b5 = v;
+        cp.radioWide.opt32b4 = v;
+        cp.radioWide.opt32b5 = v;
     }
 
-    if (radioWide.modelClass != controlHead)
+    if (cp.radioWide.modelClass != controlHead)
         Warn(warnings, Finding::ControlHead, "Control head does not", "match model number.");
 
     const ChecksumRange& mob = kMobChecksumRange;
     if (ComputeImageChecksum(image, mob.first, mob.count) != image[mob.at])
         Warn(warnings, Finding::MobChecksum, "Bad MOB checksum", Str41());
 
-    std::copy_n(image + off::kTuningBlock, off::kTuningLength, radioWide.tuningBlock.begin());
+    std::copy_n(image + off::kTuningBlock, off::kTuningLength, cp.radioWide.tuningBlock.begin());
 
     if (image[off::kBandByte] != BandByteOf(bandCode))
         Warn(warnings, Finding::BandByte, "Band Flags do not", "match model number.");
@@ -153,25 +152,25 @@ void ValidateInternalArea(const uint8_t* image, uint16_t& errorWord, WarningList
         ReadWord(image, off::kBandConstants + 2) != bc.second)
         Warn(warnings, Finding::BandConstants, "Band Edges do not", "match model number.");
 
-    DecodeSquelchPairs(image);
+    DecodeSquelchPairs(cp, image);
 
-    globals.signallingType =
-        SignallingTypeFromTag(image[off::kSignallingTag], radioWide.opt33b7 != 0);
-    DecodeSignallingBlock(image, off::kSignallingBlock);
+    cp.signallingType =
+        SignallingTypeFromTag(image[off::kSignallingTag], cp.radioWide.opt33b7 != 0);
+    DecodeSignallingBlock(cp, image, off::kSignallingBlock);
 }
 
-void ValidateExternalArea(const uint8_t* image, uint16_t& errorWord, WarningList* warnings) {
+void ValidateExternalArea(Codeplug& cp, const uint8_t* image, uint16_t& errorWord, WarningList* warnings) {
     errorWord = 0;
     if (CheckIdentificationText(image, kExternalStart))
         Warn(warnings, Finding::ExternalIdentification, "Bad Copyright Message", "in External Code Plug");
 
-    radioWide.value531 = image[off::kValue531];
-    radioWide.value532 = image[off::kValue532];
-    radioWide.value533 = image[off::kValue533];
+    cp.radioWide.value531 = image[off::kValue531];
+    cp.radioWide.value532 = image[off::kValue532];
+    cp.radioWide.value533 = image[off::kValue533];
 
-    const int slots = std::min<int>(personality.slotCount, off::kMaxModeSlots);
+    const int slots = std::min<int>(cp.personality.slotCount, off::kMaxModeSlots);
     for (int m = 1; m <= slots; ++m) {
-        DecodeModeSlot(image, m);
+        DecodeModeSlot(cp, image, m);
         const int at = ModeSlotOffset(m);
         if (ComputeImageChecksum(image, at, kModeSlotChecksum.count) !=
             image[at + kModeSlotChecksum.at]) {
@@ -181,14 +180,14 @@ void ValidateExternalArea(const uint8_t* image, uint16_t& errorWord, WarningList
         }
     }
 
-    DecodeScanBlock(image);
+    DecodeScanBlock(cp, image);
 }
 
-uint16_t DecodeImage(const uint8_t* image, WarningList& findings) {
+uint16_t DecodeImage(Codeplug& cp, const uint8_t* image, WarningList& findings) {
     uint16_t errorWord = 0;
-    ClearDecodedRecords();
-    ValidateInternalArea(image, errorWord, &findings);
-    if (errorWord == 0) ValidateExternalArea(image, errorWord, &findings);
+    cp = Codeplug{};
+    ValidateInternalArea(cp, image, errorWord, &findings);
+    if (errorWord == 0) ValidateExternalArea(cp, image, errorWord, &findings);
     return errorWord;
 }
 

@@ -9,6 +9,7 @@
 
 #include "codeplug/radio_error.h"  // kErrUnknownModel
 #include "base/pstring.h"
+#include "codeplug/records.h"
 
 namespace codeplug {
 
@@ -46,17 +47,17 @@ struct WarningList {
     }
 };
 
-// Checks and decodes offsets 0x000-0x1FF into the records and globals; the
-// findings go into *findings (none are kept when it is null).
-void ValidateInternalArea(const uint8_t* image, uint16_t& errorWord, WarningList* findings);
+// Checks and decodes offsets 0x000-0x1FF into cp; the findings go into
+// *findings (none are kept when it is null).
+void ValidateInternalArea(Codeplug& cp, const uint8_t* image, uint16_t& errorWord, WarningList* findings);
 // Checks and decodes 0x200-0x9FF, using the slot count the internal pass
 // decoded.
-void ValidateExternalArea(const uint8_t* image, uint16_t& errorWord, WarningList* findings);
+void ValidateExternalArea(Codeplug& cp, const uint8_t* image, uint16_t& errorWord, WarningList* findings);
 
-// The whole accept-step decode: clears the records, runs the internal pass
+// The whole accept-step decode into cp: clears it, runs the internal pass
 // and, when that leaves the error word at 0, the external one.  Returns the
 // error word (0, or 100 for an unknown model code byte).
-uint16_t DecodeImage(const uint8_t* image, WarningList& findings);
+uint16_t DecodeImage(Codeplug& cp, const uint8_t* image, WarningList& findings);
 
 
 }  // namespace codeplug

@@ -47,12 +47,12 @@ void ShowFile(bool backup) {
 bool StillPlaceholder() { return getSaveState.fileName == kPlaceholderFileName; }
 
 bool HasCodeplug() {
-    return codeplug::globals.codeplugState == codeplug::state::kLoaded ||
-           codeplug::globals.codeplugState == codeplug::state::kModified;
+    return codeplug::memory.codeplugState == codeplug::state::kLoaded ||
+           codeplug::memory.codeplugState == codeplug::state::kModified;
 }
 
 bool ConfirmUnsavedChanges(int labelSet) {
-    if (codeplug::globals.codeplugState != codeplug::state::kModified) return true;
+    if (codeplug::memory.codeplugState != codeplug::state::kModified) return true;
     ui::ShowMessageBox("!!!   WARNING   !!!", "Codeplug Modifications Have NOT Been",
                        "PROGRAMMED or SAVED and Will Be Lost", "", 1, labelSet);
     return ui::lastKeyCode != ui::key::F10;
@@ -140,7 +140,7 @@ void SaveFlow(uint8_t* image, int labelSet) {
         ui::ShowMessageBox("No Codeplug Data To Save", ui::kOperationWasAborted, "", "", 0, kSaveLabelSet);
     } else {
         ui::ShowStatus(true, false, ui::status::kDecoding);
-        codeplug::EncodeCodeplug(image, st.errorWord, 0);
+        codeplug::EncodeCodeplug(codeplug::memory.codeplug, image, st.errorWord, 0);
         ui::ShowStatus(true, false, 0);
         if (st.errorWord != 0) {
             codeplug::ReportRadioError(st.errorWord, kSaveLabelSet);
@@ -163,7 +163,7 @@ void SaveFlow(uint8_t* image, int labelSet) {
                 } else {
                     ShowFile(backup);
                     ui::ShowStatus(0);
-                    codeplug::globals.codeplugState = codeplug::state::kLoaded;
+                    codeplug::memory.codeplugState = codeplug::state::kLoaded;
                     ui::DrawKeyLabels(kSaveLabelSet);
                     if (pass == 0 && !archive::IsFixedDisk(archive::DriveOfPath(shell::settings.archivePath.view())))
                         pass = 2;

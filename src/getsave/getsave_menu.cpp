@@ -126,7 +126,7 @@ void GetSaveMenu(int labelSet) {
                         ui::ShowPrompt(0);
                         CloneFlow(st.image, kLabelSet);
                         st.f5Armed = false;
-                    } else if (codeplug::globals.codeplugState == codeplug::state::kNoCodeplug) {
+                    } else if (codeplug::memory.codeplugState == codeplug::state::kNoCodeplug) {
                         ShowNothingLoaded();
                     } else {
                         ShowArmedText("Press F5 AGAIN To Clone a Radio");
@@ -143,7 +143,7 @@ void GetSaveMenu(int labelSet) {
                         if (shell::CallReviewChanges(shell::kReviewProgram, kLabelSet))
                             ProgramFlow(st.image, kLabelSet);
                         st.f8Armed = false;
-                    } else if (codeplug::globals.codeplugState == codeplug::state::kNoCodeplug) {
+                    } else if (codeplug::memory.codeplugState == codeplug::state::kNoCodeplug) {
                         ShowNothingLoaded();
                     } else {
                         ShowArmedText("Press F8 AGAIN To Program Radio");

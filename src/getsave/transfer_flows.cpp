@@ -2,6 +2,7 @@
 // and memory.  They only sequence the work; the transfers, validation,
 // encoding and error texts belong to the codeplug subsystem.
 #include <cstring>
+#include <memory>
 
 #include "codeplug/encoder.h"
 #include "codeplug/image.h"
@@ -44,15 +45,15 @@ void ShowNoDataBox(const char* what, int labelSet) {
 
 // True when the user may go on: either nothing is unsaved, or F2 in the box.
 bool ConfirmUnsavedChanges(int labelSet) {
-    if (codeplug::globals.codeplugState != codeplug::state::kModified) return true;
+    if (codeplug::memory.codeplugState != codeplug::state::kModified) return true;
     ui::ShowMessageBox("!!!   WARNING   !!!", "Codeplug Modifications Have NOT Been",
                        "PROGRAMMED or SAVED and Will Be Lost", "", 1, labelSet);
     return ui::lastKeyCode != ui::key::F10;
 }
 
 bool HasCodeplug() {
-    return codeplug::globals.codeplugState == codeplug::state::kLoaded ||
-           codeplug::globals.codeplugState == codeplug::state::kModified;
+    return codeplug::memory.codeplugState == codeplug::state::kLoaded ||
+           codeplug::memory.codeplugState == codeplug::state::kModified;
 }
 
 }  // namespace
@@ -61,7 +62,7 @@ void FillImage(uint8_t* image) { std::memset(image, 0xFF, codeplug::kImageFillSi
 
 void AcceptCodeplug(const uint8_t* image, uint16_t& errorWord) {
     codeplug::WarningList findings;
-    errorWord = codeplug::DecodeImage(image, findings);
+    errorWord = codeplug::DecodeImage(codeplug::memory.codeplug, image, findings);
     codeplug::ShowValidationFindings(findings);
     if (errorWord != 0) return;
     codeplug::AcceptDecodedCodeplug();
@@ -99,9 +100,9 @@ namespace {
 // line to say why once the flow's screen is left (leaving it clears the
 // status line).
 bool EncodeAndProgram(uint8_t* image, uint16_t& error, int labelSet, bool& noModes) {
-    codeplug::EncodeCodeplug(image, error, 0);
+    codeplug::EncodeCodeplug(codeplug::memory.codeplug, image, error, 0);
     ui::ShowStatus(true, false, 0);
-    noModes = error != 0 && codeplug::personality.modeCount < 1;
+    noModes = error != 0 && codeplug::memory.codeplug.personality.modeCount < 1;
     if (error == 0) {
         ui::ShowPrompt(ui::prompt::kPleaseWait);
         codeplug::ProgramCodeplug(0, error, image);
@@ -110,7 +111,7 @@ bool EncodeAndProgram(uint8_t* image, uint16_t& error, int labelSet, bool& noMod
         codeplug::ReportRadioError(error, labelSet);
         return false;
     }
-    codeplug::globals.codeplugState = codeplug::state::kLoaded;
+    codeplug::memory.codeplugState = codeplug::state::kLoaded;
     return true;
 }
 
@@ -156,12 +157,10 @@ void CloneFlow(uint8_t* image, int labelSet) {
     // The preparation takes the target radio's serial number and alignment
     // into the records.  Keep the source codeplug, so that a clone that
     // fails leaves the records as they were before it.
-    const codeplug::PersonalityRecord keptPersonality = codeplug::personality;
-    const codeplug::RadioWideRecord keptRadioWide = codeplug::radioWide;
+    const auto kept = std::make_unique<codeplug::Codeplug>(codeplug::memory.codeplug);
     const PString<12> keptSerial = serial::identity.currentSerial;
     auto putBack = [&] {
-        codeplug::personality = keptPersonality;
-        codeplug::radioWide = keptRadioWide;
+        codeplug::memory.codeplug = *kept;
         serial::identity.currentSerial = keptSerial;
     };
 

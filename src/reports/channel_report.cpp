@@ -118,7 +118,7 @@ void PrintChannelReport(int labelSet) {
     const PString<5> keptSoftware = serial::identity.radioSoftware;
 
     if (print::BeginPrint()) {
-        const codeplug::PersonalityRecord& p = codeplug::personality;
+        const codeplug::PersonalityRecord& p = codeplug::memory.codeplug.personality;
         serial::identity.currentModel = p.model;
         serial::identity.currentSerial.Assign(p.serial.view());
         serial::identity.radioSoftware.Clear();

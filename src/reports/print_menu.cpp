@@ -59,7 +59,7 @@ void PrintMenu(int labelSet) {
                 help::ShowHelp(kPrintHelp, kLabelSet);
                 break;
             case ui::key::F2:
-                if (codeplug::globals.codeplugState == codeplug::state::kNoCodeplug) {
+                if (codeplug::memory.codeplugState == codeplug::state::kNoCodeplug) {
                     ui::ShowMessageBox("A CodePlug Must Be READ", "Via GET/SAVE Function",
                                        "Before Printing.", "", ui::boxtype::Continue, kLabelSet);
                 } else {

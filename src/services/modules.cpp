@@ -248,7 +248,7 @@ int CallAlignmentData() {
 }
 
 bool CallReviewChanges(int operation, int labelSet) {
-    if (codeplug::globals.codeplugState != codeplug::state::kModified) return true;
+    if (codeplug::memory.codeplugState != codeplug::state::kModified) return true;
     if (!Loaded(kEditorModule) || !modules.editor->reviewChanges) return true;
     uint8_t goOn = 1;
     modules.editor->reviewChanges(operation, labelSet, &goOn);

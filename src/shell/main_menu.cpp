@@ -42,7 +42,7 @@ void ActivityReturned() { ui::lastKeyCode = ui::key::Neutral; }
 }  // namespace
 
 bool ConfirmExit() {
-    if (codeplug::globals.codeplugState == codeplug::state::kModified)
+    if (codeplug::memory.codeplugState == codeplug::state::kModified)
         ui::ShowMessageBox("!!! WARNING !!!", "Codeplug Modifications Have",
                            "NOT Been PROGRAMMED or SAVED", "And Will Be Lost.",
                            ui::boxtype::ContinueQuit, kLabels);
@@ -71,7 +71,7 @@ void MainMenuPass() {
             ActivityReturned();
             break;
         case ui::key::F4:
-            if (codeplug::globals.codeplugState == codeplug::state::kNoCodeplug) {
+            if (codeplug::memory.codeplugState == codeplug::state::kNoCodeplug) {
                 ui::ShowMessageBox("A CodePlug Must Be READ", "Via GET/SAVE Function",
                                    "Before CHANGE/VIEW.", "", ui::boxtype::Continue, kLabels);
                 break;

@@ -178,7 +178,7 @@ bool StartUp() {
 
     ui::statusLines = ui::TwoLines{};
     ui::messageLines = ui::TwoLines{};
-    codeplug::globals.codeplugState = codeplug::state::kNoCodeplug;
+    codeplug::memory.codeplugState = codeplug::state::kNoCodeplug;
 
     ClearFullScreen();
     ui::DrawScreenFrame();

@@ -130,10 +130,10 @@ int main(int argc, char** argv) {
 
     std::vector<uint8_t> image(codeplug::kImageBufferSize, 0xFF);
     const Figures read = Run([&] { getsave::ReadFlow(image.data(), 2); }, radio, meter);
-    const bool readOk = codeplug::globals.codeplugState == codeplug::state::kLoaded;
-    codeplug::globals.codeplugState = codeplug::state::kModified;
+    const bool readOk = codeplug::memory.codeplugState == codeplug::state::kLoaded;
+    codeplug::memory.codeplugState = codeplug::state::kModified;
     const Figures program = Run([&] { getsave::ProgramFlow(image.data(), 2); }, radio, meter);
-    const bool programOk = readOk && codeplug::globals.codeplugState == codeplug::state::kLoaded;
+    const bool programOk = readOk && codeplug::memory.codeplugState == codeplug::state::kLoaded;
     serial::RestoreSerialPorts();
 
     bool ok = readOk && programOk;

@@ -23,9 +23,9 @@ bool DecodeImage(const uint8_t* image) {
     codeplug::ClearDecodedRecords();
     codeplug::WarningList warnings;
     uint16_t err = 0;
-    codeplug::ValidateInternalArea(image, err, &warnings);
+    codeplug::ValidateInternalArea(codeplug::memory.codeplug, image, err, &warnings);
     if (err != 0) return false;
-    codeplug::ValidateExternalArea(image, err, &warnings);
+    codeplug::ValidateExternalArea(codeplug::memory.codeplug, image, err, &warnings);
     return err == 0;
 }
 
@@ -40,20 +40,20 @@ struct Carried {
 Carried TakeCarried() {
     using namespace codeplug;
     Carried c{};
-    c.signallingType = globals.signallingType;
-    if (c.signallingType == 1) c.sig1 = radioWide.sig1;
+    c.signallingType = memory.codeplug.signallingType;
+    if (c.signallingType == 1) c.sig1 = memory.codeplug.radioWide.sig1;
     int n = 0;
     auto tone = [&](uint8_t type, const CodeText& code, bool rx) {
         if (type == squelch::kTkt && ToneToDivider(code.view(), rx) != 0) c.tones[n] = code;
         ++n;
     };
-    const int modes = personality.modeCount < 0 ? 0 : personality.modeCount;
+    const int modes = memory.codeplug.personality.modeCount < 0 ? 0 : memory.codeplug.personality.modeCount;
     for (int m = 0; m < kMaxModes; ++m) {
-        const ModeEntry& e = personality.modes[m];
+        const ModeEntry& e = memory.codeplug.personality.modes[m];
         tone(m < modes ? e.rxSquelchType : 0, e.rxCode, true);
         tone(m < modes ? e.txSquelchType : 0, e.txCode, false);
     }
-    for (const SquelchPair& p : personality.squelchPairs) {
+    for (const SquelchPair& p : memory.codeplug.personality.squelchPairs) {
         tone(p.rxType, p.rxCode, true);
         tone(p.txType, p.txCode, false);
     }
@@ -74,7 +74,7 @@ bool SameCarried(const Carried& a, const Carried& b) {
 uint16_t EncodeInto(Image& image) {
     image.fill(0xFF);
     uint16_t err = 0;
-    codeplug::EncodeCodeplug(image.data(), err);
+    codeplug::EncodeCodeplug(codeplug::memory.codeplug, image.data(), err);
     return err;
 }
 

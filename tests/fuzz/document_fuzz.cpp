@@ -24,15 +24,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         cptool::Image image;
         image.fill(0xFF);
         if (codeplug::BuildFactoryImage(code, "7761234567", image.data()) != 0) __builtin_trap();
-        if (cptool::DecodeImage(image).error != 0) __builtin_trap();
-        const codeplug::PersonalityRecord before = codeplug::personality;
-        const std::string why = cptool::ApplyDocument(doc, image);
+        cptool::Decoded d = cptool::DecodeImage(image);
+        if (d.error != 0) __builtin_trap();
+        const codeplug::PersonalityRecord before = d.codeplug.personality;
+        const std::string why = cptool::ApplyDocument(d.codeplug, doc, image);
         if (!why.empty()) {
-            if (std::memcmp(&before.modes, &codeplug::personality.modes, sizeof before.modes) != 0) __builtin_trap();
+            if (std::memcmp(&before.modes, &d.codeplug.personality.modes, sizeof before.modes) != 0) __builtin_trap();
             continue;
         }
         uint16_t error = 0;
-        codeplug::EncodeCodeplug(image.data(), error);
+        codeplug::EncodeCodeplug(d.codeplug, image.data(), error);
         if (error != 0) __builtin_trap();
         if (cptool::DecodeImage(image).error != 0) __builtin_trap();
     }

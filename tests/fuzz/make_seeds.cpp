@@ -157,9 +157,9 @@ bool Decode(const uint8_t* image) {
     codeplug::ClearDecodedRecords();
     codeplug::WarningList warnings;
     uint16_t err = 0;
-    codeplug::ValidateInternalArea(image, err, &warnings);
+    codeplug::ValidateInternalArea(codeplug::memory.codeplug, image, err, &warnings);
     if (err != 0) return false;
-    codeplug::ValidateExternalArea(image, err, &warnings);
+    codeplug::ValidateExternalArea(codeplug::memory.codeplug, image, err, &warnings);
     return err == 0;
 }
 
@@ -174,7 +174,7 @@ Image Encode() {
     Image img;
     img.fill(0xFF);
     uint16_t err = 0;
-    codeplug::EncodeCodeplug(img.data(), err);
+    codeplug::EncodeCodeplug(codeplug::memory.codeplug, img.data(), err);
     Require(err == 0, "encoding a seed");
     return img;
 }
@@ -198,37 +198,37 @@ void CodeplugSeeds() {
     // writes the older form.  An encode once lost it (found by the fuzzer).
     Image img = Factory(140);
     Require(Decode(img.data()), "decode");
-    globals.signallingType = 1;
-    radioWide.opt33b7 = 1;
-    radioWide.sig1 = Sig1Settings{3, 4, 0x5A, 1478, 25, 43, 1, 1};
+    memory.codeplug.signallingType = 1;
+    memory.codeplug.radioWide.opt33b7 = 1;
+    memory.codeplug.radioWide.sig1 = Sig1Settings{3, 4, 0x5A, 1478, 25, 43, 1, 1};
     img = Encode();
     const uint8_t* block = img.data() + off::kSignallingBlock;
     // By the layout: 1478 as BCD 0x14 0x78; the older form holds sig1F then
     // sig1E, both BCD: 0x43 0x25.
     Require(block[6] == 0x14 && block[7] == 0x78 && block[8] == 0x43 && block[9] == 0x25,
             "the type 1 block in the older form");
-    Require(Decode(img.data()) && globals.signallingType == 1 && radioWide.sig1.sig1E == 25 &&
-                radioWide.sig1.sig1F == 43,
+    Require(Decode(img.data()) && memory.codeplug.signallingType == 1 && memory.codeplug.radioWide.sig1.sig1E == 25 &&
+                memory.codeplug.radioWide.sig1.sig1F == 43,
             "the older type 1 block decodes as written");
     SaveImage("sig1_without_marker", img);
 
     // Tones of 1000 Hz or more, written as five-digit codes ("10000",
     // "12150"): read as four digits they once came back ten times too low.
     img = Factory(140);
-    Require(Decode(img.data()) && personality.modeCount >= 1, "decode");
-    ModeEntry& m = personality.modes[0];
+    Require(Decode(img.data()) && memory.codeplug.personality.modeCount >= 1, "decode");
+    ModeEntry& m = memory.codeplug.personality.modes[0];
     m.rxSquelchType = squelch::kTkt;
     m.rxCode = "12150";
     m.txSquelchType = squelch::kTkt;
     m.txCode = "10000";
-    personality.squelchPairs[0].rxType = squelch::kTkt;
-    personality.squelchPairs[0].rxCode = "10000";
-    personality.squelchPairs[0].txType = squelch::kTkt;
-    personality.squelchPairs[0].txCode = " 670";
+    memory.codeplug.personality.squelchPairs[0].rxType = squelch::kTkt;
+    memory.codeplug.personality.squelchPairs[0].rxCode = "10000";
+    memory.codeplug.personality.squelchPairs[0].txType = squelch::kTkt;
+    memory.codeplug.personality.squelchPairs[0].txCode = " 670";
     img = Encode();
-    Require(Decode(img.data()) && personality.modes[0].rxCode == std::string_view("12150") &&
-                personality.modes[0].txCode == std::string_view("10000") &&
-                personality.squelchPairs[0].rxCode == std::string_view("10000"),
+    Require(Decode(img.data()) && memory.codeplug.personality.modes[0].rxCode == std::string_view("12150") &&
+                memory.codeplug.personality.modes[0].txCode == std::string_view("10000") &&
+                memory.codeplug.personality.squelchPairs[0].rxCode == std::string_view("10000"),
             "the five-digit tones decode as written");
     SaveImage("tone_five_digits", img);
 
@@ -237,31 +237,32 @@ void CodeplugSeeds() {
     for (uint8_t type = 2; type <= 4; ++type) {
         img = Factory(140);
         Require(Decode(img.data()), "decode");
-        globals.signallingType = type;
+        memory.codeplug.signallingType = type;
+        RadioWideRecord& r = memory.codeplug.radioWide;
         for (int k = 0; k < 8; ++k) {
-            radioWide.sig2.sig2Flags[k] = static_cast<uint8_t>(k & 1);
-            radioWide.sig2.sig2Low[k] = static_cast<uint16_t>(k + 3);
-            radioWide.sig2.sig2High[k] = static_cast<uint16_t>(15 - k);
+            r.sig2.sig2Flags[k] = static_cast<uint8_t>(k & 1);
+            r.sig2.sig2Low[k] = static_cast<uint16_t>(k + 3);
+            r.sig2.sig2High[k] = static_cast<uint16_t>(15 - k);
         }
-        radioWide.sig2.sig2P = 1, radioWide.sig2.sig2Q = 2, radioWide.sig2.sig2R = 3, radioWide.sig2.sig2S = 4;
-        radioWide.sig2.sig2T = 5, radioWide.sig2.sig2U = 6, radioWide.sig2.sig2V = 7, radioWide.sig2.sig2W = 8;
-        for (int k = 0; k < 9; ++k) radioWide.sig3.sig3Values[k] = static_cast<uint16_t>(0x11 * k);
-        radioWide.sig3.sig3J = 0xA5, radioWide.sig3.sig3K = 0x5A, radioWide.sig3.sig3L = 1, radioWide.sig3.sig3M = 1;
-        radioWide.sig4.sig4A = 0x1234, radioWide.sig4.sig4B = 0xFEDC, radioWide.sig4.sig4C = 0x0F0F;
-        radioWide.sig4.sig4D = 0x77, radioWide.sig4.sig4E = 9, radioWide.sig4.sig4F = 6;
-        radioWide.sig4.sig4G = radioWide.sig4.sig4H = radioWide.sig4.sig4I = radioWide.sig4.sig4J = 1;
-        const int modes = personality.modeCount;
+        r.sig2.sig2P = 1, r.sig2.sig2Q = 2, r.sig2.sig2R = 3, r.sig2.sig2S = 4;
+        r.sig2.sig2T = 5, r.sig2.sig2U = 6, r.sig2.sig2V = 7, r.sig2.sig2W = 8;
+        for (int k = 0; k < 9; ++k) r.sig3.sig3Values[k] = static_cast<uint16_t>(0x11 * k);
+        r.sig3.sig3J = 0xA5, r.sig3.sig3K = 0x5A, r.sig3.sig3L = 1, r.sig3.sig3M = 1;
+        r.sig4.sig4A = 0x1234, r.sig4.sig4B = 0xFEDC, r.sig4.sig4C = 0x0F0F;
+        r.sig4.sig4D = 0x77, r.sig4.sig4E = 9, r.sig4.sig4F = 6;
+        r.sig4.sig4G = r.sig4.sig4H = r.sig4.sig4I = r.sig4.sig4J = 1;
+        const int modes = memory.codeplug.personality.modeCount;
         static const uint8_t kTypes[] = {squelch::kDkt, squelch::kInvDkt, squelch::kTkt, squelch::kCsq};
         static const char* kCodes[] = {"023", "754", " 670", ""};
         for (int i = 0; i < modes; ++i) {
-            ModeEntry& e = personality.modes[i];
+            ModeEntry& e = memory.codeplug.personality.modes[i];
             e.rxSquelchType = kTypes[i % 4];
             e.rxCode = kCodes[i % 4];
             e.txSquelchType = kTypes[(i + 1) % 4];
             e.txCode = kCodes[(i + 1) % 4];
         }
         img = Encode();
-        Require(Decode(img.data()) && globals.signallingType == type, "a signalling type decodes as written");
+        Require(Decode(img.data()) && memory.codeplug.signallingType == type, "a signalling type decodes as written");
         SaveImage("sig" + std::to_string(type) + "_all_squelch_types", img);
     }
 

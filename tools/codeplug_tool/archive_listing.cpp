@@ -56,7 +56,7 @@ std::string CheckDataFile(const archive::IndexEntry& e, Json& warnings) {
     const Decoded d = DecodeImage(image);
     if (d.error != 0) return "data file " + name + " is refused by the codeplug checks (error " + std::to_string(d.error) + ")";
     warnings = d.warnings;
-    const std::string imageSerial = std::string(codeplug::personality.serial.view());
+    const std::string imageSerial = std::string(d.codeplug.personality.serial.view());
     if (Trim(imageSerial) != Trim(e.serial.view()))
         return "data file " + name + " holds serial " + PrintableText(imageSerial) + ", not the record's";
     return {};

@@ -254,10 +254,10 @@ int Diff(const std::vector<std::string>& a, std::ostream& out, std::ostream& err
     Image ia, ib;
     const std::optional<Decoded> first = Load(files[0], err, &ia);
     if (!first) return kExitBadInput;
-    const int slotsA = codeplug::personality.slotCount;
+    const int slotsA = first->codeplug.personality.slotCount;
     const std::optional<Decoded> second = Load(files[1], err, &ib);
     if (!second) return kExitBadInput;
-    const int slotsB = codeplug::personality.slotCount;
+    const int slotsB = second->codeplug.personality.slotCount;
     const bool stopA = ReportWarnings(files[0], *first, strict, err);
     const bool stopB = ReportWarnings(files[1], *second, strict, err);
     if (stopA || stopB) return kExitBadInput;
@@ -308,7 +308,7 @@ int Export(const std::vector<std::string>& a, std::ostream& out, std::ostream& e
     const std::optional<Decoded> d = Load(file, err);
     if (!d) return kExitBadInput;
     if (ReportWarnings(file, *d, strict, err)) return kExitBadInput;
-    const std::string text = codeplug::WriteModeCsv();
+    const std::string text = codeplug::WriteModeCsv(d->codeplug);
     if (output.empty()) {
         out << text;
         return kExitOk;
@@ -345,97 +345,117 @@ bool ReadSmallFile(const std::string& path, const char* what, size_t limit, std:
 }
 
 // import FILE (--csv CSV | --json DOC) -o OUT [--repair] [--strict]
-int Import(const std::vector<std::string>& a, std::ostream& err) {
+struct ImportRequest {
     std::string file, csvPath, jsonPath, output;
     bool repair = false, strict = false;
+    const std::string& Input() const { return csvPath.empty() ? jsonPath : csvPath; }
+};
+
+// The command line; kExitOk, or the exit status after saying why not.
+int ParseImport(const std::vector<std::string>& a, ImportRequest& r, std::ostream& err) {
     for (size_t i = 1; i < a.size(); ++i) {
-        if (a[i] == "--csv" && i + 1 < a.size()) csvPath = a[++i];
-        else if (a[i] == "--json" && i + 1 < a.size()) jsonPath = a[++i];
-        else if (a[i] == "-o" && i + 1 < a.size()) output = a[++i];
-        else if (a[i] == "--repair") repair = true;
-        else if (a[i] == "--strict") strict = true;
+        if (a[i] == "--csv" && i + 1 < a.size()) r.csvPath = a[++i];
+        else if (a[i] == "--json" && i + 1 < a.size()) r.jsonPath = a[++i];
+        else if (a[i] == "-o" && i + 1 < a.size()) r.output = a[++i];
+        else if (a[i] == "--repair") r.repair = true;
+        else if (a[i] == "--strict") r.strict = true;
         else if (!a[i].empty() && a[i][0] == '-') return Usage(err, "import: unknown option " + a[i]);
-        else if (file.empty()) file = a[i];
+        else if (r.file.empty()) r.file = a[i];
         else return Usage(err, "import: one FILE");
     }
-    if (file.empty()) return Usage(err, "import: which FILE?");
-    if (csvPath.empty() == jsonPath.empty()) return Usage(err, "import: --csv CSV or --json DOC (one of them)");
-    if (output.empty()) return Usage(err, "import: -o OUT (FILE itself is never changed)");
-    const std::string& input = csvPath.empty() ? jsonPath : csvPath;
-    if (SameFile(file, output) || SameFile(input, output)) {
-        err << kName << ": import: " << output << " is one of the input files; they are never changed\n";
+    if (r.file.empty()) return Usage(err, "import: which FILE?");
+    if (r.csvPath.empty() == r.jsonPath.empty()) return Usage(err, "import: --csv CSV or --json DOC (one of them)");
+    if (r.output.empty()) return Usage(err, "import: -o OUT (FILE itself is never changed)");
+    if (SameFile(r.file, r.output) || SameFile(r.Input(), r.output)) {
+        err << kName << ": import: " << r.output << " is one of the input files; they are never changed\n";
         return kExitUsage;
     }
-    Image image;
-    const std::optional<Decoded> d = Load(file, err, &image);
-    if (!d) return kExitBadInput;
-    if (ReportWarnings(file, *d, strict, err)) return kExitBadInput;
-    // The new image is encoded afresh, so every checksum comes out right: a
-    // bad one in the image read is said, and only repaired when asked.
+    return kExitOk;
+}
+
+// The new image is encoded afresh, so every checksum comes out right: a bad
+// one in the image read is said, and only repaired when asked.  False when
+// the import must stop.
+bool CheckChecksums(const ImportRequest& r, const Image& image, std::ostream& err) {
     const std::vector<BadChecksum> bad = BadChecksums(image);
     for (const BadChecksum& c : bad) {
         char t[96];
         std::snprintf(t, sizeof t, "%s at 0x%03X: 0x%02X, the bytes give 0x%02X", c.name.c_str(), c.offset,
                       c.stored, c.computed);
-        err << kName << ": " << file << ": " << (repair ? "repaired: " : "bad ") << t << "\n";
+        err << kName << ": " << r.file << ": " << (r.repair ? "repaired: " : "bad ") << t << "\n";
     }
-    if (!bad.empty() && !repair) {
-        err << kName << ": " << file << ": " << bad.size() << (bad.size() == 1 ? " bad checksum" : " bad checksums")
+    if (!bad.empty() && !r.repair) {
+        err << kName << ": " << r.file << ": " << bad.size() << (bad.size() == 1 ? " bad checksum" : " bad checksums")
             << "; --repair writes the new image with them repaired (nothing written)\n";
-        return kExitBadInput;
+        return false;
     }
+    return true;
+}
 
+// The CSV file into cp; false (after saying why) when it is refused.
+bool ImportCsv(const ImportRequest& r, codeplug::Codeplug& cp, std::ostream& err) {
     std::string bytes;
-    if (!csvPath.empty()) {
-        if (!ReadSmallFile(csvPath, "CSV", codeplug::kModeCsvMaxBytes, bytes, err)) return kExitBadInput;
-        codeplug::ModeCsvPlan plan;
-        const codeplug::ModeCsvResult r =
-            codeplug::ReadModeCsv(bytes, codeplug::radioWide.bandCode, codeplug::ModeCountMinimum(),
-                                  codeplug::ModeCountMaximum(), plan);
-        if (!r.ok) {
-            err << kName << ": " << csvPath;
-            if (r.row > 0) err << ": row " << r.row;
-            if (!r.column.empty()) err << ", column " << PrintableText(r.column);
-            err << ": " << r.reason << " (nothing written)\n";
-            return kExitBadInput;
-        }
-        codeplug::ApplyModeCsv(plan);
-    } else {
-        if (!ReadSmallFile(jsonPath, "JSON", kDocumentMaxBytes, bytes, err)) return kExitBadInput;
-        if (bytes.size() > kDocumentMaxBytes) {
-            err << kName << ": " << jsonPath << ": too large for a codeplug document (nothing written)\n";
-            return kExitBadInput;
-        }
-        const Json doc = Json::parse(bytes, nullptr, false);
-        if (doc.is_discarded()) {
-            err << kName << ": " << jsonPath << ": not a JSON document (nothing written)\n";
-            return kExitBadInput;
-        }
-        const std::string why = ApplyDocument(doc, image);
-        if (!why.empty()) {
-            err << kName << ": " << jsonPath << ": " << PrintableText(why) << " (nothing written)\n";
-            return kExitBadInput;
-        }
+    if (!ReadSmallFile(r.csvPath, "CSV", codeplug::kModeCsvMaxBytes, bytes, err)) return false;
+    codeplug::ModeCsvPlan plan;
+    const codeplug::ModeCsvResult result =
+        codeplug::ReadModeCsv(cp, bytes, cp.radioWide.bandCode, codeplug::ModeCountMinimum(cp),
+                              codeplug::ModeCountMaximum(cp), plan);
+    if (!result.ok) {
+        err << kName << ": " << r.csvPath;
+        if (result.row > 0) err << ": row " << result.row;
+        if (!result.column.empty()) err << ", column " << PrintableText(result.column);
+        err << ": " << result.reason << " (nothing written)\n";
+        return false;
     }
-    // Encoded into the image as read, as PROGRAM encodes into the image in
-    // hand, then checked once more as the program would check it.
-    const Image before = image;
-    const int oldSlots = std::min<int>(before[codeplug::off::kModeCount], codeplug::off::kMaxModeSlots);
+    codeplug::ApplyModeCsv(cp, plan);
+    return true;
+}
+
+// The JSON document into cp, checked against the image it came from.
+bool ImportJson(const ImportRequest& r, const Image& image, codeplug::Codeplug& cp, std::ostream& err) {
+    std::string bytes;
+    if (!ReadSmallFile(r.jsonPath, "JSON", kDocumentMaxBytes, bytes, err)) return false;
+    if (bytes.size() > kDocumentMaxBytes) {
+        err << kName << ": " << r.jsonPath << ": too large for a codeplug document (nothing written)\n";
+        return false;
+    }
+    const Json doc = Json::parse(bytes, nullptr, false);
+    if (doc.is_discarded()) {
+        err << kName << ": " << r.jsonPath << ": not a JSON document (nothing written)\n";
+        return false;
+    }
+    const std::string why = ApplyDocument(cp, doc, image);
+    if (!why.empty()) {
+        err << kName << ": " << r.jsonPath << ": " << PrintableText(why) << " (nothing written)\n";
+        return false;
+    }
+    return true;
+}
+
+// cp encoded into the image as read, as PROGRAM encodes into the image in
+// hand, then checked once more as the program would check it.
+bool EncodeChecked(const ImportRequest& r, codeplug::Codeplug& cp, Image& image, std::ostream& err) {
     uint16_t error = 0;
-    codeplug::EncodeCodeplug(image.data(), error);
+    codeplug::EncodeCodeplug(cp, image.data(), error);
     if (error != 0) {
-        err << kName << ": " << input << ": the codeplug cannot be encoded: " << codeplug::RadioErrorText(error)
+        err << kName << ": " << r.Input() << ": the codeplug cannot be encoded: " << codeplug::RadioErrorText(error)
             << " (error " << error << "; nothing written)\n";
-        return kExitBadInput;
+        return false;
     }
     const Decoded again = DecodeImage(image);
     if (again.error != 0) {
         err << kName << ": the new image does not pass the checks (error " << again.error << "; nothing written)\n";
-        return kExitBadInput;
+        return false;
     }
-    // A byte no decoded value holds that the encoder wrote otherwise (an
-    // identification text, a byte of fixed value) is a repair too; the
-    // checksums were dealt with above, and new mode slots are new.
+    return true;
+}
+
+// A byte no decoded value holds that the encoder wrote otherwise (an
+// identification text, a byte of fixed value) is a repair too; the
+// checksums were dealt with before, and new mode slots are new.  False when
+// such bytes stop the import.
+bool CheckRewrittenBytes(const ImportRequest& r, const Image& before, const Image& image, std::ostream& err) {
+    const int oldSlots = std::min<int>(before[codeplug::off::kModeCount], codeplug::off::kMaxModeSlots);
     const int newSlots = std::min<int>(image[codeplug::off::kModeCount], codeplug::off::kMaxModeSlots);
     const int slots = std::max(oldSlots, newSlots);
     int rewritten = 0;
@@ -445,18 +465,34 @@ int Import(const std::vector<std::string>& a, std::ostream& err) {
         if (at >= codeplug::ModeSlotOffset(oldSlots + 1) && at < codeplug::ModeSlotOffset(newSlots + 1)) continue;
         char t[96];
         std::snprintf(t, sizeof t, "byte 0x%03X (%d): 0x%02X, the encoder writes 0x%02X", at, at, was, now);
-        err << kName << ": " << file << ": " << (repair ? "repaired: " : "") << t << "\n";
+        err << kName << ": " << r.file << ": " << (r.repair ? "repaired: " : "") << t << "\n";
         ++rewritten;
     }
-    if (rewritten > 0 && !repair) {
-        err << kName << ": " << file << ": " << rewritten
+    if (rewritten > 0 && !r.repair) {
+        err << kName << ": " << r.file << ": " << rewritten
             << (rewritten == 1 ? " byte" : " bytes")
             << " of fixed value not as the encoder writes them; --repair writes the new image with them repaired "
                "(nothing written)\n";
-        return kExitBadInput;
+        return false;
     }
+    return true;
+}
+
+int Import(const std::vector<std::string>& a, std::ostream& err) {
+    ImportRequest r;
+    if (const int status = ParseImport(a, r, err); status != kExitOk) return status;
+    Image image;
+    std::optional<Decoded> d = Load(r.file, err, &image);
+    if (!d) return kExitBadInput;
+    if (ReportWarnings(r.file, *d, r.strict, err)) return kExitBadInput;
+    if (!CheckChecksums(r, image, err)) return kExitBadInput;
+    codeplug::Codeplug& cp = d->codeplug;
+    if (!(r.csvPath.empty() ? ImportJson(r, image, cp, err) : ImportCsv(r, cp, err))) return kExitBadInput;
+    const Image before = image;
+    if (!EncodeChecked(r, cp, image, err)) return kExitBadInput;
+    if (!CheckRewrittenBytes(r, before, image, err)) return kExitBadInput;
     const std::string why =
-        WriteFileAtomic(output, reinterpret_cast<const char*>(image.data()), static_cast<size_t>(codeplug::kImageSize));
+        WriteFileAtomic(r.output, reinterpret_cast<const char*>(image.data()), static_cast<size_t>(codeplug::kImageSize));
     if (!why.empty()) {
         err << kName << ": " << why << "\n";
         return kExitBadInput;

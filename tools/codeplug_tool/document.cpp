@@ -45,8 +45,9 @@ Json Squelch(uint8_t type, const CodeText& code) {
     return Json{{"squelch", SquelchLabel(type)}, {"code", SquelchCodeText(type, code)}};
 }
 
-Json Signalling(uint8_t type) {
-    const RadioWideRecord& r = radioWide;
+Json Signalling(const Codeplug& cp) {
+    const uint8_t type = cp.signallingType;
+    const RadioWideRecord& r = cp.radioWide;
     Json s = Json::object();
     switch (type) {
         case 1: {
@@ -91,8 +92,8 @@ Json Signalling(uint8_t type) {
 }
 
 // The options by their place in the image: "32.3" is bit 3 of byte 32.
-Json Options() {
-    const RadioWideRecord& r = radioWide;
+Json Options(const Codeplug& cp) {
+    const RadioWideRecord& r = cp.radioWide;
     Json o = Json::object();
     char key[16];
     std::snprintf(key, sizeof key, "%d.0-1", off::kOptionA);
@@ -126,9 +127,9 @@ std::string Hex(const uint8_t* bytes, size_t n) {
     return s;
 }
 
-Json Build(const Image& image) {
-    const PersonalityRecord& p = personality;
-    const RadioWideRecord& r = radioWide;
+Json Build(const Codeplug& cp, const Image& image) {
+    const PersonalityRecord& p = cp.personality;
+    const RadioWideRecord& r = cp.radioWide;
     Json d;
     d["model"] = std::string(p.model.view());
     d["modelCode"] = image[off::kModelCode];
@@ -138,7 +139,7 @@ Json Build(const Image& image) {
     d["controlHeadClass"] = r.modelClass;
     d["modeCount"] = p.modeCount;
     d["slotCount"] = p.slotCount;
-    d["signallingType"] = globals.signallingType;
+    d["signallingType"] = cp.signallingType;
 
     Json modes = Json::array();
     const int count = p.modeCount < 0 ? 0 : (p.modeCount > kMaxModes ? kMaxModes : p.modeCount);
@@ -178,8 +179,8 @@ Json Build(const Image& image) {
     }
     d["scanLists"] = lists;
     d["scanValues"] = {{"a", r.scanValueA}, {"b", r.scanValueB}};
-    d["options"] = Options();
-    d["signalling"] = Signalling(globals.signallingType);
+    d["options"] = Options(cp);
+    d["signalling"] = Signalling(cp);
     d["values"] = {{"byte31", r.value31}, {"byte531", r.value531}, {"byte532", r.value532}, {"byte533", r.value533}};
     d["alignment"] = Hex(r.tuningBlock.data(), r.tuningBlock.size());
     return d;
@@ -196,14 +197,13 @@ std::string MegahertzText(float kHz) {
 
 Decoded DecodeImage(const Image& image) {
     Decoded out;
-    globals.signallingType = 0;
     WarningList warnings;
-    out.error = codeplug::DecodeImage(image.data(), warnings);
+    out.error = codeplug::DecodeImage(out.codeplug, image.data(), warnings);
     for (int i = 0; i < warnings.count; ++i) {
         const ValidationWarning& w = warnings.items[static_cast<size_t>(i)];
         out.warnings.push_back(Json{{"line1", std::string(w.line1.view())}, {"line2", std::string(w.line2.view())}});
     }
-    if (out.error == 0) out.document = Build(image);
+    if (out.error == 0) out.document = Build(out.codeplug, image);
     return out;
 }
 

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "codeplug/image.h"
+#include "codeplug/records.h"
 
 namespace cptool {
 
@@ -22,11 +23,11 @@ struct Decoded {
     uint16_t error = 0;  // the validation's error word: 0 when the program accepts the image
     Json warnings = Json::array();  // every warning the program would show, in order
     Json document;                  // the decoded codeplug (when error is 0)
+    codeplug::Codeplug codeplug{};  // the same as the program decodes it
 };
 
 // Runs the program's checks on the image and, when they accept it, decodes
-// it into the document.  Leaves the decoded records in codeplug::personality
-// and codeplug::radioWide (and the globals) as the program would have them.
+// it into the document, beside the decoded codeplug itself.
 Decoded DecodeImage(const Image& image);
 
 // The document's fields as path -> value, the paths with 1-based numbers for

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -97,7 +98,7 @@ public:
 
 bool IsUhf(int band) { return band >= 7 && band <= 10; }
 
-bool Frequency(Reader& rd, const Json& v, const std::string& path, bool receive, float& kHz) {
+bool Frequency(const Codeplug& cp, Reader& rd, const Json& v, const std::string& path, bool receive, float& kHz) {
     if (v.is_null()) {
         if (receive) return rd.FailStatus(path, editstatus::kBlankReceive);
         kHz = 0.0f;
@@ -109,22 +110,22 @@ bool Frequency(Reader& rd, const Json& v, const std::string& path, bool receive,
     if (!std::isfinite(hzExact) || hzExact <= 0 || hzExact > 1.0e10) return rd.FailStatus(path, editstatus::kNotValidEntry);
     const long long hz = std::llround(hzExact);
     if (std::fabs(hzExact - static_cast<double>(hz)) > 0.01) return rd.FailStatus(path, editstatus::kNotValidEntry);
-    const BandLimit limits = BandLimitsOf(radioWide.bandCode);
+    const BandLimit limits = BandLimitsOf(cp.radioWide.bandCode);
     if (hz < static_cast<long long>(limits.lower) * 100000 || hz > static_cast<long long>(limits.upper) * 100000)
         return rd.FailStatus(path, editstatus::kOutsideBand);
     char text[40];
     std::snprintf(text, sizeof text, "%lld.%06lld", hz / 1000000, hz % 1000000);
     float held = 0.0f;
-    if (ParseFrequencyAtStep(text, radioWide.bandCode, held) != 0) return rd.FailStatus(path, editstatus::kNotValidEntry);
+    if (ParseFrequencyAtStep(text, cp.radioWide.bandCode, held) != 0) return rd.FailStatus(path, editstatus::kNotValidEntry);
     kHz = held;
     return true;
 }
 
-bool Squelch(Reader& rd, const Json& v, const std::string& path, bool receive, uint8_t& type, CodeText& code,
+bool Squelch(const Codeplug& cp, Reader& rd, const Json& v, const std::string& path, bool receive, uint8_t& type, CodeText& code,
              bool withFrequency, float* kHz) {
     if (withFrequency) {
         if (!rd.Object(v, path, {"frequencyMHz", "squelch", "code"})) return false;
-        if (!Frequency(rd, v["frequencyMHz"], Join(path, "frequencyMHz"), receive, *kHz)) return false;
+        if (!Frequency(cp, rd, v["frequencyMHz"], Join(path, "frequencyMHz"), receive, *kHz)) return false;
     } else if (!rd.Object(v, path, {"squelch", "code"})) {
         return false;
     }
@@ -140,10 +141,10 @@ bool Squelch(Reader& rd, const Json& v, const std::string& path, bool receive, u
     return true;
 }
 
-bool Modes(Reader& rd, const Json& list, const std::string& path) {
-    if (!rd.Array(list, path, static_cast<size_t>(ModeCountMinimum()), static_cast<size_t>(ModeCountMaximum())))
+bool Modes(Codeplug& cp, Reader& rd, const Json& list, const std::string& path) {
+    if (!rd.Array(list, path, static_cast<size_t>(ModeCountMinimum(cp)), static_cast<size_t>(ModeCountMaximum(cp))))
         return false;
-    const int band = radioWide.bandCode;
+    const int band = cp.radioWide.bandCode;
     for (size_t i = 0; i < list.size(); ++i) {
         const Json& m = list[i];
         const std::string p = At(path, i);
@@ -154,8 +155,8 @@ bool Modes(Reader& rd, const Json& list, const std::string& path) {
             return rd.Fail(Join(p, "mode"), "is " + std::to_string(number) + " at place " + std::to_string(i + 1));
         ModeEntry e{};
         ModeExtra x{};
-        if (!Squelch(rd, m["rx"], Join(p, "rx"), true, e.rxSquelchType, e.rxCode, true, &e.rxFrequency)) return false;
-        if (!Squelch(rd, m["tx"], Join(p, "tx"), false, e.txSquelchType, e.txCode, true, &e.txFrequency)) return false;
+        if (!Squelch(cp, rd, m["rx"], Join(p, "rx"), true, e.rxSquelchType, e.rxCode, true, &e.rxFrequency)) return false;
+        if (!Squelch(cp, rd, m["tx"], Join(p, "tx"), false, e.txSquelchType, e.txCode, true, &e.txFrequency)) return false;
         if (!rd.Int(m["scanList"], Join(p, "scanList"), 0, 32, x.scanListRef)) return false;
         const Json& b9 = m["byte9"];
         if (!rd.Object(b9, Join(p, "byte9"), {"bit0", "bit6", "bit7"})) return false;
@@ -168,19 +169,19 @@ bool Modes(Reader& rd, const Json& list, const std::string& path) {
         e.rxPolarityRef = IsUhf(band) ? 1 : 0;
         e.txPolarityRef = 0;
         // What the image does not carry stays with the mode number.
-        e.modeWord = personality.modes[i].modeWord;
-        e.editorData = personality.modes[i].editorData;
-        personality.modes[i] = e;
-        radioWide.modeExtras[i] = x;
+        e.modeWord = cp.personality.modes[i].modeWord;
+        e.editorData = cp.personality.modes[i].editorData;
+        cp.personality.modes[i] = e;
+        cp.radioWide.modeExtras[i] = x;
     }
     for (size_t i = list.size(); i < static_cast<size_t>(kMaxModes); ++i) {
-        personality.modes[i] = ModeEntry{};
-        radioWide.modeExtras[i] = ModeExtra{};
+        cp.personality.modes[i] = ModeEntry{};
+        cp.radioWide.modeExtras[i] = ModeExtra{};
     }
     return true;
 }
 
-bool Pairs(Reader& rd, const Json& list, const std::string& path) {
+bool Pairs(Codeplug& cp, Reader& rd, const Json& list, const std::string& path) {
     if (!rd.Array(list, path, kSquelchPairs, kSquelchPairs)) return false;
     for (size_t i = 0; i < list.size(); ++i) {
         const Json& v = list[i];
@@ -191,15 +192,15 @@ bool Pairs(Reader& rd, const Json& list, const std::string& path) {
         if (number != static_cast<int>(i) + 1)
             return rd.Fail(Join(p, "pair"), "is " + std::to_string(number) + " at place " + std::to_string(i + 1));
         SquelchPair sp{};
-        if (!Squelch(rd, v["rx"], Join(p, "rx"), true, sp.rxType, sp.rxCode, false, nullptr)) return false;
-        if (!Squelch(rd, v["tx"], Join(p, "tx"), false, sp.txType, sp.txCode, false, nullptr)) return false;
-        if (!rd.Int(v["flag"], Join(p, "flag"), 0, 1, radioWide.pairFlags[i])) return false;
-        personality.squelchPairs[i] = sp;
+        if (!Squelch(cp, rd, v["rx"], Join(p, "rx"), true, sp.rxType, sp.rxCode, false, nullptr)) return false;
+        if (!Squelch(cp, rd, v["tx"], Join(p, "tx"), false, sp.txType, sp.txCode, false, nullptr)) return false;
+        if (!rd.Int(v["flag"], Join(p, "flag"), 0, 1, cp.radioWide.pairFlags[i])) return false;
+        cp.personality.squelchPairs[i] = sp;
     }
     return true;
 }
 
-bool Lists(Reader& rd, const Json& list, const std::string& path, int modes) {
+bool Lists(Codeplug& cp, Reader& rd, const Json& list, const std::string& path, int modes) {
     if (!rd.Array(list, path, kScanLists, kScanLists)) return false;
     for (size_t i = 0; i < list.size(); ++i) {
         const Json& v = list[i];
@@ -221,7 +222,7 @@ bool Lists(Reader& rd, const Json& list, const std::string& path, int modes) {
                 if (n != 0 && l[j] == n) return rd.FailStatus(mp, editstatus::kDuplicate);
             l[k] = static_cast<uint16_t>(n);
         }
-        radioWide.scanLists[i] = l;
+        cp.radioWide.scanLists[i] = l;
     }
     return true;
 }
@@ -230,15 +231,15 @@ std::string OptionKey(int offset, const char* bits) {
     return std::to_string(offset) + "." + bits;
 }
 
-bool Options(Reader& rd, const Json& v, const std::string& path) {
+bool Options(Codeplug& cp, Reader& rd, const Json& v, const std::string& path) {
     std::vector<std::string> keys{OptionKey(off::kOptionA, "0-1"), OptionKey(off::kOptionB, "4-5")};
     for (const OptionBit& b : kOptionBits) keys.push_back(OptionKey(b.offset, std::to_string(b.bit).c_str()));
     if (!rd.Object(v, path, keys)) return false;
-    if (!rd.Same(v[keys[0]], Join(path, keys[0]), radioWide.modelClass)) return false;
-    if (!rd.Int(v[keys[1]], Join(path, keys[1]), 0, 2, radioWide.opt33b54)) return false;
+    if (!rd.Same(v[keys[0]], Join(path, keys[0]), cp.radioWide.modelClass)) return false;
+    if (!rd.Int(v[keys[1]], Join(path, keys[1]), 0, 2, cp.radioWide.opt33b54)) return false;
     for (const OptionBit& b : kOptionBits) {
         const std::string k = OptionKey(b.offset, std::to_string(b.bit).c_str());
-        if (!rd.Int(v[k], Join(path, k), 0, 1, radioWide.*(b.field))) return false;
+        if (!rd.Int(v[k], Join(path, k), 0, 1, cp.radioWide.*(b.field))) return false;
     }
     return true;
 }
@@ -251,8 +252,8 @@ bool IntList(Reader& rd, const Json& v, const std::string& path, long long hi, s
     return true;
 }
 
-bool Signalling(Reader& rd, const Json& v, const std::string& path, int type) {
-    RadioWideRecord& r = radioWide;
+bool Signalling(Codeplug& cp, Reader& rd, const Json& v, const std::string& path, int type) {
+    RadioWideRecord& r = cp.radioWide;
     switch (type) {
         case 1: {
             Sig1Settings& s = r.sig1;
@@ -313,48 +314,48 @@ bool Signalling(Reader& rd, const Json& v, const std::string& path, int type) {
     }
 }
 
-bool Alignment(Reader& rd, const Json& v, const std::string& path) {
+bool Alignment(Codeplug& cp, Reader& rd, const Json& v, const std::string& path) {
     std::string hex;
     if (!rd.Text(v, path, hex)) return false;
-    if (hex.size() != 2 * radioWide.tuningBlock.size())
+    if (hex.size() != 2 * cp.radioWide.tuningBlock.size())
         return rd.Fail(path, "holds " + std::to_string(hex.size()) + " hex digits, not " +
-                                 std::to_string(2 * radioWide.tuningBlock.size()));
+                                 std::to_string(2 * cp.radioWide.tuningBlock.size()));
     auto digit = [](char c) {
         if (c >= '0' && c <= '9') return c - '0';
         if (c >= 'A' && c <= 'F') return c - 'A' + 10;
         if (c >= 'a' && c <= 'f') return c - 'a' + 10;
         return -1;
     };
-    for (size_t i = 0; i < radioWide.tuningBlock.size(); ++i) {
+    for (size_t i = 0; i < cp.radioWide.tuningBlock.size(); ++i) {
         const int hi = digit(hex[2 * i]), lo = digit(hex[2 * i + 1]);
         if (hi < 0 || lo < 0) return rd.Fail(path, "not hex digits at byte " + std::to_string(i + 1));
-        radioWide.tuningBlock[i] = static_cast<uint8_t>(hi * 16 + lo);
+        cp.radioWide.tuningBlock[i] = static_cast<uint8_t>(hi * 16 + lo);
     }
     return true;
 }
 
-bool Codeplug(Reader& rd, const Json& c, const Image& image) {
+bool Document(Codeplug& cp, Reader& rd, const Json& c, const Image& image) {
     const std::string p = "codeplug";
     if (!rd.Object(c, p, {"model", "modelCode", "band", "serial", "changeNumber", "controlHeadClass", "modeCount",
                           "slotCount", "signallingType", "modes", "squelchPairs", "scanLists", "scanValues",
                           "options", "signalling", "values", "alignment"}))
         return false;
-    if (!rd.Same(c["model"], Join(p, "model"), std::string(personality.model.view()))) return false;
+    if (!rd.Same(c["model"], Join(p, "model"), std::string(cp.personality.model.view()))) return false;
     if (!rd.Same(c["modelCode"], Join(p, "modelCode"), image[off::kModelCode])) return false;
     if (!rd.Object(c["band"], Join(p, "band"), {"code", "name"})) return false;
-    if (!rd.Same(c["band"]["code"], Join(p, "band.code"), radioWide.bandCode)) return false;
-    if (!rd.Same(c["band"]["name"], Join(p, "band.name"), Trimmed(BandName(radioWide.bandCode)))) return false;
-    if (!rd.Same(c["controlHeadClass"], Join(p, "controlHeadClass"), radioWide.modelClass)) return false;
+    if (!rd.Same(c["band"]["code"], Join(p, "band.code"), cp.radioWide.bandCode)) return false;
+    if (!rd.Same(c["band"]["name"], Join(p, "band.name"), Trimmed(BandName(cp.radioWide.bandCode)))) return false;
+    if (!rd.Same(c["controlHeadClass"], Join(p, "controlHeadClass"), cp.radioWide.modelClass)) return false;
 
     std::string serialText;
     if (!rd.Text(c["serial"], Join(p, "serial"), serialText)) return false;
     if (serialText.size() != static_cast<size_t>(off::kSerialLength))
         return rd.Fail(Join(p, "serial"), "holds " + std::to_string(serialText.size()) + " bytes, not 10");
-    personality.serial = serialText;
-    if (!rd.Int(c["changeNumber"], Join(p, "changeNumber"), 0, 99, personality.changeNumber)) return false;
+    cp.personality.serial = serialText;
+    if (!rd.Int(c["changeNumber"], Join(p, "changeNumber"), 0, 99, cp.personality.changeNumber)) return false;
 
     int count = 0;
-    if (!rd.Int(c["modeCount"], Join(p, "modeCount"), ModeCountMinimum(), ModeCountMaximum(), count)) return false;
+    if (!rd.Int(c["modeCount"], Join(p, "modeCount"), ModeCountMinimum(cp), ModeCountMaximum(cp), count)) return false;
     if (!c["modes"].is_array() || c["modes"].size() != static_cast<size_t>(count))
         return rd.Fail(Join(p, "modeCount"), "is " + std::to_string(count) + ", but modes holds " +
                                                  std::to_string(c["modes"].is_array() ? c["modes"].size() : 0));
@@ -362,46 +363,41 @@ bool Codeplug(Reader& rd, const Json& c, const Image& image) {
     uint8_t type = 0;
     if (!rd.Int(c["signallingType"], Join(p, "signallingType"), 0, 4, type)) return false;
 
-    if (!Modes(rd, c["modes"], Join(p, "modes"))) return false;
-    personality.modeCount = static_cast<int8_t>(count);
-    personality.slotCount = static_cast<uint8_t>(count);
-    if (!Pairs(rd, c["squelchPairs"], Join(p, "squelchPairs"))) return false;
-    if (!Lists(rd, c["scanLists"], Join(p, "scanLists"), count)) return false;
+    if (!Modes(cp, rd, c["modes"], Join(p, "modes"))) return false;
+    cp.personality.modeCount = static_cast<int8_t>(count);
+    cp.personality.slotCount = static_cast<uint8_t>(count);
+    if (!Pairs(cp, rd, c["squelchPairs"], Join(p, "squelchPairs"))) return false;
+    if (!Lists(cp, rd, c["scanLists"], Join(p, "scanLists"), count)) return false;
     const Json& sv = c["scanValues"];
     if (!rd.Object(sv, Join(p, "scanValues"), {"a", "b"}) ||
-        !rd.Int(sv["a"], Join(p, "scanValues.a"), 0, 255, radioWide.scanValueA) ||
-        !rd.Int(sv["b"], Join(p, "scanValues.b"), 0, 255, radioWide.scanValueB))
+        !rd.Int(sv["a"], Join(p, "scanValues.a"), 0, 255, cp.radioWide.scanValueA) ||
+        !rd.Int(sv["b"], Join(p, "scanValues.b"), 0, 255, cp.radioWide.scanValueB))
         return false;
-    if (!Options(rd, c["options"], Join(p, "options"))) return false;
-    if (type != globals.signallingType) SetSignallingType(type);
-    if (!Signalling(rd, c["signalling"], Join(p, "signalling"), type)) return false;
+    if (!Options(cp, rd, c["options"], Join(p, "options"))) return false;
+    if (type != cp.signallingType) SetSignallingType(cp, type);
+    if (!Signalling(cp, rd, c["signalling"], Join(p, "signalling"), type)) return false;
     const Json& vals = c["values"];
     if (!rd.Object(vals, Join(p, "values"), {"byte31", "byte531", "byte532", "byte533"}) ||
-        !rd.Int(vals["byte31"], Join(p, "values.byte31"), 0, 255, radioWide.value31) ||
-        !rd.Int(vals["byte531"], Join(p, "values.byte531"), 0, 255, radioWide.value531) ||
-        !rd.Int(vals["byte532"], Join(p, "values.byte532"), 0, 255, radioWide.value532) ||
-        !rd.Int(vals["byte533"], Join(p, "values.byte533"), 0, 255, radioWide.value533))
+        !rd.Int(vals["byte31"], Join(p, "values.byte31"), 0, 255, cp.radioWide.value31) ||
+        !rd.Int(vals["byte531"], Join(p, "values.byte531"), 0, 255, cp.radioWide.value531) ||
+        !rd.Int(vals["byte532"], Join(p, "values.byte532"), 0, 255, cp.radioWide.value532) ||
+        !rd.Int(vals["byte533"], Join(p, "values.byte533"), 0, 255, cp.radioWide.value533))
         return false;
-    return Alignment(rd, c["alignment"], Join(p, "alignment"));
+    return Alignment(cp, rd, c["alignment"], Join(p, "alignment"));
 }
 
 }  // namespace
 
-std::string ApplyDocument(const Json& doc, const Image& image) {
+std::string ApplyDocument(Codeplug& cp, const Json& doc, const Image& image) {
     Reader rd;
     if (!rd.Object(doc, "", {"format", "codeplug"}, {"file", "warnings"})) return rd.error;
     if (!doc["format"].is_number_integer() || doc["format"].get<long long>() != kDocumentFormat)
         return "format: " + doc["format"].dump() + ", a document from another version (this one reads format " +
                std::to_string(kDocumentFormat) + ")";
-    const PersonalityRecord savedP = personality;
-    const RadioWideRecord savedR = radioWide;
-    const uint8_t savedType = globals.signallingType;
-    if (!Codeplug(rd, doc["codeplug"], image)) {
-        personality = savedP;
-        radioWide = savedR;
-        globals.signallingType = savedType;
-        return rd.error;
-    }
+    // Read into a copy: a document with any fault changes nothing.
+    auto next = std::make_unique<Codeplug>(cp);
+    if (!Document(*next, rd, doc["codeplug"], image)) return rd.error;
+    cp = *next;
     return "";
 }
 

@@ -12,12 +12,11 @@ namespace cptool {
 constexpr std::size_t kDocumentMaxBytes = 1 << 20;
 
 // Checks the whole document against the image it is imported into (whose
-// decode is in the records) and, when every key and value is good, puts
-// its values into the decoded records.  Returns "" or why not, naming the
-// key ("codeplug.modes[3].rx.code: Not A Valid Code."); the records are
-// not changed then.  The keys that name the radio (model, model code, band,
+// decode is cp) and, when every key and value is good, puts its values into
+// cp.  Returns "" or why not, naming the key ("codeplug.modes[3].rx.code:
+// Not A Valid Code."); cp is not changed then.  The keys that name the radio (model, model code, band,
 // control head class) must be those of the image; every key of the
 // document must be there, and no other.
-std::string ApplyDocument(const Json& doc, const Image& image);
+std::string ApplyDocument(codeplug::Codeplug& cp, const Json& doc, const Image& image);
 
 }  // namespace cptool

@@ -1,11 +1,12 @@
 // The blank board screen (":DFLT MODEL"): gives an erased logic board its
 // model number, frequency range and serial number, builds the default
-// codeplug in the decoded records and programs it into the radio.  Its five fields share one choice list: entry 1
+// codeplug as a value of its own and programs it into the radio.  Its five fields share one choice list: entry 1
 // the radio name, then each model number once, then the ranges of the
 // chosen model number (one per code byte, from the band limits entry).
 #include "codeplug/blank_board.h"
 #include "help/help.h"
 #include "modules/editor/editor_screens.h"
+#include "modules/editor/field_kit.h"
 
 #include <cstdio>
 #include <cstring>
@@ -134,7 +135,7 @@ void BuildModelList(Screen& s) {
     s.modelNumbers = count - 1;
     FieldAt(s, kModel).upperLimit = static_cast<int16_t>(count);
     if (count >= 2) FieldAt(s, kModel).value = Choice(s, 2);
-    radioWide.opt34b7 = s.savedOpt34b7;
+    Memory().radioWide.opt34b7 = s.savedOpt34b7;
 }
 
 Str17 RangeOfBand(uint8_t band) {
@@ -145,7 +146,7 @@ Str17 RangeOfBand(uint8_t band) {
 
 void BuildRangeList(Screen& s) {
     const Str17 chosen = FieldAt(s, kModel).value;
-    radioWide.opt34b7 = !chosen.empty() && chosen[0] == 'X' ? 1 : 0;
+    Memory().radioWide.opt34b7 = !chosen.empty() && chosen[0] == 'X' ? 1 : 0;
     const int first = s.modelNumbers + 2;
     int last = first - 1;
     for (int code = 0; code <= 254; ++code) {
@@ -163,7 +164,7 @@ void BuildRangeList(Screen& s) {
         FieldAt(s, kRange).value = Choice(s, first);
         ui::DrawFields(s.fields, kSerial, kSerial, true);
     }
-    radioWide.opt34b7 = s.savedOpt34b7;
+    Memory().radioWide.opt34b7 = s.savedOpt34b7;
 }
 
 void StepChoice(Screen& s, bool forward) {
@@ -189,11 +190,10 @@ void StepChoice(Screen& s, bool forward) {
     if (changed && (s.current == kName || s.current == kModel)) ClearDependentFields(s);
 }
 
-// The records and globals a failed or abandoned initialization puts back.
-struct SavedCodeplug {
-    PersonalityRecord personality;
-    RadioWideRecord radioWide;
-    CodeplugGlobals globals;
+// What a failed or abandoned initialization puts back: the board's codeplug
+// is a value of its own, so the codeplug in memory is never touched.
+struct SavedIdentity {
+    uint8_t codeplugState;
     serial::RadioIdentity identity;
 };
 
@@ -224,10 +224,12 @@ bool RadioIsBlankOrConfirmed(uint16_t& errorWord) {
 // decodes it (the blank board flag, which makes every later encoding
 // replace the tuning block with defaults, is not part of it).
 void TakeProgrammedCodeplug(const uint8_t* image, uint16_t& errorWord) {
+    auto programmed = std::make_unique<Codeplug>();
     WarningList findings;
-    errorWord = DecodeImage(image, findings);
+    errorWord = DecodeImage(*programmed, image, findings);
     ShowValidationFindings(findings);
     if (errorWord != 0) return;
+    Memory() = *programmed;
     AcceptDecodedCodeplug();
     serial::DrawModelLine();
 }
@@ -245,8 +247,7 @@ bool Initialize(Screen& s) {
 
     const Str17 chosenModel = FieldAt(s, kModel).value;
     const Str17 chosenRange = FieldAt(s, kRange).value;
-    auto saved = std::make_unique<SavedCodeplug>(
-        SavedCodeplug{personality, radioWide, globals, serial::identity});
+    const SavedIdentity saved{codeplug::memory.codeplugState, serial::identity};
     uint16_t lower = 0, upper = 0;
     bool found = false;
     for (int code = 0; code <= 254 && !found; ++code) {
@@ -257,18 +258,19 @@ bool Initialize(Screen& s) {
         found = RangeText(lower, upper) == chosenRange;
     }
     if (!found) {
-        globals = saved->globals;
-        serial::identity = saved->identity;
+        codeplug::memory.codeplugState = saved.codeplugState;
+        serial::identity = saved.identity;
         ui::Beep();
         return false;
     }
 
     ClearWorkArea();
-    FillDefaultCodeplug(serialText, lower, upper);
+    auto board = std::make_unique<Codeplug>();
+    FillDefaultCodeplug(*board, serialText, lower, upper);
     uint16_t errorWord = 0;
-    FillRadioWideDefaults(errorWord);
+    FillRadioWideDefaults(*board, errorWord);
     bool confirmed = true;
-    if (errorWord == 0) EncodeCodeplug(s.image, errorWord);
+    if (errorWord == 0) EncodeCodeplug(*board, s.image, errorWord);
     if (errorWord == 0) confirmed = RadioIsBlankOrConfirmed(errorWord);
     if (errorWord == 0 && confirmed) ProgramCodeplug(kProgramAnySerial, errorWord, s.image);
     if (errorWord == 0 && confirmed) TakeProgrammedCodeplug(s.image, errorWord);
@@ -276,19 +278,17 @@ bool Initialize(Screen& s) {
         ui::lastKeyCode = ui::key::Leave;
         return true;
     }
-    // Nothing of the attempt stays in memory: the codeplug that was there
-    // (and that SAVE or PROGRAM would use next) comes back.
-    personality = saved->personality;
-    radioWide = saved->radioWide;
-    globals = saved->globals;
-    serial::identity = saved->identity;
+    // Nothing of the attempt stays: the codeplug in memory (which SAVE or
+    // PROGRAM would use next) is still the one that was there.
+    codeplug::memory.codeplugState = saved.codeplugState;
+    serial::identity = saved.identity;
     if (errorWord != 0) ReportRadioError(errorWord, kOwnLabelSet);
     return false;
 }
 
 void RunScreen(Screen& s) {
     ClearWorkArea();
-    s.savedOpt34b7 = radioWide.opt34b7;
+    s.savedOpt34b7 = Memory().radioWide.opt34b7;
     Choice(s, 1) = kRadioName;
     SetUpFields(s);
     s.current = kName;
@@ -380,7 +380,7 @@ void BlankBoardInit(int labelSet) {
     // The current serial and model of the codeplug in memory, which the
     // screen overwrites as it goes (a valid serial is copied at once, the
     // lookups write model numbers), come back unless a board was programmed.
-    const CodeplugGlobals savedGlobals = globals;
+    const uint8_t savedState = codeplug::memory.codeplugState;
     const serial::RadioIdentity savedIdentity = serial::identity;
     bool programmed = false;
 
@@ -402,7 +402,7 @@ void BlankBoardInit(int labelSet) {
         programmed = s.programmed;
     }
     if (!programmed) {
-        globals = savedGlobals;
+        codeplug::memory.codeplugState = savedState;
         serial::identity = savedIdentity;
     }
     if (image) ui::FreeBlock(image);

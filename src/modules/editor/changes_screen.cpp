@@ -5,9 +5,10 @@
 #include <cstdio>
 #include <string>
 
+#include "codeplug/changes.h"
 #include "help/help.h"
-#include "modules/editor/changes.h"
 #include "modules/editor/editor_screens.h"
+#include "modules/editor/field_kit.h"
 #include "modules/editor/field_screen.h"
 #include "modules/editor/history.h"
 #include "modules/editor/scrolling_list.h"
@@ -22,6 +23,8 @@
 namespace editor {
 
 namespace {
+
+using codeplug::FieldChange;
 
 constexpr int kHeadingRow = 4;
 constexpr int kFirstRow = 5;
@@ -44,11 +47,18 @@ void Print(const std::vector<FieldChange>& changes) {
     print::PrintListing("CODEPLUG CHANGES", kHeading, lines, kNoChanges, labels::kChanges);
 }
 
+// What differs from the codeplug as it was read or got (nothing before the
+// editor has seen one).
+std::vector<FieldChange> ChangesSinceStart() {
+    const codeplug::Codeplug* start = history().Start();
+    return start ? codeplug::ListChanges(*start, Memory()) : std::vector<FieldChange>{};
+}
+
 }  // namespace
 
 void ChangesScreen(int labelSet) {
     history().Follow();
-    const std::vector<FieldChange> changes = ChangesSince(history().Start());
+    const std::vector<FieldChange> changes = ChangesSinceStart();
     const int n = static_cast<int>(changes.size());
     int top = 1;
     ScrollingList list(top, n, kRows);
@@ -102,7 +112,7 @@ void ChangesScreen(int labelSet) {
 void ReviewChanges(int operation, int labelSet, uint8_t* goOn) {
     if (goOn) *goOn = 1;
     history().Follow();
-    const std::size_t n = ChangesSince(history().Start()).size();
+    const std::size_t n = ChangesSinceStart().size();
     if (n == 0) return;
     const std::string what = operation == 0 ? "PROGRAM" : "SAVE";
     const std::string count = n == 1 ? "1 Field Differs" : std::to_string(n) + " Fields Differ";

@@ -11,6 +11,9 @@
 
 namespace editor {
 
+// The codeplug in memory: the session's, which the screens edit.
+inline codeplug::Codeplug& Memory() { return codeplug::memory.codeplug; }
+
 // Status messages and prompts the screens use.
 namespace msg {
 constexpr int kValueOutOfRange = ui::status::kValueOutOfRange;

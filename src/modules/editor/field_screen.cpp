@@ -135,7 +135,7 @@ void Refuse(int status) {
 
 }  // namespace
 
-void MarkModified() { codeplug::globals.codeplugState = codeplug::state::kModified; }
+void MarkModified() { codeplug::memory.codeplugState = codeplug::state::kModified; }
 
 std::string CaptionOf(uint8_t key) {
     if (key < ui::key::F1 || key > ui::key::F10) return {};

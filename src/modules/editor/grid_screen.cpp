@@ -11,10 +11,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "codeplug/band_limits.h"
 #include "codeplug/conversions.h"
+#include "codeplug/mode_blocks.h"
 #include "codeplug/mode_csv.h"
 #include "codeplug/mode_edits.h"
 #include "codeplug/mode_rules.h"
@@ -24,7 +26,6 @@
 #include "modules/editor/field_kit.h"
 #include "modules/editor/field_screen.h"
 #include "modules/editor/history.h"
-#include "modules/editor/mode_blocks.h"
 #include "modules/editor/scrolling_list.h"
 #include "platform/machine.h"
 #include "print/printer_output.h"
@@ -40,15 +41,20 @@ namespace editor {
 
 namespace {
 
-using codeplug::personality;
-using codeplug::radioWide;
+using codeplug::CopyModes;
+using codeplug::DeleteModes;
+using codeplug::ModeClipboard;
+using codeplug::MoveModes;
+using codeplug::PasteInsert;
+using codeplug::PasteOver;
+
 
 constexpr int kHeadingRow = 4;
 constexpr int kFirstRow = 5;
 constexpr int kRows = 10;  // rows of modes on one page
 constexpr int kNoteRow = 15;
 
-int ModeCount() { return std::clamp<int>(personality.modeCount, 0, codeplug::kMaxModes); }
+int ModeCount() { return std::clamp<int>(Memory().personality.modeCount, 0, codeplug::kMaxModes); }
 
 std::string TwoDigits(int v) {
     char buf[8];
@@ -77,12 +83,12 @@ constexpr std::string_view kHeading =
     "MODE  RX MHZ     TX MHZ     RX SQ   RX CODE TX SQ   TX CODE SCAN";
 
 std::string ModeRow(int m) {
-    const codeplug::ModeEntry& e = personality.modes[static_cast<std::size_t>(m - 1)];
-    const codeplug::ModeExtra& x = radioWide.modeExtras[static_cast<std::size_t>(m - 1)];
+    const codeplug::ModeEntry& e = Memory().personality.modes[static_cast<std::size_t>(m - 1)];
+    const codeplug::ModeExtra& x = Memory().radioWide.modeExtras[static_cast<std::size_t>(m - 1)];
     char buf[96];
     std::snprintf(buf, sizeof buf, " %02d   %-10s %-10s %-7s %-7s %-7s %-7s  %s", m,
-                  codeplug::FrequencyText(e.rxFrequency, radioWide.bandCode).c_str(),
-                  codeplug::FrequencyText(e.txFrequency, radioWide.bandCode).c_str(),
+                  codeplug::FrequencyText(e.rxFrequency, Memory().radioWide.bandCode).c_str(),
+                  codeplug::FrequencyText(e.txFrequency, Memory().radioWide.bandCode).c_str(),
                   std::string(codeplug::SquelchName(e.rxSquelchType)).c_str(),
                   codeplug::SquelchCodeText(e.rxSquelchType, e.rxCode).c_str(),
                   std::string(codeplug::SquelchName(e.txSquelchType)).c_str(),
@@ -198,7 +204,7 @@ bool AsFrequency(const std::string& text, double& kHz) {
             return false;
         }
     }
-    const codeplug::BandLimit l = codeplug::BandLimitsOf(radioWide.bandCode);
+    const codeplug::BandLimit l = codeplug::BandLimitsOf(Memory().radioWide.bandCode);
     if (v * 10 < l.lower - 0.5 || v * 10 > l.upper + 0.5) return false;
     kHz = v * 1000;
     return true;
@@ -206,12 +212,12 @@ bool AsFrequency(const std::string& text, double& kHz) {
 
 // The channel raster of the band, the tolerance of a frequency search.
 double StepKHz() {
-    const int band = radioWide.bandCode;
+    const int band = Memory().radioWide.bandCode;
     return band >= 7 && band <= 10 ? 6.25 : 5.0;
 }
 
 bool Matches(int m, const std::string& text) {
-    const codeplug::ModeEntry& e = personality.modes[static_cast<std::size_t>(m - 1)];
+    const codeplug::ModeEntry& e = Memory().personality.modes[static_cast<std::size_t>(m - 1)];
     double kHz = 0;
     if (AsFrequency(text, kHz)) {
         const double tolerance = StepKHz() - 0.001;
@@ -282,7 +288,7 @@ void Copy(GridState& g) {
         Refuse(codeplug::editstatus::kNotValidMode);
         return;
     }
-    const int status = CopyModes(first, last, g.copied);
+    const int status = CopyModes(Memory(), first, last, g.copied);
     if (status != 0) {
         Refuse(status);
         return;
@@ -304,7 +310,9 @@ void Paste(GridState& g, bool insert) {
     if (!insert && at + n - 1 <= ModeCount() && !AskFirst("Paste Over " + RunText(at, at + n - 1) + "?",
                               "Their Settings Will Be Replaced."))
         return;
-    Change(what, [&] { return insert ? PasteInsert(g.copied, at) : PasteOver(g.copied, at); });
+    Change(what, [&] {
+        return insert ? PasteInsert(Memory(), g.copied, at) : PasteOver(Memory(), g.copied, at);
+    });
     g.mark = 0;
 }
 
@@ -316,7 +324,7 @@ void Move(GridState& g, bool up) {
     }
     const std::string what = std::string(up ? "MOVE UP " : "MOVE DOWN ") + RunText(first, last);
     int status = 0;
-    Change(what, [&] { return status = MoveModes(first, last, up); });
+    Change(what, [&] { return status = MoveModes(Memory(), first, last, up); });
     if (status != 0) return;
     const int by = up ? -1 : 1;
     g.current += by;
@@ -330,11 +338,11 @@ void Delete(GridState& g) {
         return;
     }
     // Asked only when the model keeps enough modes.
-    if (ModeCount() - (last - first + 1) >= codeplug::ModeCountMinimum() &&
+    if (ModeCount() - (last - first + 1) >= codeplug::ModeCountMinimum(Memory()) &&
         !AskFirst("Delete " + RunText(first, last) + "?",
                    "Scan List Members Naming Them Go Too."))
         return;
-    Change("DELETE " + RunText(first, last), [&] { return DeleteModes(first, last); });
+    Change("DELETE " + RunText(first, last), [&] { return DeleteModes(Memory(), first, last); });
     g.mark = 0;
     g.current = first;
 }
@@ -364,6 +372,25 @@ bool AskCsvFile(GridState& g) {
     return true;
 }
 
+// Modes first..last of cp as a codeplug of their own, numbered from 1
+// there; the scan lists name them by those numbers and lose the modes
+// outside the run.
+std::unique_ptr<codeplug::Codeplug> RunAlone(const codeplug::Codeplug& cp, int first, int last) {
+    auto run = std::make_unique<codeplug::Codeplug>(cp);
+    const int n = last - first + 1;
+    for (int k = 0; k < n; ++k) {
+        run->personality.modes[static_cast<std::size_t>(k)] =
+            cp.personality.modes[static_cast<std::size_t>(first - 1 + k)];
+        run->radioWide.modeExtras[static_cast<std::size_t>(k)] =
+            cp.radioWide.modeExtras[static_cast<std::size_t>(first - 1 + k)];
+    }
+    run->personality.modeCount = static_cast<int8_t>(n);
+    for (codeplug::ScanList& list : run->radioWide.scanLists)
+        for (uint16_t& member : list)
+            member = member >= first && member <= last ? static_cast<uint16_t>(member - first + 1) : 0;
+    return run;
+}
+
 // The marked modes (or the current one) into a CSV file of their own,
 // numbered from 1 there.
 void ExportRun(GridState& g) {
@@ -373,22 +400,8 @@ void ExportRun(GridState& g) {
         return;
     }
     if (!AskCsvFile(g)) return;
-    const std::vector<unsigned char> kept = TakeSnapshot();
-    const int n = last - first + 1;
-    for (int k = 0; k < n; ++k) {
-        personality.modes[static_cast<std::size_t>(k)] =
-            personality.modes[static_cast<std::size_t>(first - 1 + k)];
-        radioWide.modeExtras[static_cast<std::size_t>(k)] =
-            radioWide.modeExtras[static_cast<std::size_t>(first - 1 + k)];
-    }
-    personality.modeCount = static_cast<int8_t>(n);
-    // The scan lists name the run's modes by their numbers in the file;
-    // modes outside the run are not in it.
-    for (codeplug::ScanList& list : radioWide.scanLists)
-        for (uint16_t& member : list)
-            member = member >= first && member <= last ? static_cast<uint16_t>(member - first + 1) : 0;
-    const int error = codeplug::ExportModeCsv(*platform::Pc().fs, g.csvFile);
-    RestoreSnapshot(kept);
+    const int error =
+        codeplug::ExportModeCsv(*RunAlone(Memory(), first, last), *platform::Pc().fs, g.csvFile);
     if (error != 0) {
         Say("CSV File Not Written.", "Check The Drive And Path.");
         ui::Beep();
@@ -402,14 +415,14 @@ void ExportRun(GridState& g) {
 // the codeplug is not changed.
 void ImportToCopy(GridState& g) {
     if (!AskCsvFile(g)) return;
-    const std::vector<unsigned char> kept = TakeSnapshot();
-    // Any number of rows the editor can hold: the paste checks the model.
-    radioWide.minSlots = 1;
-    radioWide.maxModes = codeplug::kMaxModes;
-    const codeplug::ModeCsvResult r = codeplug::ImportModeCsv(*platform::Pc().fs, g.csvFile);
+    // The file read into a codeplug of its own that holds any number of
+    // rows the editor can: the paste checks the model.
+    auto file = std::make_unique<codeplug::Codeplug>(Memory());
+    file->radioWide.minSlots = 1;
+    file->radioWide.maxModes = codeplug::kMaxModes;
+    const codeplug::ModeCsvResult r = codeplug::ImportModeCsv(*file, *platform::Pc().fs, g.csvFile);
     ModeClipboard modes;
-    if (r.ok) CopyModes(1, ModeCount(), modes);
-    RestoreSnapshot(kept);
+    if (r.ok) CopyModes(*file, 1, file->personality.modeCount, modes);
     if (!r.ok) {
         Say(CsvRefusalLine(r.row, r.column, "Nothing Read"), r.reason);
         ui::Beep();
@@ -529,7 +542,7 @@ void ScanListGridScreen(int labelSet) {
         ui::Write("LIST  MEMBERS");
         auto listRow = [](int l) {
             std::string text = " " + TwoDigits(l) + "   ";
-            for (uint16_t v : radioWide.scanLists[static_cast<std::size_t>(l - 1)])
+            for (uint16_t v : Memory().radioWide.scanLists[static_cast<std::size_t>(l - 1)])
                 text += (v == 0 ? std::string("--") : TwoDigits(v)) + "  ";
             return text;
         };

@@ -1,7 +1,7 @@
 #include "modules/editor/history.h"
 
-#include <cstring>
-#include <type_traits>
+#include <cstdint>
+#include <vector>
 
 #include "codeplug/encoder.h"
 #include "codeplug/image.h"
@@ -11,17 +11,13 @@ namespace editor {
 
 namespace {
 
-using codeplug::PersonalityRecord;
-using codeplug::RadioWideRecord;
-static_assert(std::is_trivially_copyable_v<PersonalityRecord>);
-static_assert(std::is_trivially_copyable_v<RadioWideRecord>);
+using codeplug::Codeplug;
 
-constexpr std::size_t kSnapshotSize = sizeof(PersonalityRecord) + sizeof(RadioWideRecord) + 1;
-
-std::vector<uint8_t> Encoded() {
+// The image of a copy: encoding settles values in the codeplug it encodes.
+std::vector<uint8_t> Encoded(Codeplug cp) {
     std::vector<uint8_t> image(codeplug::kImageBufferSize, 0xFF);
     uint16_t error = 0;
-    codeplug::EncodeCodeplug(image.data(), error);
+    codeplug::EncodeCodeplug(cp, image.data(), error);
     if (error != 0) image.clear();
     return image;
 }
@@ -31,54 +27,36 @@ std::vector<uint8_t> Encoded() {
 // PROGRAM, SAVE and CLONE encode the records, and encoding settles values
 // the image does not keep (every mode's signalling value without
 // signalling): records that encode to the same image are the same codeplug.
-bool SameCodeplug(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
-    if (a == b) return true;
-    const std::vector<unsigned char> now = TakeSnapshot();
-    RestoreSnapshot(a);
-    const std::vector<uint8_t> imageA = Encoded();
-    RestoreSnapshot(b);
-    const std::vector<uint8_t> imageB = Encoded();
-    RestoreSnapshot(now);
-    return !imageA.empty() && imageA == imageB;
+bool SameCodeplug(const Codeplug& a, const Codeplug& b) {
+    if (codeplug::SameBytes(a, b)) return true;
+    const std::vector<uint8_t> imageA = Encoded(a);
+    return !imageA.empty() && imageA == Encoded(b);
 }
 
-std::vector<unsigned char> TakeSnapshot() {
-    std::vector<unsigned char> s(kSnapshotSize);
-    std::memcpy(s.data(), &codeplug::personality, sizeof(PersonalityRecord));
-    std::memcpy(s.data() + sizeof(PersonalityRecord), &codeplug::radioWide,
-                sizeof(RadioWideRecord));
-    s.back() = codeplug::globals.signallingType;
-    return s;
-}
-
-void RestoreSnapshot(const std::vector<unsigned char>& s) {
-    if (s.size() != kSnapshotSize) return;
-    std::memcpy(&codeplug::personality, s.data(), sizeof(PersonalityRecord));
-    std::memcpy(&codeplug::radioWide, s.data() + sizeof(PersonalityRecord),
-                sizeof(RadioWideRecord));
-    codeplug::globals.signallingType = s.back();
-}
-
-void History::Begin() { open_.push_back(Open{TakeSnapshot(), serial_}); }
+void History::Begin() { open_.push_back(Open{state_.codeplug, serial_}); }
 
 bool History::Commit(const std::string& what, const std::string& where) {
     if (open_.empty()) return false;
     Open o = std::move(open_.back());
     open_.pop_back();
     // Changes kept (or undone) inside are already accounted for.
-    std::vector<unsigned char> before = o.serial == serial_ ? std::move(o.before) : expected_;
-    std::vector<unsigned char> now = TakeSnapshot();
-    if (before.empty() || now == before) return false;
-    if (loads_ != codeplug::acceptedCodeplugs) {
+    std::optional<Codeplug> before;
+    if (o.serial == serial_)
+        before = o.before;
+    else
+        before = expected_;
+    const Codeplug& now = state_.codeplug;
+    if (!before || codeplug::SameBytes(now, *before)) return false;
+    if (loads_ != state_.acceptedCodeplugs) {
         // The first change of a codeplug read, got or created since.
         Forget();
-        loads_ = codeplug::acceptedCodeplugs;
+        loads_ = state_.acceptedCodeplugs;
     }
-    if (start_.empty()) start_ = before;
+    if (!start_) start_ = *before;
     if (done_.size() >= kDepth) done_.erase(done_.begin());
-    done_.push_back(Change{std::move(before), now, what, where});
+    done_.push_back(Change{*before, now, what, where});
     undone_.clear();
-    expected_ = std::move(now);
+    expected_ = now;
     ++serial_;
     return true;
 }
@@ -88,7 +66,7 @@ bool History::Undo(std::string& what, std::string& where) {
     if (done_.empty()) return false;
     Change c = std::move(done_.back());
     done_.pop_back();
-    RestoreSnapshot(c.before);
+    state_.codeplug = c.before;
     expected_ = c.before;
     ++serial_;
     what = c.what;
@@ -102,7 +80,7 @@ bool History::Redo(std::string& what, std::string& where) {
     if (undone_.empty()) return false;
     Change c = std::move(undone_.back());
     undone_.pop_back();
-    RestoreSnapshot(c.after);
+    state_.codeplug = c.after;
     expected_ = c.after;
     ++serial_;
     what = c.what;
@@ -112,29 +90,29 @@ bool History::Redo(std::string& what, std::string& where) {
 }
 
 void History::Follow() {
-    std::vector<unsigned char> now = TakeSnapshot();
-    const bool loaded = codeplug::acceptedCodeplugs != loads_;
-    loads_ = codeplug::acceptedCodeplugs;
-    if (!loaded && !expected_.empty() && SameCodeplug(expected_, now)) {
-        expected_ = std::move(now);
+    const Codeplug& now = state_.codeplug;
+    const bool loaded = state_.acceptedCodeplugs != loads_;
+    loads_ = state_.acceptedCodeplugs;
+    if (!loaded && expected_ && SameCodeplug(*expected_, now)) {
+        expected_ = now;
         return;
     }
     // Another codeplug (or the first): its history starts here.
     Forget();
     start_ = now;
-    expected_ = std::move(now);
+    expected_ = now;
 }
 
 void History::Forget() {
     done_.clear();
     undone_.clear();
-    expected_.clear();
-    start_.clear();
+    expected_.reset();
+    start_.reset();
     ++serial_;
 }
 
 History& history() {
-    static History h;
+    static History h(codeplug::memory);
     return h;
 }
 

@@ -8,13 +8,19 @@
 // keep it.
 #pragma once
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "codeplug/records.h"
 
 namespace editor {
 
 class History {
 public:
+    // The history of the codeplug of that session state.
+    explicit History(codeplug::CodeplugState& state) : state_(state) {}
+
     // The most changes kept; the oldest goes first.
     static constexpr std::size_t kDepth = 200;
 
@@ -39,39 +45,36 @@ public:
     void Follow();
     void Forget();
 
-    // The records as the history started with them: the codeplug as it was
-    // read or got (empty before the editor has seen one).
-    const std::vector<unsigned char>& Start() const { return start_; }
+    // The codeplug as the history started with it: as it was read or got
+    // (none before the editor has seen one).
+    const codeplug::Codeplug* Start() const { return start_ ? &*start_ : nullptr; }
 
     std::size_t UndoCount() const { return done_.size(); }
     std::size_t RedoCount() const { return undone_.size(); }
 
 private:
     struct Change {
-        std::vector<unsigned char> before, after;
+        codeplug::Codeplug before, after;
         std::string what, where;
     };
     struct Open {
-        std::vector<unsigned char> before;
+        codeplug::Codeplug before;
         unsigned long serial = 0;
     };
+    codeplug::CodeplugState& state_;
     std::vector<Open> open_;
-    unsigned long serial_ = 0;             // counts kept, undone and redone changes
-    std::vector<unsigned char> expected_;  // the records as the editor left them
-    std::vector<unsigned char> start_;
-    unsigned long loads_ = 0;  // codeplug::acceptedCodeplugs when last seen
+    unsigned long serial_ = 0;  // counts kept, undone and redone changes
+    std::optional<codeplug::Codeplug> expected_;  // the codeplug as the editor left it
+    std::optional<codeplug::Codeplug> start_;
+    unsigned long loads_ = 0;  // state_.acceptedCodeplugs when last seen
     std::vector<Change> done_, undone_;
 };
 
 // The history of the codeplug in memory.
 History& history();
 
-// The decoded codeplug as bytes (both records and the signalling type),
-// and back; for the history and for comparing codeplugs.
-std::vector<unsigned char> TakeSnapshot();
-void RestoreSnapshot(const std::vector<unsigned char>& snapshot);
-// True when two snapshots hold the same codeplug: equal, or encoding to the
-// same image.  The records in memory stay as they are.
-bool SameCodeplug(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b);
+// True when two codeplugs are the same: equal byte for byte, or encoding to
+// the same image.
+bool SameCodeplug(const codeplug::Codeplug& a, const codeplug::Codeplug& b);
 
 }  // namespace editor

@@ -21,10 +21,8 @@ namespace editor {
 
 namespace {
 
-using codeplug::personality;
-using codeplug::radioWide;
 
-int ModeCount() { return std::clamp<int>(personality.modeCount, 1, codeplug::kMaxModes); }
+int ModeCount() { return std::clamp<int>(Memory().personality.modeCount, 1, codeplug::kMaxModes); }
 
 std::string TwoDigits(int v) {
     std::string s = std::to_string(v);
@@ -73,15 +71,15 @@ Field FrequencyField(std::string label, int row, float& kHz, bool receive,
     f.row = row;
     f.width = 9;
     f.kind = FieldKind::Typed;
-    f.prompt = codeplug::FrequencyPrompt(radioWide.bandCode);
+    f.prompt = codeplug::FrequencyPrompt(Memory().radioWide.bandCode);
     f.help = topic::kFrequency;
     float* p = &kHz;
-    f.show = [p] { return codeplug::FrequencyText(*p, radioWide.bandCode); };
+    f.show = [p] { return codeplug::FrequencyText(*p, Memory().radioWide.bandCode); };
     f.apply = [p, receive, receiveKHz](std::string_view text) {
         float v = 0;
         std::string offset;
         if (receiveKHz && OffsetFrequency(text, *receiveKHz, offset)) text = offset;
-        const int status = codeplug::ParseFrequency(text, radioWide.bandCode, receive, v);
+        const int status = codeplug::ParseFrequency(text, Memory().radioWide.bandCode, receive, v);
         if (status == 0) *p = v;
         return status;
     };
@@ -89,13 +87,13 @@ Field FrequencyField(std::string label, int row, float& kHz, bool receive,
 }
 
 void BuildFields(std::vector<Field>& f, int m) {
-    codeplug::ModeEntry& e = personality.modes[static_cast<std::size_t>(m - 1)];
-    codeplug::ModeExtra& x = radioWide.modeExtras[static_cast<std::size_t>(m - 1)];
+    codeplug::ModeEntry& e = Memory().personality.modes[static_cast<std::size_t>(m - 1)];
+    codeplug::ModeExtra& x = Memory().radioWide.modeExtras[static_cast<std::size_t>(m - 1)];
     f.push_back(FrequencyField("Receive Frequency (MHz)  > ", 5, e.rxFrequency, true));
     f.push_back(
         FrequencyField("Transmit Frequency (MHz) > ", 6, e.txFrequency, false, &e.rxFrequency));
     f.push_back(ViewField("Band (MHz) > ", 44, 5, 13, [] {
-        const codeplug::BandLimit l = codeplug::BandLimitsOf(radioWide.bandCode);
+        const codeplug::BandLimit l = codeplug::BandLimitsOf(Memory().radioWide.bandCode);
         char buf[24];
         std::snprintf(buf, sizeof buf, "%d.%d - %d.%d", l.lower / 10, l.lower % 10, l.upper / 10,
                       l.upper % 10);
@@ -111,11 +109,11 @@ void BuildFields(std::vector<Field>& f, int m) {
                             topic::kModeValues));
     // With a blank-board codeplug the encoder takes bit 0 from option 32 bit 2.
     f.push_back(ToggleField("Mode Flag 9 Bit 0 > ", 56, 13, e.slotFlag9b0,
-                            radioWide.blankBoard == 0, topic::kModeValues));
+                            Memory().radioWide.blankBoard == 0, topic::kModeValues));
     f.push_back(NumberField("Mode Value 11 > ", 2, 14, 3, x.extra11, 255, topic::kModeValues));
     // Without signalling the encoder writes 255 into every value 12.
     f.push_back(NumberField("Mode Value 12 > ", 30, 14, 3, x.extra12, 255, topic::kModeValues,
-                            codeplug::globals.signallingType != 0));
+                            Memory().signallingType != 0));
     f.push_back(NumberField("Mode Value 13 > ", 56, 14, 3, x.extra13, 255, topic::kModeValues));
 }
 

@@ -19,7 +19,6 @@ namespace editor {
 
 namespace {
 
-using codeplug::personality;
 
 constexpr int kOperationSuccessful = ui::status::kOperationSuccessful;
 
@@ -27,7 +26,7 @@ enum Utility { kAdd, kInsert, kDelete, kCopy, kExport, kImport, kUtilityCount };
 constexpr std::string_view kUtilityNames[kUtilityCount] = {
     "ADD MODE", "INSERT MODE", "DELETE MODE", "COPY MODE", "EXPORT CSV", "IMPORT CSV"};
 
-int ModeCount() { return std::clamp<int>(personality.modeCount, 1, codeplug::kMaxModes); }
+int ModeCount() { return std::clamp<int>(Memory().personality.modeCount, 1, codeplug::kMaxModes); }
 
 std::string TwoDigits(int v) {
     std::string s = std::to_string(v);
@@ -70,19 +69,19 @@ void ShowCsvRefusal(const codeplug::ModeCsvResult& r) {
 void Execute(UtilityState& u) {
     int status = 0;
     switch (u.utility) {
-        case kAdd: status = codeplug::AddMode(); if (status == 0) u.mode = ModeCount(); break;
-        case kInsert: status = codeplug::InsertMode(u.mode); break;
+        case kAdd: status = codeplug::AddMode(Memory()); if (status == 0) u.mode = ModeCount(); break;
+        case kInsert: status = codeplug::InsertMode(Memory(), u.mode); break;
         case kDelete:
             // Asked only for a delete that can be made.
-            if (ModeCount() > codeplug::ModeCountMinimum() &&
+            if (ModeCount() > codeplug::ModeCountMinimum(Memory()) &&
                 !AskFirst("Delete MODE " + TwoDigits(u.mode) + "?",
                           "Scan List Members Naming It Go Too."))
                 return;
-            status = codeplug::DeleteMode(u.mode);
+            status = codeplug::DeleteMode(Memory(), u.mode);
             break;
-        case kCopy: status = codeplug::CopyMode(u.mode, u.copyTo); break;
+        case kCopy: status = codeplug::CopyMode(Memory(), u.mode, u.copyTo); break;
         case kExport: {
-            const int error = codeplug::ExportModeCsv(*platform::Pc().fs, u.file);
+            const int error = codeplug::ExportModeCsv(Memory(), *platform::Pc().fs, u.file);
             if (error != 0) {
                 ui::ShowStatusText("CSV File Not Written.", "Check The Drive And Path.");
                 ui::Beep();
@@ -92,7 +91,7 @@ void Execute(UtilityState& u) {
             return;
         }
         case kImport: {
-            const codeplug::ModeCsvResult r = codeplug::ImportModeCsv(*platform::Pc().fs, u.file);
+            const codeplug::ModeCsvResult r = codeplug::ImportModeCsv(Memory(), *platform::Pc().fs, u.file);
             if (!r.ok) {
                 ShowCsvRefusal(r);
                 return;
@@ -143,8 +142,8 @@ void ModeUtilityScreen(int labelSet, int& mode) {
         f.push_back(which);
         f.push_back(ViewField("Modes In Codeplug > ", 40, 5, 2, [] { return TwoDigits(ModeCount()); }));
         f.push_back(ViewField("Model Allows > ", 40, 6, 7, [] {
-            return TwoDigits(codeplug::ModeCountMinimum()) + " - " +
-                   TwoDigits(codeplug::ModeCountMaximum());
+            return TwoDigits(codeplug::ModeCountMinimum(Memory())) + " - " +
+                   TwoDigits(codeplug::ModeCountMaximum(Memory()));
         }));
         if (u.utility == kInsert || u.utility == kDelete || u.utility == kCopy)
             f.push_back(ModeNumberField(u.utility == kCopy ? "Copy Mode > " : "Mode > ", 2, 7, u.mode));

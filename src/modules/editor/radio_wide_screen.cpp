@@ -15,8 +15,6 @@ namespace editor {
 
 namespace {
 
-using codeplug::personality;
-using codeplug::radioWide;
 
 constexpr int kCol1 = 2, kCol2 = 30, kCol3 = 58;
 
@@ -32,9 +30,9 @@ struct OptionPlace {
 bool OptionEditable(uint8_t codeplug::RadioWideRecord::*flag) {
     using R = codeplug::RadioWideRecord;
     if (flag == &R::opt32b2) return false;
-    if ((flag == &R::opt32b4 || flag == &R::opt32b5) && radioWide.modelClass == 0) return false;
+    if ((flag == &R::opt32b4 || flag == &R::opt32b5) && Memory().radioWide.modelClass == 0) return false;
     if ((flag == &R::opt33b1 || flag == &R::opt33b2 || flag == &R::opt33b7) &&
-        codeplug::globals.signallingType != 1)
+        Memory().signallingType != 1)
         return false;
     return true;
 }
@@ -42,10 +40,10 @@ bool OptionEditable(uint8_t codeplug::RadioWideRecord::*flag) {
 void BuildFields(std::vector<Field>& f) {
     using R = codeplug::RadioWideRecord;
     f.push_back(ViewField("Model Number > ", kCol1, 4, 10,
-                          [] { return personality.model.str(); }));
+                          [] { return Memory().personality.model.str(); }));
     f.push_back(ViewField("Serial Number > ", kCol2, 4, 10,
-                          [] { return personality.serial.str(); }));
-    f.push_back(NumberField("Change Number > ", kCol3, 4, 2, personality.changeNumber, 99,
+                          [] { return Memory().personality.serial.str(); }));
+    f.push_back(NumberField("Change Number > ", kCol3, 4, 2, Memory().personality.changeNumber, 99,
                             topic::kRadioWide));
 
     Field modes;
@@ -56,38 +54,38 @@ void BuildFields(std::vector<Field>& f) {
     modes.kind = FieldKind::Typed;
     modes.prompt = msg::kEnterValue;
     modes.help = topic::kRadioWide;
-    modes.show = [] { return std::to_string(personality.modeCount); };
+    modes.show = [] { return std::to_string(Memory().personality.modeCount); };
     modes.apply = [](std::string_view text) {
         long v = 0;
         if (!ParseNumber(text, v)) return msg::kNotValidEntry;
         if (v > 99) return codeplug::editstatus::kTooManyModes;
-        const int count = personality.modeCount;
-        if (v < count && v >= codeplug::ModeCountMinimum()) {
+        const int count = Memory().personality.modeCount;
+        if (v < count && v >= codeplug::ModeCountMinimum(Memory())) {
             const std::string dropped = v + 1 == count ? "MODE " + std::to_string(count)
                                                        : "MODES " + std::to_string(v + 1) + "-" +
                                                              std::to_string(count);
             if (!AskFirst("Drop " + dropped + "?", "Scan List Members Naming Them Go Too."))
                 return -1;
         }
-        return codeplug::SetModeCount(static_cast<int>(v));
+        return codeplug::SetModeCount(Memory(), static_cast<int>(v));
     };
     f.push_back(modes);
     f.push_back(ViewField("Maximum Modes > ", kCol2, 5, 2,
-                          [] { return std::to_string(codeplug::ModeCountMaximum()); }));
+                          [] { return std::to_string(codeplug::ModeCountMaximum(Memory())); }));
     f.push_back(ViewField("Minimum Modes > ", kCol3, 5, 2,
-                          [] { return std::to_string(codeplug::ModeCountMinimum()); }));
+                          [] { return std::to_string(codeplug::ModeCountMinimum(Memory())); }));
 
-    f.push_back(NumberField("Byte 31 Value > ", kCol1, 6, 3, radioWide.value31, 255,
+    f.push_back(NumberField("Byte 31 Value > ", kCol1, 6, 3, Memory().radioWide.value31, 255,
                             topic::kRadioWide));
-    f.push_back(NumberField("Byte 531 Value > ", kCol2, 6, 3, radioWide.value531, 255,
+    f.push_back(NumberField("Byte 531 Value > ", kCol2, 6, 3, Memory().radioWide.value531, 255,
                             topic::kRadioWide));
-    f.push_back(NumberField("Byte 532 Value > ", kCol3, 6, 3, radioWide.value532, 255,
+    f.push_back(NumberField("Byte 532 Value > ", kCol3, 6, 3, Memory().radioWide.value532, 255,
                             topic::kRadioWide));
-    f.push_back(NumberField("Byte 533 Value > ", kCol1, 7, 3, radioWide.value533, 255,
+    f.push_back(NumberField("Byte 533 Value > ", kCol1, 7, 3, Memory().radioWide.value533, 255,
                             topic::kRadioWide));
-    f.push_back(NumberField("Scan Value 2427 > ", kCol2, 7, 3, radioWide.scanValueA, 255,
+    f.push_back(NumberField("Scan Value 2427 > ", kCol2, 7, 3, Memory().radioWide.scanValueA, 255,
                             topic::kRadioWide));
-    f.push_back(NumberField("Scan Value 2428 > ", kCol3, 7, 3, radioWide.scanValueB, 255,
+    f.push_back(NumberField("Scan Value 2428 > ", kCol3, 7, 3, Memory().radioWide.scanValueB, 255,
                             topic::kRadioWide));
 
     static const OptionPlace kOptions[] = {
@@ -102,7 +100,7 @@ void BuildFields(std::vector<Field>& f) {
         {"Option 34 Bit 7 > ", &R::opt34b7, kCol3, 14},
     };
     for (const OptionPlace& o : kOptions) {
-        f.push_back(ToggleField(std::string(o.label), o.column, o.row, radioWide.*o.flag,
+        f.push_back(ToggleField(std::string(o.label), o.column, o.row, Memory().radioWide.*o.flag,
                                 OptionEditable(o.flag), topic::kOptions));
         if (o.flag == &R::opt33b3) {
             // The three-way choice of byte 33 bits 5-4 sits in its place.
@@ -114,10 +112,10 @@ void BuildFields(std::vector<Field>& f) {
             three.kind = FieldKind::Choice;
             three.prompt = msg::kUpDownSelect;
             three.help = topic::kOptions;
-            three.show = [] { return std::to_string(radioWide.opt33b54); };
+            three.show = [] { return std::to_string(Memory().radioWide.opt33b54); };
             three.step = [](bool up) {
-                const int v = radioWide.opt33b54 > 2 ? 0 : radioWide.opt33b54;
-                radioWide.opt33b54 = static_cast<uint8_t>(up ? (v + 1) % 3 : (v + 2) % 3);
+                const int v = Memory().radioWide.opt33b54 > 2 ? 0 : Memory().radioWide.opt33b54;
+                Memory().radioWide.opt33b54 = static_cast<uint8_t>(up ? (v + 1) % 3 : (v + 2) % 3);
                 return 0;
             };
             f.push_back(three);

@@ -17,14 +17,12 @@ namespace editor {
 
 namespace {
 
-using codeplug::personality;
-using codeplug::radioWide;
 
-int ModeCount() { return std::clamp<int>(personality.modeCount, 1, codeplug::kMaxModes); }
+int ModeCount() { return std::clamp<int>(Memory().personality.modeCount, 1, codeplug::kMaxModes); }
 
 int ListOfMode(int m, int otherwise) {
     if (m < 1 || m > ModeCount()) return otherwise;
-    const int ref = radioWide.modeExtras[static_cast<std::size_t>(m - 1)].scanListRef;
+    const int ref = Memory().radioWide.modeExtras[static_cast<std::size_t>(m - 1)].scanListRef;
     return ref >= 1 && ref <= codeplug::kScanLists ? ref : otherwise;
 }
 
@@ -64,7 +62,7 @@ void ScanListScreen(int labelSet, int mode, int startList) {
         m = std::clamp(m, 1, ModeCount());
         f.push_back(ViewField("Mode > ", 30, 4, 2, [&m] { return TwoDigits(m); }));
         f.push_back(ViewField("Mode Scan List Number > ", 44, 4, 2, [&m] {
-            return TwoDigits(radioWide.modeExtras[static_cast<std::size_t>(m - 1)].scanListRef);
+            return TwoDigits(Memory().radioWide.modeExtras[static_cast<std::size_t>(m - 1)].scanListRef);
         }));
         for (int k = 1; k <= codeplug::kScanMembers; ++k) {
             Field member;
@@ -76,12 +74,13 @@ void ScanListScreen(int labelSet, int mode, int startList) {
             member.prompt = msg::kAdjustList;
             member.help = topic::kScanList;
             member.show = [&list, k] {
-                const int v = radioWide.scanLists[static_cast<std::size_t>(list - 1)]
+                const int v = Memory().radioWide.scanLists[static_cast<std::size_t>(list - 1)]
                                                  [static_cast<std::size_t>(k - 1)];
                 return v == 0 ? std::string("--") : TwoDigits(v);
             };
             member.step = [&list, k](bool up) {
-                return codeplug::SetScanMember(list, k, codeplug::StepScanMember(list, k, up));
+                const int next = codeplug::StepScanMember(Memory(), list, k, up);
+                return codeplug::SetScanMember(Memory(), list, k, next);
             };
             f.push_back(member);
         }
@@ -98,7 +97,7 @@ void ScanListScreen(int labelSet, int mode, int startList) {
         add.apply = [&list](std::string_view text) {
             long v = 0;
             if (!ParseNumber(text, v)) return msg::kNotValidEntry;
-            return codeplug::AddScanMember(list, static_cast<int>(std::min<long>(v, 999)));
+            return codeplug::AddScanMember(Memory(), list, static_cast<int>(std::min<long>(v, 999)));
         };
         f.push_back(add);
         f.push_back(ViewField("-- Is An Empty Member.  F7 Empties The Whole List.", 2, 13, 1,
@@ -120,12 +119,12 @@ void ScanListScreen(int labelSet, int mode, int startList) {
                 return true;
             case ui::key::F7: {
                 bool any = false;
-                for (uint16_t v : radioWide.scanLists[static_cast<std::size_t>(list - 1)])
+                for (uint16_t v : Memory().radioWide.scanLists[static_cast<std::size_t>(list - 1)])
                     any = any || v != 0;
                 if (any && !AskFirst("Empty SCAN LIST " + TwoDigits(list) + "?",
                                      "All Its Members Are Taken Out."))
                     return true;
-                codeplug::EraseScanList(list);
+                codeplug::EraseScanList(Memory(), list);
                 if (any) MarkModified();
                 return true;
             }

@@ -1,6 +1,7 @@
 // The signalling options: the signalling type and the settings of that
 // type, each named by the byte of the signalling block that holds it (the
 // program gives them no other meaning).
+#include <memory>
 #include <string>
 
 #include "codeplug/mode_edits.h"
@@ -14,7 +15,6 @@ namespace editor {
 
 namespace {
 
-using codeplug::radioWide;
 
 constexpr int kHelp = topic::kSignalling;
 
@@ -23,7 +23,7 @@ std::string TypeName(uint8_t type) {
 }
 
 void Type1(std::vector<Field>& f) {
-    codeplug::Sig1Settings& s = radioWide.sig1;
+    codeplug::Sig1Settings& s = Memory().radioWide.sig1;
     f.push_back(NumberField("Byte 0 High Nibble > ", 2, 6, 2, s.sig1A, 15, kHelp));
     f.push_back(NumberField("Byte 0 Low Nibble > ", 30, 6, 2, s.sig1B, 15, kHelp));
     f.push_back(NumberField("Byte 4 Value > ", 56, 6, 3, s.sig1C, 255, kHelp));
@@ -35,7 +35,7 @@ void Type1(std::vector<Field>& f) {
 }
 
 void Type2(std::vector<Field>& f) {
-    codeplug::Sig2Settings& s = radioWide.sig2;
+    codeplug::Sig2Settings& s = Memory().radioWide.sig2;
     static constexpr int kFlagBits[8] = {7, 6, 5, 4, 2, 1, 3, 0};
     for (int k = 0; k < 8; ++k) {
         const std::string n = std::to_string(k);
@@ -58,7 +58,7 @@ void Type2(std::vector<Field>& f) {
 }
 
 void Type3(std::vector<Field>& f) {
-    codeplug::Sig3Settings& s = radioWide.sig3;
+    codeplug::Sig3Settings& s = Memory().radioWide.sig3;
     for (int k = 0; k < 9; ++k)
         f.push_back(NumberField("Byte " + std::to_string(k) + " Value > ", 2 + (k % 3) * 28,
                                 6 + k / 3, 3, s.sig3Values[static_cast<std::size_t>(k)], 255,
@@ -70,7 +70,7 @@ void Type3(std::vector<Field>& f) {
 }
 
 void Type4(std::vector<Field>& f) {
-    codeplug::Sig4Settings& s = radioWide.sig4;
+    codeplug::Sig4Settings& s = Memory().radioWide.sig4;
     f.push_back(NumberField("Bytes 0-1 Value > ", 2, 6, 5, s.sig4A, 65535, kHelp));
     f.push_back(NumberField("Bytes 2-3 Value > ", 30, 6, 5, s.sig4B, 65535, kHelp));
     f.push_back(NumberField("Bytes 4-5 Value > ", 56, 6, 5, s.sig4C, 65535, kHelp));
@@ -103,25 +103,24 @@ void SignallingScreen(int labelSet) {
         type.kind = FieldKind::Choice;
         type.prompt = msg::kUpDownSelect;
         type.help = kHelp;
-        type.show = [] { return TypeName(codeplug::globals.signallingType); };
+        type.show = [] { return TypeName(Memory().signallingType); };
         type.step = [](bool up) {
-            const int t = codeplug::globals.signallingType > 4 ? 0 : codeplug::globals.signallingType;
+            const int t = Memory().signallingType > 4 ? 0 : Memory().signallingType;
             const auto next = static_cast<uint8_t>(up ? (t + 1) % 5 : (t + 4) % 5);
             // Ask only when the settings of the type left are not its
             // defaults: away and back again would change them.
-            const std::vector<unsigned char> before = TakeSnapshot();
-            codeplug::SetSignallingType(next);
-            codeplug::SetSignallingType(static_cast<uint8_t>(t));
-            const bool loses = TakeSnapshot() != before;
-            RestoreSnapshot(before);
+            auto trial = std::make_unique<codeplug::Codeplug>(Memory());
+            codeplug::SetSignallingType(*trial, next);
+            codeplug::SetSignallingType(*trial, static_cast<uint8_t>(t));
+            const bool loses = !codeplug::SameBytes(*trial, Memory());
             if (loses && !AskFirst("Change The Signaling Type?",
                                    "The Settings Of This Type Are Reset."))
                 return -1;
-            codeplug::SetSignallingType(next);
+            codeplug::SetSignallingType(Memory(), next);
             return 0;
         };
         f.push_back(type);
-        switch (codeplug::globals.signallingType) {
+        switch (Memory().signallingType) {
             case 1: Type1(f); break;
             case 2: Type2(f); break;
             case 3: Type3(f); break;

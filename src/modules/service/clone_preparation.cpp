@@ -106,17 +106,17 @@ void ClonePreparation(uint16_t* errorCode, uint8_t* stopFlag, int labelSet,
         *errorCode = codeplug::kErrBlankBoard;
     } else if (!codeplug::LookUpModelCode(target.modelCode, targetModel, targetBand)) {
         *errorCode = codeplug::kErrRadioNotSupported;
-    } else if (!(targetModel == codeplug::personality.model) ||
-               targetBand != codeplug::radioWide.bandCode) {
+    } else if (!(targetModel == codeplug::memory.codeplug.personality.model) ||
+               targetBand != codeplug::memory.codeplug.radioWide.bandCode) {
         *errorCode = codeplug::kErrModelMismatch;
     } else {
-        codeplug::personality.serial.Assign(target.serialNumber.view());
+        codeplug::memory.codeplug.personality.serial.Assign(target.serialNumber.view());
         serial::identity.currentSerial = target.serialNumber;
-        std::memcpy(codeplug::radioWide.tuningBlock.data(), target.tuning.data(),
+        std::memcpy(codeplug::memory.codeplug.radioWide.tuningBlock.data(), target.tuning.data(),
                     codeplug::kTuningBlockSize);
         // The tuning block is now real alignment: the encoder must send it
         // as it is, not the blank-board defaults.
-        codeplug::radioWide.blankBoard = 0;
+        codeplug::memory.codeplug.radioWide.blankBoard = 0;
     }
     ui::DrawKeyLabels(labelSet);
 }

@@ -30,9 +30,9 @@ bool BusOk() { return serial::services.busStatus == 0; }
 // A codeplug in memory read from this same radio follows what was
 // programmed into it.
 void FollowInMemory() {
-    if (codeplug::globals.codeplugState == codeplug::state::kNoCodeplug) return;
-    if (!(codeplug::personality.serial.view() == session.serialNumber.view())) return;
-    codeplug::radioWide.tuningBlock = session.programmed;
+    if (codeplug::memory.codeplugState == codeplug::state::kNoCodeplug) return;
+    if (!(codeplug::memory.codeplug.personality.serial.view() == session.serialNumber.view())) return;
+    codeplug::memory.codeplug.radioWide.tuningBlock = session.programmed;
 }
 
 }  // namespace

@@ -64,8 +64,8 @@ int RunBench(int bench, const std::string& folder, int startPipe) {
     const std::vector<uint8_t> image(codeplug::kImageBufferSize, static_cast<uint8_t>(bench));
     int failures = 0;
     for (int k = 0; k < kSavesEach; ++k) {
-        codeplug::personality.serial = SerialOf(bench, k);
-        codeplug::personality.model = "K71R5WJN1C";
+        codeplug::memory.codeplug.personality.serial = SerialOf(bench, k);
+        codeplug::memory.codeplug.personality.model = "K71R5WJN1C";
         keys->PushExtended(0x42);  // F8: save
         PString<12> name = archive::kPlaceholderFileName;
         ui::lastKeyCode = 26;

@@ -15,10 +15,10 @@ namespace {
 // Puts (rx, tx) pairs in MHz into modes 1..n; 0 is blank.
 void SetModes(const std::vector<std::pair<float, float>>& modes) {
     ResetCodeplugGlobals();
-    personality.modeCount = static_cast<int8_t>(modes.size());
+    memory.codeplug.personality.modeCount = static_cast<int8_t>(modes.size());
     for (size_t i = 0; i < modes.size(); ++i) {
-        personality.modes[i].rxFrequency = modes[i].first * 1000.0f;
-        personality.modes[i].txFrequency = modes[i].second * 1000.0f;
+        memory.codeplug.personality.modes[i].rxFrequency = modes[i].first * 1000.0f;
+        memory.codeplug.personality.modes[i].txFrequency = modes[i].second * 1000.0f;
     }
 }
 
@@ -59,14 +59,14 @@ TEST(BandFromFrequencies, Table) {
     };
     for (const BandCase& c : cases) {
         SetModes(c.modes);
-        EXPECT_EQ(BandFromFrequencies(), c.band) << c.what;
+        EXPECT_EQ(BandFromFrequencies(memory.codeplug), c.band) << c.what;
     }
 }
 
 TEST(BandFromFrequencies, OnlyModesUpToTheModeCount) {
     SetModes({{136.0f, 0}, {174.0f, 0}});
-    personality.modeCount = 1;
-    EXPECT_EQ(BandFromFrequencies(), 5);
+    memory.codeplug.personality.modeCount = 1;
+    EXPECT_EQ(BandFromFrequencies(memory.codeplug), 5);
 }
 
 TEST(BandLimits, EveryBandCodeGivesItselfBack) {
@@ -77,10 +77,10 @@ TEST(BandLimits, EveryBandCodeGivesItselfBack) {
         const float lowerKHz = (limit.lower / 10.0f) * 1000.0f;
         const float upperKHz = (limit.upper / 10.0f) * 1000.0f;
         SetModes({});
-        personality.modeCount = 2;
-        personality.modes[0].rxFrequency = lowerKHz;
-        personality.modes[1].rxFrequency = upperKHz;
-        EXPECT_EQ(BandFromFrequencies(), band) << "band " << band;
+        memory.codeplug.personality.modeCount = 2;
+        memory.codeplug.personality.modes[0].rxFrequency = lowerKHz;
+        memory.codeplug.personality.modes[1].rxFrequency = upperKHz;
+        EXPECT_EQ(BandFromFrequencies(memory.codeplug), band) << "band " << band;
         for (float kHz : {lowerKHz, upperKHz}) {
             uint16_t error = 99;
             const uint16_t word = FrequencyToWord(kHz, band, error);

@@ -37,14 +37,14 @@ struct DecodeResult {
 inline DecodeResult Decode(const uint8_t* image) {
     DecodeResult r;
     codeplug::ClearDecodedRecords();
-    codeplug::ValidateInternalArea(image, r.internalError, &r.warnings);
-    if (r.internalError == 0) codeplug::ValidateExternalArea(image, r.externalError, &r.warnings);
+    codeplug::ValidateInternalArea(codeplug::memory.codeplug, image, r.internalError, &r.warnings);
+    if (r.internalError == 0) codeplug::ValidateExternalArea(codeplug::memory.codeplug, image, r.externalError, &r.warnings);
     return r;
 }
 
 inline uint16_t Encode(uint8_t* image) {
     uint16_t err = 0xBEEF;
-    codeplug::EncodeCodeplug(image, err);
+    codeplug::EncodeCodeplug(codeplug::memory.codeplug, image, err);
     return err;
 }
 
@@ -106,8 +106,8 @@ public:
     void Fill(uint8_t modelCode) {
         using namespace codeplug;
         ClearDecodedRecords();
-        PersonalityRecord& p = personality;
-        RadioWideRecord& r = radioWide;
+        PersonalityRecord& p = memory.codeplug.personality;
+        RadioWideRecord& r = memory.codeplug.radioWide;
         uint8_t band = 0;
         LookUpModelCode(modelCode, p.model, band);
         r.bandCode = band;
@@ -153,7 +153,7 @@ public:
         WriteWord(r.tuningBlock.data(), 73, bc.first);
         WriteWord(r.tuningBlock.data(), 75, bc.second);
 
-        globals.signallingType = static_cast<uint8_t>(Int(0, 4));
+        memory.codeplug.signallingType = static_cast<uint8_t>(Int(0, 4));
         // Options: those the decode recomputes from the code byte are set
         // as it will; those written only for signalling type 1 are 0 else.
         r.opt32b2 = modelCode >= 40 ? 1 : 0;
@@ -163,7 +163,7 @@ public:
         } else {
             r.opt32b4 = Flag(), r.opt32b5 = Flag();
         }
-        const bool type1 = globals.signallingType == 1;
+        const bool type1 = memory.codeplug.signallingType == 1;
         r.opt33b0 = Flag(), r.opt33b3 = Flag(), r.opt33b6 = Flag();
         r.opt33b54 = static_cast<uint8_t>(Int(0, 2));
         r.opt33b1 = type1 ? Flag() : 0;

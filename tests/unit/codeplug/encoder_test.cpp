@@ -21,16 +21,16 @@ struct EncoderTest : ::testing::Test {
     void SmallCodeplug(int n, uint8_t code = 20) {
         fixture::RecordGenerator gen(1);
         gen.Fill(code);
-        personality.modeCount = static_cast<int8_t>(n);
-        const float base = radioWide.bandCode <= 4 ? 30000.0f
-                           : radioWide.bandCode <= 6 ? 150000.0f
+        memory.codeplug.personality.modeCount = static_cast<int8_t>(n);
+        const float base = memory.codeplug.radioWide.bandCode <= 4 ? 30000.0f
+                           : memory.codeplug.radioWide.bandCode <= 6 ? 150000.0f
                                                      : 410000.0f;
         for (int m = 0; m < kMaxModes; ++m) {
-            ModeEntry& e = personality.modes[m];
+            ModeEntry& e = memory.codeplug.personality.modes[m];
             e.rxFrequency = e.txFrequency = m < n ? base + 25.0f * m : 0.0f;
             e.rxSquelchType = e.txSquelchType = squelch::kCsq;
         }
-        for (SquelchPair& p : personality.squelchPairs) p.rxType = p.txType = squelch::kCsq;
+        for (SquelchPair& p : memory.codeplug.personality.squelchPairs) p.rxType = p.txType = squelch::kCsq;
     }
 };
 
@@ -70,7 +70,7 @@ TEST_F(EncoderTest, RecordsSurviveTheImageAndTheImageSurvivesTheRecords) {
 
 TEST_F(EncoderTest, FixedBytesAndChecksums) {
     SmallCodeplug(3);
-    personality.changeNumber = 7;
+    memory.codeplug.personality.changeNumber = 7;
     Image img = fixture::Erased();
     ASSERT_EQ(fixture::Encode(img.data()), 0);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(img.data()), 18), "(C) VORANTEK 1990.");
@@ -98,8 +98,8 @@ TEST_F(EncoderTest, FixedBytesAndChecksums) {
     for (int i = 536; i < 567; ++i) EXPECT_EQ(img[i], 0xFF) << i;
     for (int i = 2430; i < kImageSize; ++i) EXPECT_EQ(img[i], 0xFF) << i;
 
-    personality.changeNumber = 42;
-    radioWide.opt32b2 = 1;
+    memory.codeplug.personality.changeNumber = 42;
+    memory.codeplug.radioWide.opt32b2 = 1;
     ASSERT_EQ(fixture::Encode(img.data()), 0);
     EXPECT_EQ(img[29], '4');
     EXPECT_EQ(img[30], '2');
@@ -123,13 +123,13 @@ TEST_F(EncoderTest, ChecksumRangesCoverTheLayoutsBytes) {
     }
 
     SmallCodeplug(3);
-    radioWide.blankBoard = 0;
-    radioWide.tuningBlock.fill(0);
-    radioWide.tuningBlock[69] = 0x10;  // image 0x80, first of the second part
-    radioWide.tuningBlock[80] = 0x21;  // image 0x8B, last of it
-    radioWide.value531 = 0;
-    radioWide.value532 = 3;
-    radioWide.value533 = 15;
+    memory.codeplug.radioWide.blankBoard = 0;
+    memory.codeplug.radioWide.tuningBlock.fill(0);
+    memory.codeplug.radioWide.tuningBlock[69] = 0x10;  // image 0x80, first of the second part
+    memory.codeplug.radioWide.tuningBlock[80] = 0x21;  // image 0x8B, last of it
+    memory.codeplug.radioWide.value531 = 0;
+    memory.codeplug.radioWide.value532 = 3;
+    memory.codeplug.radioWide.value533 = 15;
     Image img = fixture::Erased();  // 536..566 stay 0xFF
     ASSERT_EQ(fixture::Encode(img.data()), 0);
     // 0x10 + 0x21 = 0x31: checksum 0xCF.
@@ -151,14 +151,14 @@ TEST_F(EncoderTest, SlotsPastTheModeCountRepeatTheLastMode) {
 
     // Read back, the codeplug has 16 modes, 4..16 copies of mode 3.
     ASSERT_EQ(fixture::Decode(img.data()).warnings.count, 0);
-    EXPECT_EQ(personality.modeCount, 16);
-    EXPECT_EQ(personality.slotCount, 16);
-    EXPECT_EQ(personality.modes[15].rxFrequency, 410050.0f);
+    EXPECT_EQ(memory.codeplug.personality.modeCount, 16);
+    EXPECT_EQ(memory.codeplug.personality.slotCount, 16);
+    EXPECT_EQ(memory.codeplug.personality.modes[15].rxFrequency, 410050.0f);
 }
 
 TEST_F(EncoderTest, NinetyNineModesEndWhereTheScanBlockBegins) {
     SmallCodeplug(99, 140);
-    for (int m = 0; m < 99; ++m) personality.modes[m].rxFrequency = 410000.0f + 25.0f * m;
+    for (int m = 0; m < 99; ++m) memory.codeplug.personality.modes[m].rxFrequency = 410000.0f + 25.0f * m;
     Image img = fixture::Erased();
     ASSERT_EQ(fixture::Encode(img.data()), 0);
     EXPECT_EQ(img[37], 99);
@@ -171,11 +171,11 @@ TEST_F(EncoderTest, NinetyNineModesEndWhereTheScanBlockBegins) {
 
 TEST_F(EncoderTest, ScanBlock) {
     SmallCodeplug(3);
-    for (auto& l : radioWide.scanLists) l.fill(0);
-    radioWide.scanLists[0] = {1, 2, 3, 0, 0, 0, 0, 0};
-    radioWide.scanLists[33][7] = 16;
-    radioWide.scanValueA = 0x1AB;  // only the low byte is stored
-    radioWide.scanValueB = 9;
+    for (auto& l : memory.codeplug.radioWide.scanLists) l.fill(0);
+    memory.codeplug.radioWide.scanLists[0] = {1, 2, 3, 0, 0, 0, 0, 0};
+    memory.codeplug.radioWide.scanLists[33][7] = 16;
+    memory.codeplug.radioWide.scanValueA = 0x1AB;  // only the low byte is stored
+    memory.codeplug.radioWide.scanValueB = 9;
     Image img = fixture::Erased();
     ASSERT_EQ(fixture::Encode(img.data()), 0);
     EXPECT_EQ(img[ScanMemberOffset(1, 1)], 0);   // mode 1
@@ -187,12 +187,12 @@ TEST_F(EncoderTest, ScanBlock) {
     // The checksum covers 2152..2410: list 34 (from 2419) and the two scan
     // values are outside it.
     const uint8_t sum = img[2429];
-    radioWide.scanLists[33][1] = 5;  // byte 2420
-    radioWide.scanValueA = 77;
+    memory.codeplug.radioWide.scanLists[33][1] = 5;  // byte 2420
+    memory.codeplug.radioWide.scanValueA = 77;
     ASSERT_EQ(fixture::Encode(img.data()), 0);
     EXPECT_EQ(img[2420], 4);
     EXPECT_EQ(img[2429], sum);
-    radioWide.scanLists[0][7] = 3;  // byte 2162 is covered
+    memory.codeplug.radioWide.scanLists[0][7] = 3;  // byte 2162 is covered
     ASSERT_EQ(fixture::Encode(img.data()), 0);
     EXPECT_NE(img[2429], sum);
 }
@@ -226,12 +226,12 @@ TEST_F(EncoderTest, OptionBytes) {
     };
     for (const auto& c : cases) {
         SmallCodeplug(16, c.code);
-        RadioWideRecord& r = radioWide;
+        RadioWideRecord& r = memory.codeplug.radioWide;
         r.opt32b2 = r.opt32b3 = r.opt32b4 = r.opt32b5 = r.opt32b6 = r.opt32b7 = 0;
         r.opt33b0 = r.opt33b1 = r.opt33b2 = r.opt33b3 = r.opt33b6 = r.opt33b7 = r.opt33b54 = 0;
         r.opt34b0 = r.opt34b1 = r.opt34b2 = r.opt34b3 = r.opt34b7 = 0;
         c.set(r);
-        globals.signallingType = c.sigType;
+        memory.codeplug.signallingType = c.sigType;
         Image img = fixture::Erased();
         ASSERT_EQ(fixture::Encode(img.data()), 0);
         EXPECT_EQ(img[32], c.a) << "code " << int(c.code);
@@ -242,18 +242,18 @@ TEST_F(EncoderTest, OptionBytes) {
 
 TEST_F(EncoderTest, SignallingTypeZero) {
     SmallCodeplug(3);
-    globals.signallingType = 0;
-    for (ModeExtra& e : radioWide.modeExtras) e.extra12 = 3;
+    memory.codeplug.signallingType = 0;
+    for (ModeExtra& e : memory.codeplug.radioWide.modeExtras) e.extra12 = 3;
     Image img = fixture::Erased();
     ASSERT_EQ(fixture::Encode(img.data()), 0);
     for (int i = 181; i <= 199; ++i) EXPECT_EQ(img[i], 0xFF) << i;
-    for (const ModeExtra& e : radioWide.modeExtras) EXPECT_EQ(e.extra12, 255);
+    for (const ModeExtra& e : memory.codeplug.radioWide.modeExtras) EXPECT_EQ(e.extra12, 255);
     EXPECT_EQ(img[ModeSlotOffset(1) + 12], 255);
 }
 
 TEST_F(EncoderTest, SlotAndPairBytes) {
     SmallCodeplug(2, 51);  // VHF range 2
-    ModeEntry& m = personality.modes[0];
+    ModeEntry& m = memory.codeplug.personality.modes[0];
     m.rxFrequency = 155520.0f;  // a reference harmonic
     m.txFrequency = 155025.0f;
     m.rxSquelchType = squelch::kDkt;
@@ -262,14 +262,14 @@ TEST_F(EncoderTest, SlotAndPairBytes) {
     m.txCode = "1000";
     m.slotFlag9b7 = 1;
     m.slotFlag9b0 = 1;
-    radioWide.modeExtras[0] = {33, 1, 2, 3, 1};
-    globals.signallingType = 1;  // keeps extra12
-    SquelchPair& p = personality.squelchPairs[2];
+    memory.codeplug.radioWide.modeExtras[0] = {33, 1, 2, 3, 1};
+    memory.codeplug.signallingType = 1;  // keeps extra12
+    SquelchPair& p = memory.codeplug.personality.squelchPairs[2];
     p.rxType = squelch::kTkt;
     p.rxCode = " 670";
     p.txType = squelch::kInvDkt;
     p.txCode = "754";
-    radioWide.pairFlags[2] = 1;
+    memory.codeplug.radioWide.pairFlags[2] = 1;
     Image img = fixture::Erased();
     ASSERT_EQ(fixture::Encode(img.data()), 0);
     const uint8_t* s = &img[ModeSlotOffset(1)];
@@ -291,10 +291,10 @@ TEST_F(EncoderTest, SlotAndPairBytes) {
 
     // With the blank-board flag, slot bit 0 follows opt32b2 and the tuning
     // block is the default one.
-    radioWide.blankBoard = 1;
-    radioWide.opt32b2 = 1;
-    personality.modes[0].slotFlag9b0 = 0;
-    radioWide.tuningBlock.fill(0x77);
+    memory.codeplug.radioWide.blankBoard = 1;
+    memory.codeplug.radioWide.opt32b2 = 1;
+    memory.codeplug.personality.modes[0].slotFlag9b0 = 0;
+    memory.codeplug.radioWide.tuningBlock.fill(0x77);
     ASSERT_EQ(fixture::Encode(img.data()), 0);
     EXPECT_EQ(img[ModeSlotOffset(1) + 9] & 1, 1);
     EXPECT_EQ(img[59 + 1], 136);
@@ -338,8 +338,8 @@ TEST_F(EncoderTest, DefaultTuningBlock) {
 
 TEST_F(EncoderTest, UnknownModelStopsBeforeTheExternalArea) {
     SmallCodeplug(3);
-    personality.model = "K71R5WJN1C";
-    radioWide.bandCode = 6;  // that model has no VHF entry
+    memory.codeplug.personality.model = "K71R5WJN1C";
+    memory.codeplug.radioWide.bandCode = 6;  // that model has no VHF entry
     Image img;
     img.fill(0xAA);
     EXPECT_EQ(fixture::Encode(img.data()), 21);
@@ -352,9 +352,9 @@ TEST_F(EncoderTest, UnknownModelStopsBeforeTheExternalArea) {
 TEST_F(EncoderTest, ErrorOrder) {
     // A bad receive type in pair 2: pairs 3..8 are not written, no external part.
     SmallCodeplug(3);
-    personality.squelchPairs[1].rxType = 0;
-    personality.squelchPairs[2].rxType = squelch::kTkt;
-    personality.squelchPairs[2].rxCode = "1000";
+    memory.codeplug.personality.squelchPairs[1].rxType = 0;
+    memory.codeplug.personality.squelchPairs[2].rxType = squelch::kTkt;
+    memory.codeplug.personality.squelchPairs[2].rxCode = "1000";
     Image img;
     img.fill(0xAA);
     EXPECT_EQ(fixture::Encode(img.data()), 93);
@@ -363,14 +363,14 @@ TEST_F(EncoderTest, ErrorOrder) {
 
     // Receive and transmit both bad in one pair: the later one counts.
     SmallCodeplug(3);
-    personality.squelchPairs[0].rxType = 9;
-    personality.squelchPairs[0].txType = 0;
+    memory.codeplug.personality.squelchPairs[0].rxType = 9;
+    memory.codeplug.personality.squelchPairs[0].txType = 0;
     EXPECT_EQ(fixture::Encode(img.data()), 94);
 
     // A bad frequency in mode 2: slot 2 is written, slots 3.. are not, the
     // scan block is.
     SmallCodeplug(3);
-    personality.modes[1].rxFrequency = 410001.0f;
+    memory.codeplug.personality.modes[1].rxFrequency = 410001.0f;
     img.fill(0xAA);
     EXPECT_EQ(fixture::Encode(img.data()), 90);
     EXPECT_EQ(img[ModeSlotOffset(2) + 15], ComputeImageChecksum(img.data(), ModeSlotOffset(2), 15));
@@ -380,8 +380,8 @@ TEST_F(EncoderTest, ErrorOrder) {
     // A frequency error and then a squelch error inside one slot: the
     // squelch error is the one left.
     SmallCodeplug(3);
-    personality.modes[0].rxFrequency = 100.0f;  // below the UHF base
-    personality.modes[0].txSquelchType = 7;
+    memory.codeplug.personality.modes[0].rxFrequency = 100.0f;  // below the UHF base
+    memory.codeplug.personality.modes[0].txSquelchType = 7;
     EXPECT_EQ(fixture::Encode(img.data()), 94);
 }
 
@@ -390,8 +390,8 @@ TEST_F(EncoderTest, RecordsThatCannotBeImagesStayInsideTheBuffers) {
     // must neither index outside the records nor write past the slots.
     for (int count : {0, -5, 127}) {
         SmallCodeplug(3, 140);
-        personality.modeCount = static_cast<int8_t>(count);
-        radioWide.minSlots = 1;
+        memory.codeplug.personality.modeCount = static_cast<int8_t>(count);
+        memory.codeplug.radioWide.minSlots = 1;
         Image img = fixture::Erased();
         fixture::Encode(img.data());
         EXPECT_LE(img[37], 99) << count;
@@ -399,7 +399,7 @@ TEST_F(EncoderTest, RecordsThatCannotBeImagesStayInsideTheBuffers) {
     }
     // A minimum slot count above 99.
     SmallCodeplug(3, 140);
-    radioWide.minSlots = 300;
+    memory.codeplug.radioWide.minSlots = 300;
     Image img = fixture::Erased();
     EXPECT_EQ(fixture::Encode(img.data()), 0);
     EXPECT_EQ(img[37], 99);
@@ -407,15 +407,15 @@ TEST_F(EncoderTest, RecordsThatCannotBeImagesStayInsideTheBuffers) {
 }
 
 TEST_F(EncoderTest, FactoryImagesAreValidForEveryModel) {
-    personality.model = "KEEP";
-    globals.signallingType = 3;
+    memory.codeplug.personality.model = "KEEP";
+    memory.codeplug.signallingType = 3;
     serial::identity.currentModel = "CURRENT";
     for (uint8_t code : fixture::ModelCodes()) {
         Image img{};
         ASSERT_EQ(BuildFactoryImage(code, "7761234567", img.data()), 0) << int(code);
         // The loaded codeplug is not touched.
-        EXPECT_EQ(personality.model, "KEEP");
-        EXPECT_EQ(globals.signallingType, 3);
+        EXPECT_EQ(memory.codeplug.personality.model, "KEEP");
+        EXPECT_EQ(memory.codeplug.signallingType, 3);
         const fixture::Snapshot kept = fixture::Snapshot::Take();
 
         const fixture::DecodeResult d = fixture::Decode(img.data());
@@ -423,15 +423,15 @@ TEST_F(EncoderTest, FactoryImagesAreValidForEveryModel) {
         EXPECT_EQ(d.externalError, 0);
         EXPECT_EQ(d.warnings.count, 0) << int(code) << ": " << d.warnings.items[0].line1.str();
         EXPECT_EQ(img[44], code);
-        EXPECT_EQ(personality.serial, "7761234567");
+        EXPECT_EQ(memory.codeplug.personality.serial, "7761234567");
         EXPECT_EQ(img[37], std::max<int>(MinSlotsOf(code), std::min<int>(4, MaxModesOf(code))));
         Image again = fixture::Erased();
         ASSERT_EQ(fixture::Encode(again.data()), 0);
         EXPECT_EQ(std::memcmp(img.data(), again.data(), kImageSize), 0) << int(code);
 
-        personality = kept.p;
-        radioWide = kept.r;
-        globals.signallingType = kept.signallingType;
+        memory.codeplug.personality = kept.p;
+        memory.codeplug.radioWide = kept.r;
+        memory.codeplug.signallingType = kept.signallingType;
     }
     Image img{};
     EXPECT_EQ(BuildFactoryImage(0, "7761234567", img.data()), 21);

@@ -28,57 +28,57 @@ struct ModeCsvTest : ::testing::Test {
         ASSERT_EQ(BuildFactoryImage(91, "7761234567", img.data()), 0);
         fixture::DecodeResult r = fixture::Decode(img.data());
         ASSERT_EQ(r.internalError, 0);
-        ASSERT_EQ(SetModeCount(5), 0);
+        ASSERT_EQ(SetModeCount(memory.codeplug, 5), 0);
         for (int m = 1; m <= 5; ++m) {
-            ModeEntry& e = personality.modes[m - 1];
+            ModeEntry& e = memory.codeplug.personality.modes[m - 1];
             e.rxFrequency = e.txFrequency = 160000.0f + 25.0f * static_cast<float>(m - 1);
             e.rxSquelchType = e.txSquelchType = squelch::kCsq;
             e.rxCode.Clear();
             e.txCode.Clear();
             e.slotFlag9b7 = 0;
             e.slotFlag9b0 = 1;
-            ModeExtra& x = radioWide.modeExtras[m - 1];
+            ModeExtra& x = memory.codeplug.radioWide.modeExtras[m - 1];
             x = ModeExtra{};
             x.extra11 = static_cast<uint16_t>(10 * m);
             x.extra12 = 255;
         }
-        ModeEntry& m2 = personality.modes[1];
+        ModeEntry& m2 = memory.codeplug.personality.modes[1];
         m2.txFrequency = 0.0f;  // receive only
         m2.rxSquelchType = squelch::kTkt;
         m2.rxCode = "1928";
         m2.txSquelchType = squelch::kDkt;
         m2.txCode = "031 ";
-        personality.modes[2].rxSquelchType = squelch::kInvDkt;
-        personality.modes[2].rxCode = "754 ";
-        personality.modes[2].slotFlag9b7 = 1;
-        radioWide.modeExtras[1].scanListRef = 2;
-        radioWide.modeExtras[3].slotFlag9b6 = 1;
-        radioWide.modeExtras[4].extra13 = 200;
-        for (auto& l : radioWide.scanLists) l.fill(0);
-        radioWide.scanLists[0] = {1, 3, 5, 0, 0, 0, 0, 0};
-        radioWide.scanLists[1] = {2, 4, 0, 0, 0, 0, 0, 0};
-        for (SquelchPair& p : personality.squelchPairs) {
+        memory.codeplug.personality.modes[2].rxSquelchType = squelch::kInvDkt;
+        memory.codeplug.personality.modes[2].rxCode = "754 ";
+        memory.codeplug.personality.modes[2].slotFlag9b7 = 1;
+        memory.codeplug.radioWide.modeExtras[1].scanListRef = 2;
+        memory.codeplug.radioWide.modeExtras[3].slotFlag9b6 = 1;
+        memory.codeplug.radioWide.modeExtras[4].extra13 = 200;
+        for (auto& l : memory.codeplug.radioWide.scanLists) l.fill(0);
+        memory.codeplug.radioWide.scanLists[0] = {1, 3, 5, 0, 0, 0, 0, 0};
+        memory.codeplug.radioWide.scanLists[1] = {2, 4, 0, 0, 0, 0, 0, 0};
+        for (SquelchPair& p : memory.codeplug.personality.squelchPairs) {
             p.rxType = p.txType = squelch::kCsq;
             p.rxCode.Clear();
             p.txCode.Clear();
         }
-        personality.squelchPairs[0] = {squelch::kTkt, CodeText(" 670"), squelch::kDkt, CodeText("023 ")};
-        personality.squelchPairs[7] = {squelch::kInvDkt, CodeText("754 "), squelch::kCsq, CodeText()};
-        radioWide.pairFlags = {0, 0, 1, 0, 0, 0, 0, 1};
+        memory.codeplug.personality.squelchPairs[0] = {squelch::kTkt, CodeText(" 670"), squelch::kDkt, CodeText("023 ")};
+        memory.codeplug.personality.squelchPairs[7] = {squelch::kInvDkt, CodeText("754 "), squelch::kCsq, CodeText()};
+        memory.codeplug.radioWide.pairFlags = {0, 0, 1, 0, 0, 0, 0, 1};
     }
 
     ModeCsvResult Read(const std::string& text, int minModes = 1, int maxModes = 99) {
         ModeCsvPlan plan;
-        const ModeCsvResult r = ReadModeCsv(text, 6, minModes, maxModes, plan);
-        if (r.ok) ApplyModeCsv(plan);
+        const ModeCsvResult r = ReadModeCsv(memory.codeplug, text, 6, minModes, maxModes, plan);
+        if (r.ok) ApplyModeCsv(memory.codeplug, plan);
         return r;
     }
 };
 
 void Restore(const fixture::Snapshot& s) {
-    personality = s.p;
-    radioWide = s.r;
-    globals.signallingType = s.signallingType;
+    memory.codeplug.personality = s.p;
+    memory.codeplug.radioWide = s.r;
+    memory.codeplug.signallingType = s.signallingType;
 }
 
 const std::string kModeHeader =
@@ -86,9 +86,9 @@ const std::string kModeHeader =
     "VALUE 12,VALUE 13\r\n";
 
 TEST_F(ModeCsvTest, ExportWritesEverySection) {
-    ASSERT_EQ(SetModeCount(3), 0);
-    personality.modes[0].rxFrequency = 160006.25f;  // a 6.25 kHz channel off the 100 Hz grid
-    const std::string text = WriteModeCsv();
+    ASSERT_EQ(SetModeCount(memory.codeplug, 3), 0);
+    memory.codeplug.personality.modes[0].rxFrequency = 160006.25f;  // a 6.25 kHz channel off the 100 Hz grid
+    const std::string text = WriteModeCsv(memory.codeplug);
     const std::string modes = kModeHeader +
                               "1,160.00625,160.0000,CSQ,,CSQ,,0,0,0,1,10,255,0\r\n"
                               "2,160.0250,,DKT,031,TKT,192.8,2,0,0,1,20,255,0\r\n"
@@ -113,16 +113,16 @@ TEST_F(ModeCsvTest, ExportWritesEverySection) {
 // Everything the file carries comes back as it was, whatever happened to
 // the records in between.
 TEST_F(ModeCsvTest, ExportThenImportGivesTheSameRecords) {
-    personality.modes[3].rxFrequency = 173993.75f;
-    const std::string text = WriteModeCsv();
+    memory.codeplug.personality.modes[3].rxFrequency = 173993.75f;
+    const std::string text = WriteModeCsv(memory.codeplug);
     const fixture::Snapshot before = fixture::Snapshot::Take();
-    ASSERT_EQ(SetModeCount(2), 0);
-    personality.modes[0].rxFrequency = 170000.0f;
-    personality.modes[0].slotFlag9b0 = 0;
-    radioWide.modeExtras[0].extra13 = 9;
-    personality.squelchPairs[0].rxType = squelch::kCsq;
-    radioWide.pairFlags[2] = 0;
-    radioWide.scanLists[5][0] = 1;
+    ASSERT_EQ(SetModeCount(memory.codeplug, 2), 0);
+    memory.codeplug.personality.modes[0].rxFrequency = 170000.0f;
+    memory.codeplug.personality.modes[0].slotFlag9b0 = 0;
+    memory.codeplug.radioWide.modeExtras[0].extra13 = 9;
+    memory.codeplug.personality.squelchPairs[0].rxType = squelch::kCsq;
+    memory.codeplug.radioWide.pairFlags[2] = 0;
+    memory.codeplug.radioWide.scanLists[5][0] = 1;
     const ModeCsvResult r = Read(text);
     ASSERT_TRUE(r.ok) << r.row << " " << r.column << " " << r.reason;
     EXPECT_EQ(fixture::Differences(before, fixture::Snapshot::Take(), false), "");
@@ -141,27 +141,27 @@ TEST_F(ModeCsvTest, ColumnsAreFoundByName) {
          "MODE,RX MHZ,TX MHZ,RX SQUELCH,RX CODE,TX SQUELCH,TX CODE\n"
          "1,160.0000,160.0000,TKT,100.0,DKT,023\n",
          [] {
-             EXPECT_EQ(personality.modes[0].rxSquelchType, squelch::kTkt);
-             EXPECT_EQ(personality.modes[0].rxCode.str(), "1000");
-             EXPECT_EQ(personality.modes[0].txSquelchType, squelch::kDkt);
-             EXPECT_EQ(personality.modes[0].txCode.str(), "023 ");
+             EXPECT_EQ(memory.codeplug.personality.modes[0].rxSquelchType, squelch::kTkt);
+             EXPECT_EQ(memory.codeplug.personality.modes[0].rxCode.str(), "1000");
+             EXPECT_EQ(memory.codeplug.personality.modes[0].txSquelchType, squelch::kDkt);
+             EXPECT_EQ(memory.codeplug.personality.modes[0].txCode.str(), "023 ");
          }},
         {"any order, any case, blanks in names",
          "value13, scanlist ,Rx Mhz,flag9.7,MODE\n"
          "7,1,160.0125,1,1\n",
          [] {
-             EXPECT_EQ(personality.modes[0].rxFrequency, 160012.5f);
-             EXPECT_EQ(personality.modes[0].txFrequency, 160000.0f);  // left out: as it was
-             EXPECT_EQ(personality.modes[0].slotFlag9b7, 1);
-             EXPECT_EQ(radioWide.modeExtras[0].scanListRef, 1);
-             EXPECT_EQ(radioWide.modeExtras[0].extra13, 7);
-             EXPECT_EQ(radioWide.modeExtras[0].extra11, 10);          // left out
+             EXPECT_EQ(memory.codeplug.personality.modes[0].rxFrequency, 160012.5f);
+             EXPECT_EQ(memory.codeplug.personality.modes[0].txFrequency, 160000.0f);  // left out: as it was
+             EXPECT_EQ(memory.codeplug.personality.modes[0].slotFlag9b7, 1);
+             EXPECT_EQ(memory.codeplug.radioWide.modeExtras[0].scanListRef, 1);
+             EXPECT_EQ(memory.codeplug.radioWide.modeExtras[0].extra13, 7);
+             EXPECT_EQ(memory.codeplug.radioWide.modeExtras[0].extra11, 10);          // left out
          }},
         {"every value of a mode",
          kModeHeader + "1,160.00625,173.99375,INV.DKT,754,TKT,7A,32,1,1,0,0,17,255\n",
          [] {
-             const ModeEntry& e = personality.modes[0];
-             const ModeExtra& x = radioWide.modeExtras[0];
+             const ModeEntry& e = memory.codeplug.personality.modes[0];
+             const ModeExtra& x = memory.codeplug.radioWide.modeExtras[0];
              EXPECT_EQ(e.rxFrequency, 160006.25f);
              EXPECT_EQ(e.txFrequency, 173993.75f);
              EXPECT_EQ(e.txSquelchType, squelch::kInvDkt);
@@ -179,14 +179,14 @@ TEST_F(ModeCsvTest, ColumnsAreFoundByName) {
         {"a type changed without its code gets the editor's default",
          "MODE,TX SQUELCH\n1,TKT\n",
          [] {
-             EXPECT_EQ(personality.modes[0].txSquelchType, squelch::kTkt);
-             EXPECT_EQ(personality.modes[0].txCode.str(), " 670");
+             EXPECT_EQ(memory.codeplug.personality.modes[0].txSquelchType, squelch::kTkt);
+             EXPECT_EQ(memory.codeplug.personality.modes[0].txCode.str(), " 670");
          }},
         {"a code without its type keeps the type",
          "MODE,RX CODE\n2,7A\n1,\n3,754\n4,\n5,\n",
          [] {
-             EXPECT_EQ(personality.modes[1].rxSquelchType, squelch::kTkt);
-             EXPECT_EQ(personality.modes[1].rxCode.str(), "1928");
+             EXPECT_EQ(memory.codeplug.personality.modes[1].rxSquelchType, squelch::kTkt);
+             EXPECT_EQ(memory.codeplug.personality.modes[1].rxCode.str(), "1928");
          }},
     };
     for (const auto& c : cases) {
@@ -204,38 +204,38 @@ TEST_F(ModeCsvTest, ColumnsAreFoundByName) {
 TEST_F(ModeCsvTest, RowsBecomeTheModes) {
     const fixture::Snapshot start = fixture::Snapshot::Take();
     ASSERT_TRUE(Read("MODE,RX MHZ\n3,160.0500\n,160.0100\n1,160.0000\n").ok);
-    EXPECT_EQ(personality.modeCount, 3);
-    EXPECT_EQ(personality.slotCount, 3);
-    EXPECT_EQ(personality.modes[0].rxFrequency, 160000.0f);
-    EXPECT_EQ(personality.modes[1].rxFrequency, 160010.0f);
-    EXPECT_EQ(personality.modes[2].rxFrequency, 160050.0f);
-    EXPECT_EQ(personality.modes[1].txSquelchType, squelch::kDkt);  // mode 2 kept its other values
-    EXPECT_EQ(radioWide.scanLists[0], (ScanList{1, 3, 0, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(radioWide.scanLists[1], (ScanList{2, 0, 0, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(personality.modes[3].rxFrequency, 0.0f);  // past the count: empty
+    EXPECT_EQ(memory.codeplug.personality.modeCount, 3);
+    EXPECT_EQ(memory.codeplug.personality.slotCount, 3);
+    EXPECT_EQ(memory.codeplug.personality.modes[0].rxFrequency, 160000.0f);
+    EXPECT_EQ(memory.codeplug.personality.modes[1].rxFrequency, 160010.0f);
+    EXPECT_EQ(memory.codeplug.personality.modes[2].rxFrequency, 160050.0f);
+    EXPECT_EQ(memory.codeplug.personality.modes[1].txSquelchType, squelch::kDkt);  // mode 2 kept its other values
+    EXPECT_EQ(memory.codeplug.radioWide.scanLists[0], (ScanList{1, 3, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(memory.codeplug.radioWide.scanLists[1], (ScanList{2, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(memory.codeplug.personality.modes[3].rxFrequency, 0.0f);  // past the count: empty
     // More rows than modes: the new ones start from the last mode.
     Restore(start);
     ASSERT_TRUE(Read("RX MHZ\n160.0\n160.1\n160.2\n160.3\n160.4\n160.5\n160.6\n").ok);
-    EXPECT_EQ(personality.modeCount, 7);
-    EXPECT_EQ(radioWide.modeExtras[6].extra13, 200);
-    EXPECT_EQ(personality.modes[6].rxFrequency, 160600.0f);
+    EXPECT_EQ(memory.codeplug.personality.modeCount, 7);
+    EXPECT_EQ(memory.codeplug.radioWide.modeExtras[6].extra13, 200);
+    EXPECT_EQ(memory.codeplug.personality.modes[6].rxFrequency, 160600.0f);
     // Sections of their own: pairs and lists by number or in order, the
     // modes untouched when their section is left out.
     Restore(start);
     ASSERT_TRUE(Read("SQUELCH PAIR,FLAG,RX SQUELCH,RX CODE\n4,1,DKT,031\n,0,TKT,67.0\n\n"
                      "LIST,MEMBER 3,MEMBER 1\n2,5,\n34,1,4\n")
                     .ok);
-    EXPECT_EQ(personality.modeCount, 5);
-    EXPECT_EQ(personality.squelchPairs[3].rxType, squelch::kDkt);
-    EXPECT_EQ(personality.squelchPairs[3].rxCode.str(), "031 ");
-    EXPECT_EQ(radioWide.pairFlags[3], 1);
-    EXPECT_EQ(personality.squelchPairs[0].rxType, squelch::kTkt);
-    EXPECT_EQ(personality.squelchPairs[0].txType, squelch::kTkt);  // left out: as it was
-    EXPECT_EQ(personality.squelchPairs[0].txCode.str(), " 670");
-    EXPECT_EQ(radioWide.pairFlags[0], 0);
-    EXPECT_EQ(radioWide.scanLists[1], (ScanList{0, 4, 5, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(radioWide.scanLists[33], (ScanList{4, 0, 1, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(radioWide.scanLists[0], (ScanList{1, 3, 5, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(memory.codeplug.personality.modeCount, 5);
+    EXPECT_EQ(memory.codeplug.personality.squelchPairs[3].rxType, squelch::kDkt);
+    EXPECT_EQ(memory.codeplug.personality.squelchPairs[3].rxCode.str(), "031 ");
+    EXPECT_EQ(memory.codeplug.radioWide.pairFlags[3], 1);
+    EXPECT_EQ(memory.codeplug.personality.squelchPairs[0].rxType, squelch::kTkt);
+    EXPECT_EQ(memory.codeplug.personality.squelchPairs[0].txType, squelch::kTkt);  // left out: as it was
+    EXPECT_EQ(memory.codeplug.personality.squelchPairs[0].txCode.str(), " 670");
+    EXPECT_EQ(memory.codeplug.radioWide.pairFlags[0], 0);
+    EXPECT_EQ(memory.codeplug.radioWide.scanLists[1], (ScanList{0, 4, 5, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(memory.codeplug.radioWide.scanLists[33], (ScanList{4, 0, 1, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(memory.codeplug.radioWide.scanLists[0], (ScanList{1, 3, 5, 0, 0, 0, 0, 0}));
 }
 
 TEST_F(ModeCsvTest, ABadRowIsNamedAndNothingChanges) {
@@ -297,7 +297,7 @@ TEST_F(ModeCsvTest, ABadRowIsNamedAndNothingChanges) {
         const fixture::Snapshot before = fixture::Snapshot::Take();
         ModeCsvPlan plan;
         plan.personality.modeCount = 42;
-        const ModeCsvResult r = ReadModeCsv(c.file, 6, 1, 99, plan);
+        const ModeCsvResult r = ReadModeCsv(memory.codeplug, c.file, 6, 1, 99, plan);
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.row, c.row);
         EXPECT_EQ(r.column, c.column);
@@ -317,17 +317,17 @@ TEST_F(ModeCsvTest, ABadRowIsNamedAndNothingChanges) {
     // final line end.
     r = Read("\xEF\xBB\xBF" + header + "\n 1 , \"160.0000\" ,, tkt , 7a ,csq,,\"0\"");
     ASSERT_TRUE(r.ok) << r.reason;
-    ASSERT_EQ(personality.modeCount, 1);
-    EXPECT_EQ(personality.modes[0].txSquelchType, squelch::kTkt);
-    EXPECT_EQ(personality.modes[0].txCode.str(), "1928");
+    ASSERT_EQ(memory.codeplug.personality.modeCount, 1);
+    EXPECT_EQ(memory.codeplug.personality.modes[0].txSquelchType, squelch::kTkt);
+    EXPECT_EQ(memory.codeplug.personality.modes[0].txCode.str(), "1928");
 }
 
 TEST_F(ModeCsvTest, FilesThroughTheDrives) {
     platform::InstallMachine(platform::MakeTestMachine());
     platform::DosFs& fs = *platform::Pc().fs;
-    ASSERT_EQ(ExportModeCsv(fs, "C:\\MODES.CSV"), 0);
+    ASSERT_EQ(ExportModeCsv(memory.codeplug, fs, "C:\\MODES.CSV"), 0);
     const fixture::Snapshot before = fixture::Snapshot::Take();
-    ModeCsvResult r = ImportModeCsv(fs, "C:\\MISSING.CSV");
+    ModeCsvResult r = ImportModeCsv(memory.codeplug, fs, "C:\\MISSING.CSV");
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.reason, "CSV File Not Found.");
     std::vector<uint8_t> bad;
@@ -335,13 +335,13 @@ TEST_F(ModeCsvTest, FilesThroughTheDrives) {
                              "1,160.0000,,CSQ,,CSQ,,0\r\n2,160.0000,,DKT,999,CSQ,,0\r\n";
     bad.assign(text.begin(), text.end());
     ASSERT_EQ(fs.WriteFileAtomic("C:\\BAD.CSV", bad), 0);
-    r = ImportModeCsv(fs, "C:\\BAD.CSV");
+    r = ImportModeCsv(memory.codeplug, fs, "C:\\BAD.CSV");
     EXPECT_EQ(r.row, 3);
     EXPECT_EQ(r.column, "TX CODE");
     EXPECT_EQ(fixture::Differences(before, fixture::Snapshot::Take(), false), "");
-    SetModeCount(1);
-    radioWide.scanLists[0].fill(0);
-    r = ImportModeCsv(fs, "c:\\modes.csv");
+    SetModeCount(memory.codeplug, 1);
+    memory.codeplug.radioWide.scanLists[0].fill(0);
+    r = ImportModeCsv(memory.codeplug, fs, "c:\\modes.csv");
     ASSERT_TRUE(r.ok) << r.reason;
     EXPECT_EQ(fixture::Differences(before, fixture::Snapshot::Take(), false), "");
 }

@@ -34,24 +34,24 @@ void LoadFactory(uint8_t code) {
 // 150.8 - 174.0 MHz): receive frequencies 160.000, 160.025 ... 160.100.
 void FiveModes() {
     LoadFactory(91);
-    ASSERT_EQ(SetModeCount(5), 0);
+    ASSERT_EQ(SetModeCount(memory.codeplug, 5), 0);
     for (int m = 1; m <= 5; ++m) {
         float f = 0;
         ASSERT_EQ(ParseFrequency(FrequencyText(160000.0f + 25.0f * (m - 1), 6), 6, true, f), 0);
-        ModeEntry& e = personality.modes[m - 1];
+        ModeEntry& e = memory.codeplug.personality.modes[m - 1];
         e.rxFrequency = e.txFrequency = f;
         e.rxSquelchType = e.txSquelchType = squelch::kCsq;
         e.rxCode.Clear();
         e.txCode.Clear();
-        radioWide.modeExtras[m - 1].extra11 = static_cast<uint16_t>(10 * m);
+        memory.codeplug.radioWide.modeExtras[m - 1].extra11 = static_cast<uint16_t>(10 * m);
     }
-    for (auto& l : radioWide.scanLists) l.fill(0);
-    radioWide.scanLists[0] = {1, 3, 5, 0, 0, 0, 0, 0};
-    radioWide.scanLists[1] = {2, 4, 0, 0, 0, 0, 0, 0};
+    for (auto& l : memory.codeplug.radioWide.scanLists) l.fill(0);
+    memory.codeplug.radioWide.scanLists[0] = {1, 3, 5, 0, 0, 0, 0, 0};
+    memory.codeplug.radioWide.scanLists[1] = {2, 4, 0, 0, 0, 0, 0, 0};
 }
 
 // Mode m's receive frequency in MHz text, for compact expectations.
-std::string Rx(int m) { return FrequencyText(personality.modes[m - 1].rxFrequency, radioWide.bandCode); }
+std::string Rx(int m) { return FrequencyText(memory.codeplug.personality.modes[m - 1].rxFrequency, memory.codeplug.radioWide.bandCode); }
 
 TEST(ModeRules, FrequenciesTypedInMegahertz) {
     struct Case {
@@ -163,35 +163,35 @@ TEST(ModeRules, SquelchCodesByType) {
 
 TEST(ModeEdits, InsertAndDeleteKeepScanListsOnTheSameModes) {
     FiveModes();
-    ASSERT_EQ(InsertMode(3), 0);
-    EXPECT_EQ(personality.modeCount, 6);
-    EXPECT_EQ(personality.slotCount, 6);
+    ASSERT_EQ(InsertMode(memory.codeplug, 3), 0);
+    EXPECT_EQ(memory.codeplug.personality.modeCount, 6);
+    EXPECT_EQ(memory.codeplug.personality.slotCount, 6);
     // Old 3 is now 3 and 4; old 4 and 5 are 5 and 6.
     EXPECT_EQ(Rx(3), "160.0500");
     EXPECT_EQ(Rx(4), "160.0500");
     EXPECT_EQ(Rx(6), "160.1000");
-    EXPECT_EQ(radioWide.modeExtras[5].extra11, 50);  // the extras moved along
-    EXPECT_EQ(radioWide.scanLists[0], (ScanList{1, 4, 6, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(radioWide.scanLists[1], (ScanList{2, 5, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(memory.codeplug.radioWide.modeExtras[5].extra11, 50);  // the extras moved along
+    EXPECT_EQ(memory.codeplug.radioWide.scanLists[0], (ScanList{1, 4, 6, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(memory.codeplug.radioWide.scanLists[1], (ScanList{2, 5, 0, 0, 0, 0, 0, 0}));
 
-    ASSERT_EQ(DeleteMode(2), 0);
-    EXPECT_EQ(personality.modeCount, 5);
+    ASSERT_EQ(DeleteMode(memory.codeplug, 2), 0);
+    EXPECT_EQ(memory.codeplug.personality.modeCount, 5);
     EXPECT_EQ(Rx(2), "160.0500");
-    EXPECT_EQ(radioWide.scanLists[0], (ScanList{1, 3, 5, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(radioWide.scanLists[1], (ScanList{0, 4, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(memory.codeplug.radioWide.scanLists[0], (ScanList{1, 3, 5, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(memory.codeplug.radioWide.scanLists[1], (ScanList{0, 4, 0, 0, 0, 0, 0, 0}));
     // The entry past the count is empty, as a decode leaves it.
-    EXPECT_EQ(personality.modes[5].rxFrequency, 0.0f);
-    EXPECT_EQ(radioWide.modeExtras[5].extra11, 0);
+    EXPECT_EQ(memory.codeplug.personality.modes[5].rxFrequency, 0.0f);
+    EXPECT_EQ(memory.codeplug.radioWide.modeExtras[5].extra11, 0);
 
-    ASSERT_EQ(AddMode(), 0);
+    ASSERT_EQ(AddMode(memory.codeplug), 0);
     EXPECT_EQ(Rx(6), Rx(5));
-    ASSERT_EQ(CopyMode(1, 6), 0);
+    ASSERT_EQ(CopyMode(memory.codeplug, 1, 6), 0);
     EXPECT_EQ(Rx(6), "160.0000");
-    EXPECT_EQ(radioWide.modeExtras[5].extra11, 10);
+    EXPECT_EQ(memory.codeplug.radioWide.modeExtras[5].extra11, 10);
 
-    ASSERT_EQ(SetModeCount(3), 0);
-    EXPECT_EQ(radioWide.scanLists[0], (ScanList{1, 3, 0, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(radioWide.scanLists[1], (ScanList{0, 0, 0, 0, 0, 0, 0, 0}));
+    ASSERT_EQ(SetModeCount(memory.codeplug, 3), 0);
+    EXPECT_EQ(memory.codeplug.radioWide.scanLists[0], (ScanList{1, 3, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(memory.codeplug.radioWide.scanLists[1], (ScanList{0, 0, 0, 0, 0, 0, 0, 0}));
 }
 
 TEST(ModeEdits, RefusalsChangeNothing) {
@@ -202,23 +202,23 @@ TEST(ModeEdits, RefusalsChangeNothing) {
         int status;
     } cases[] = {
         // Model code 2 holds exactly 16 modes.
-        {2, "add to a full codeplug", [] { return AddMode(); }, 74},
-        {2, "insert into a full codeplug", [] { return InsertMode(1); }, 74},
-        {2, "delete below the model's slots", [] { return DeleteMode(1); }, 19},
-        {2, "more than MAX MODES", [] { return SetModeCount(17); }, 73},
-        {2, "fewer than the model's slots", [] { return SetModeCount(15); }, 16},
-        {91, "insert before mode 0", [] { return InsertMode(0); }, 61},
-        {91, "delete a mode past the count", [] { return DeleteMode(5); }, 61},
-        {91, "copy from a missing mode", [] { return CopyMode(9, 1); }, 61},
-        {91, "scan member: a missing mode", [] { return SetScanMember(3, 1, 5); }, 61},
-        {91, "scan member: a mode twice", [] { return SetScanMember(1, 2, 1); }, 71},
-        {91, "add to a full scan list", [] { return AddScanMember(2, 3); }, 50},
-        {91, "add a mode a list holds", [] { return AddScanMember(1, 4); }, 71},
+        {2, "add to a full codeplug", [] { return AddMode(memory.codeplug); }, 74},
+        {2, "insert into a full codeplug", [] { return InsertMode(memory.codeplug, 1); }, 74},
+        {2, "delete below the model's slots", [] { return DeleteMode(memory.codeplug, 1); }, 19},
+        {2, "more than MAX MODES", [] { return SetModeCount(memory.codeplug, 17); }, 73},
+        {2, "fewer than the model's slots", [] { return SetModeCount(memory.codeplug, 15); }, 16},
+        {91, "insert before mode 0", [] { return InsertMode(memory.codeplug, 0); }, 61},
+        {91, "delete a mode past the count", [] { return DeleteMode(memory.codeplug, 5); }, 61},
+        {91, "copy from a missing mode", [] { return CopyMode(memory.codeplug, 9, 1); }, 61},
+        {91, "scan member: a missing mode", [] { return SetScanMember(memory.codeplug, 3, 1, 5); }, 61},
+        {91, "scan member: a mode twice", [] { return SetScanMember(memory.codeplug, 1, 2, 1); }, 71},
+        {91, "add to a full scan list", [] { return AddScanMember(memory.codeplug, 2, 3); }, 50},
+        {91, "add a mode a list holds", [] { return AddScanMember(memory.codeplug, 1, 4); }, 71},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         LoadFactory(c.code);
-        radioWide.scanLists[1] = {1, 2, 3, 4, 1, 2, 3, 4};  // full (for the list cases)
+        memory.codeplug.radioWide.scanLists[1] = {1, 2, 3, 4, 1, 2, 3, 4};  // full (for the list cases)
         const fixture::Snapshot before = fixture::Snapshot::Take();
         EXPECT_EQ(c.op(), c.status);
         EXPECT_EQ(fixture::Differences(before, fixture::Snapshot::Take(), false), "");
@@ -227,14 +227,14 @@ TEST(ModeEdits, RefusalsChangeNothing) {
 
 TEST(ModeEdits, SignallingTypeChangeLeavesWhatADecodeLeaves) {
     LoadFactory(91);
-    SetSignallingType(1);
-    radioWide.sig1.sig1D = 1478;
-    radioWide.opt33b7 = 1;
-    SetSignallingType(3);
-    EXPECT_EQ(radioWide.sig1.sig1D, 0);
-    EXPECT_EQ(radioWide.opt33b7, 0);
-    EXPECT_EQ(radioWide.sig4.sig4A, 5421);
-    EXPECT_EQ(radioWide.sig3.sig3Values[0], 5);
+    SetSignallingType(memory.codeplug, 1);
+    memory.codeplug.radioWide.sig1.sig1D = 1478;
+    memory.codeplug.radioWide.opt33b7 = 1;
+    SetSignallingType(memory.codeplug, 3);
+    EXPECT_EQ(memory.codeplug.radioWide.sig1.sig1D, 0);
+    EXPECT_EQ(memory.codeplug.radioWide.opt33b7, 0);
+    EXPECT_EQ(memory.codeplug.radioWide.sig4.sig4A, 5421);
+    EXPECT_EQ(memory.codeplug.radioWide.sig3.sig3Values[0], 5);
 }
 
 // ---- the round-trip property ---------------------------------------------------
@@ -249,7 +249,7 @@ public:
 
     std::string FrequencyTyped() {
         // Near the band, on and off the rasters, sometimes not a number.
-        const BandLimit l = BandLimitsOf(radioWide.bandCode);
+        const BandLimit l = BandLimitsOf(memory.codeplug.radioWide.bandCode);
         const int pick = Int(0, 9);
         if (pick == 0) return "";
         if (pick == 1) return "12.3.4";
@@ -272,18 +272,18 @@ public:
     }
 
     void Step() {
-        const int n = std::max<int>(personality.modeCount, 1);
+        const int n = std::max<int>(memory.codeplug.personality.modeCount, 1);
         const int m = Int(1, n);
-        ModeEntry& e = personality.modes[static_cast<std::size_t>(m - 1)];
-        ModeExtra& x = radioWide.modeExtras[static_cast<std::size_t>(m - 1)];
+        ModeEntry& e = memory.codeplug.personality.modes[static_cast<std::size_t>(m - 1)];
+        ModeExtra& x = memory.codeplug.radioWide.modeExtras[static_cast<std::size_t>(m - 1)];
         float f = 0;
         CodeText c;
         switch (Int(0, 16)) {
             case 0:
-                if (ParseFrequency(FrequencyTyped(), radioWide.bandCode, true, f) == 0) e.rxFrequency = f;
+                if (ParseFrequency(FrequencyTyped(), memory.codeplug.radioWide.bandCode, true, f) == 0) e.rxFrequency = f;
                 break;
             case 1:
-                if (ParseFrequency(FrequencyTyped(), radioWide.bandCode, false, f) == 0) e.txFrequency = f;
+                if (ParseFrequency(FrequencyTyped(), memory.codeplug.radioWide.bandCode, false, f) == 0) e.txFrequency = f;
                 break;
             case 2: {  // a type change: the code the new type starts with
                 const bool rx = Int(0, 1);
@@ -300,35 +300,35 @@ public:
             case 4:
                 if (ParseSquelchCode(e.txSquelchType, CodeTyped(e.txSquelchType), false, c) == 0) e.txCode = c;
                 break;
-            case 5: InsertMode(Int(0, n + 1)); break;
-            case 6: DeleteMode(Int(1, n + 1)); break;
-            case 7: AddMode(); break;
-            case 8: CopyMode(Int(1, n), Int(1, n)); break;
-            case 9: SetModeCount(Int(0, 100)); break;
-            case 10: SetScanMember(Int(1, 34), Int(1, 8), StepScanMember(1, 1, Int(0, 1))); break;
-            case 11: AddScanMember(Int(1, 34), Int(1, n + 1)); break;
-            case 12: SetSignallingType(static_cast<uint8_t>(Int(0, 4))); break;
+            case 5: InsertMode(memory.codeplug, Int(0, n + 1)); break;
+            case 6: DeleteMode(memory.codeplug, Int(1, n + 1)); break;
+            case 7: AddMode(memory.codeplug); break;
+            case 8: CopyMode(memory.codeplug, Int(1, n), Int(1, n)); break;
+            case 9: SetModeCount(memory.codeplug, Int(0, 100)); break;
+            case 10: SetScanMember(memory.codeplug, Int(1, 34), Int(1, 8), StepScanMember(memory.codeplug, 1, 1, Int(0, 1))); break;
+            case 11: AddScanMember(memory.codeplug, Int(1, 34), Int(1, n + 1)); break;
+            case 12: SetSignallingType(memory.codeplug, static_cast<uint8_t>(Int(0, 4))); break;
             case 13: x.scanListRef = static_cast<uint16_t>(Int(0, 32)); x.extra11 = static_cast<uint16_t>(Int(0, 255)); break;
             case 14: {  // squelch pair
-                SquelchPair& p = personality.squelchPairs[static_cast<std::size_t>(Int(0, 7))];
+                SquelchPair& p = memory.codeplug.personality.squelchPairs[static_cast<std::size_t>(Int(0, 7))];
                 const uint8_t next = StepSquelchType(p.rxType, true);
                 p.rxCode = DefaultSquelchCode(next);
                 p.rxType = next;
                 if (ParseSquelchCode(p.rxType, CodeTyped(p.rxType), true, c) == 0) p.rxCode = c;
-                radioWide.pairFlags[static_cast<std::size_t>(Int(0, 7))] ^= 1;
+                memory.codeplug.radioWide.pairFlags[static_cast<std::size_t>(Int(0, 7))] ^= 1;
                 break;
             }
             case 15:
-                radioWide.value531 = static_cast<uint16_t>(Int(0, 255));
-                radioWide.opt34b2 ^= 1;
-                radioWide.opt33b54 = static_cast<uint8_t>(Int(0, 2));
-                if (globals.signallingType == 1) radioWide.opt33b7 ^= 1;
-                if (radioWide.modelClass != 0) radioWide.opt32b4 ^= 1;
+                memory.codeplug.radioWide.value531 = static_cast<uint16_t>(Int(0, 255));
+                memory.codeplug.radioWide.opt34b2 ^= 1;
+                memory.codeplug.radioWide.opt33b54 = static_cast<uint8_t>(Int(0, 2));
+                if (memory.codeplug.signallingType == 1) memory.codeplug.radioWide.opt33b7 ^= 1;
+                if (memory.codeplug.radioWide.modelClass != 0) memory.codeplug.radioWide.opt32b4 ^= 1;
                 break;
             default:
-                if (globals.signallingType == 1) radioWide.sig1.sig1D = static_cast<uint16_t>(Int(0, 9999));
-                if (globals.signallingType == 4) radioWide.sig4.sig4K ^= 1;
-                if (globals.signallingType != 0) x.extra12 = static_cast<uint16_t>(Int(0, 255));
+                if (memory.codeplug.signallingType == 1) memory.codeplug.radioWide.sig1.sig1D = static_cast<uint16_t>(Int(0, 9999));
+                if (memory.codeplug.signallingType == 4) memory.codeplug.radioWide.sig4.sig4K ^= 1;
+                if (memory.codeplug.signallingType != 0) x.extra12 = static_cast<uint16_t>(Int(0, 255));
                 break;
         }
     }

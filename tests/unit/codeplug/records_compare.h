@@ -13,7 +13,7 @@ struct Snapshot {
     codeplug::RadioWideRecord r;
     uint8_t signallingType;
     static Snapshot Take() {
-        return {codeplug::personality, codeplug::radioWide, codeplug::globals.signallingType};
+        return {codeplug::memory.codeplug.personality, codeplug::memory.codeplug.radioWide, codeplug::memory.codeplug.signallingType};
     }
 };
 

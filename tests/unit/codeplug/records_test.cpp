@@ -13,38 +13,38 @@ namespace {
 TEST(CodeplugRecords, AcceptCopiesIdentityAndRefreshesTheTitle) {
     probe::ResetMachine();
     ResetCodeplugGlobals();
-    EXPECT_EQ(globals.codeplugState, state::kNoCodeplug);
-    personality.serial = "7761234567";
-    personality.model = "K84R5WJP6C";
+    EXPECT_EQ(memory.codeplugState, state::kNoCodeplug);
+    memory.codeplug.personality.serial = "7761234567";
+    memory.codeplug.personality.model = "K84R5WJP6C";
     AcceptDecodedCodeplug();
-    EXPECT_EQ(globals.codeplugState, state::kLoaded);
+    EXPECT_EQ(memory.codeplugState, state::kLoaded);
     EXPECT_EQ(serial::identity.currentSerial, "7761234567");
     EXPECT_EQ(serial::identity.currentModel, "K84R5WJP6C");
     // The header's model line (window 3, from column 2 of row 3) shows it.
     EXPECT_EQ(probe::TextAt(2, 3, 32), "QX71           Model: K84R5WJP6C");
 
     // A serial longer than the current serial holds is cut to 12.
-    personality.serial = "ABCDEFGHIJKLMNO";
+    memory.codeplug.personality.serial = "ABCDEFGHIJKLMNO";
     AcceptDecodedCodeplug();
     EXPECT_EQ(serial::identity.currentSerial, "ABCDEFGHIJKL");
 }
 
 TEST(CodeplugRecords, ClearZeroesBothRecordsButNotTheGlobals) {
     ResetCodeplugGlobals();
-    globals.codeplugState = state::kModified;
-    personality.modeCount = 5;
-    personality.modes[98].rxCode = "031";
-    radioWide.modeExtras[98].extra12 = 255;
-    radioWide.sig4.sig4A = 1;
+    memory.codeplugState = state::kModified;
+    memory.codeplug.personality.modeCount = 5;
+    memory.codeplug.personality.modes[98].rxCode = "031";
+    memory.codeplug.radioWide.modeExtras[98].extra12 = 255;
+    memory.codeplug.radioWide.sig4.sig4A = 1;
     ClearDecodedRecords();
-    EXPECT_EQ(personality.modeCount, 0);
-    EXPECT_TRUE(personality.modes[98].rxCode.empty());
-    EXPECT_EQ(radioWide.modeExtras[98].extra12, 0);
-    EXPECT_EQ(radioWide.sig4.sig4A, 0);
-    EXPECT_EQ(globals.codeplugState, state::kModified);  // a failed read keeps the state
+    EXPECT_EQ(memory.codeplug.personality.modeCount, 0);
+    EXPECT_TRUE(memory.codeplug.personality.modes[98].rxCode.empty());
+    EXPECT_EQ(memory.codeplug.radioWide.modeExtras[98].extra12, 0);
+    EXPECT_EQ(memory.codeplug.radioWide.sig4.sig4A, 0);
+    EXPECT_EQ(memory.codeplugState, state::kModified);  // a failed read keeps the state
     EXPECT_EQ(AllocateDecodedRecords(), 0);
     ResetCodeplugGlobals();
-    EXPECT_EQ(globals.codeplugState, state::kNoCodeplug);
+    EXPECT_EQ(memory.codeplugState, state::kNoCodeplug);
     EXPECT_TRUE(serial::identity.currentModel.empty());
 }
 

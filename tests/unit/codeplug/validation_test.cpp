@@ -40,8 +40,8 @@ TEST_F(ValidationTest, WarningsComeInCheckOrderAndTheImageIsAccepted) {
     EXPECT_EQ(Lines(d), (std::vector<std::string>{"Bad Copyright Message|in Internal Code Plug",
                                                   "Bad MOB checksum|",
                                                   "Bad Copyright Message|in External Code Plug"}));
-    EXPECT_EQ(personality.modeCount, 16);  // decoded in full
-    EXPECT_EQ(personality.model, "K84R5WJN1C");
+    EXPECT_EQ(memory.codeplug.personality.modeCount, 16);  // decoded in full
+    EXPECT_EQ(memory.codeplug.personality.model, "K84R5WJN1C");
 }
 
 TEST_F(ValidationTest, ModelChecksInOrder) {
@@ -62,12 +62,12 @@ TEST_F(ValidationTest, ErasedImageStopsWithError100) {
     EXPECT_EQ(d.internalError, 100);
     EXPECT_EQ(Lines(d), (std::vector<std::string>{"Bad Copyright Message|in Internal Code Plug"}));
     // What was decoded before the lookup stays; nothing after it.
-    EXPECT_EQ(personality.serial, std::string(10, '\xFF'));
-    EXPECT_EQ(personality.changeNumber, 0);
-    EXPECT_EQ(personality.modeCount, 99);  // byte 37 of 0xFF, held to the 99 slots
-    EXPECT_TRUE(personality.model.empty());
-    EXPECT_EQ(radioWide.bandCode, 0);
-    EXPECT_EQ(radioWide.tuningBlock[0], 0);
+    EXPECT_EQ(memory.codeplug.personality.serial, std::string(10, '\xFF'));
+    EXPECT_EQ(memory.codeplug.personality.changeNumber, 0);
+    EXPECT_EQ(memory.codeplug.personality.modeCount, 99);  // byte 37 of 0xFF, held to the 99 slots
+    EXPECT_TRUE(memory.codeplug.personality.model.empty());
+    EXPECT_EQ(memory.codeplug.radioWide.bandCode, 0);
+    EXPECT_EQ(memory.codeplug.radioWide.tuningBlock[0], 0);
 }
 
 TEST_F(ValidationTest, IdentificationTextNeedsTheZeroByte) {
@@ -87,10 +87,10 @@ TEST_F(ValidationTest, SlotChecksumNamesTheModeAndDecodingGoesOn) {
     EXPECT_EQ(Lines(d), (std::vector<std::string>{"Checksum error in personality|07",
                                                   "Checksum error in personality|12"}));
     // Slots around it are decoded (4.. repeat mode 4 of the factory image).
-    EXPECT_EQ(personality.modes[5].rxFrequency, personality.modes[3].rxFrequency);
-    EXPECT_EQ(personality.modes[7].rxFrequency, personality.modes[3].rxFrequency);
-    EXPECT_EQ(personality.modes[15].rxFrequency, personality.modes[3].rxFrequency);
-    EXPECT_NE(personality.modes[0].rxFrequency, 0.0f);
+    EXPECT_EQ(memory.codeplug.personality.modes[5].rxFrequency, memory.codeplug.personality.modes[3].rxFrequency);
+    EXPECT_EQ(memory.codeplug.personality.modes[7].rxFrequency, memory.codeplug.personality.modes[3].rxFrequency);
+    EXPECT_EQ(memory.codeplug.personality.modes[15].rxFrequency, memory.codeplug.personality.modes[3].rxFrequency);
+    EXPECT_NE(memory.codeplug.personality.modes[0].rxFrequency, 0.0f);
 }
 
 TEST_F(ValidationTest, ModeCountZeroDecodesNoSlot) {
@@ -99,8 +99,8 @@ TEST_F(ValidationTest, ModeCountZeroDecodesNoSlot) {
     for (int i = ModeSlotOffset(1); i < off::kScanBlock; ++i) img[i] = 0x13;  // bad checksums
     const fixture::DecodeResult d = fixture::Decode(img.data());
     EXPECT_EQ(d.warnings.count, 0);
-    EXPECT_EQ(personality.modeCount, 0);
-    EXPECT_EQ(personality.modes[0].rxFrequency, 0.0f);
+    EXPECT_EQ(memory.codeplug.personality.modeCount, 0);
+    EXPECT_EQ(memory.codeplug.personality.modes[0].rxFrequency, 0.0f);
 }
 
 TEST_F(ValidationTest, ModeCountAboveTheSlotAreaIsHeldAt99) {
@@ -108,8 +108,8 @@ TEST_F(ValidationTest, ModeCountAboveTheSlotAreaIsHeldAt99) {
     FixMob();
     const fixture::DecodeResult d = fixture::Decode(img.data());
     EXPECT_EQ(d.internalError, 0);
-    EXPECT_EQ(personality.modeCount, 99);
-    EXPECT_EQ(personality.slotCount, 99);
+    EXPECT_EQ(memory.codeplug.personality.modeCount, 99);
+    EXPECT_EQ(memory.codeplug.personality.slotCount, 99);
     // Slots 17..99 of the factory image are erased: 0xFF, checksum wrong.
     EXPECT_EQ(d.warnings.count, 99 - 16);
     EXPECT_EQ(d.warnings.items[0].line2, "17");
@@ -128,21 +128,21 @@ TEST_F(ValidationTest, FieldDecoding) {
     img[ModeSlotOffset(1) + 15] = ComputeImageChecksum(img.data(), ModeSlotOffset(1), 15);
     FixMob();
     fixture::Decode(img.data());
-    EXPECT_EQ(personality.serial, "776 12  AB");
-    EXPECT_EQ(personality.changeNumber, 7);
-    EXPECT_EQ(radioWide.scanLists[1][0], 0);
-    EXPECT_EQ(radioWide.scanLists[1][1], 1);
-    EXPECT_EQ(radioWide.scanLists[1][2], 99);
-    EXPECT_EQ(radioWide.scanLists[1][3], 0);
-    EXPECT_EQ(radioWide.modeExtras[0].scanListRef, 0);
-    EXPECT_EQ(personality.squelchPairCount, 8);
-    EXPECT_EQ(personality.modes[0].rxPolarityRef, 1);  // UHF
+    EXPECT_EQ(memory.codeplug.personality.serial, "776 12  AB");
+    EXPECT_EQ(memory.codeplug.personality.changeNumber, 7);
+    EXPECT_EQ(memory.codeplug.radioWide.scanLists[1][0], 0);
+    EXPECT_EQ(memory.codeplug.radioWide.scanLists[1][1], 1);
+    EXPECT_EQ(memory.codeplug.radioWide.scanLists[1][2], 99);
+    EXPECT_EQ(memory.codeplug.radioWide.scanLists[1][3], 0);
+    EXPECT_EQ(memory.codeplug.radioWide.modeExtras[0].scanListRef, 0);
+    EXPECT_EQ(memory.codeplug.personality.squelchPairCount, 8);
+    EXPECT_EQ(memory.codeplug.personality.modes[0].rxPolarityRef, 1);  // UHF
 
     for (const char* pair : {"7A", " 7", "//", "::"}) {
         img[29] = pair[0], img[30] = pair[1];
         FixMob();
         fixture::Decode(img.data());
-        EXPECT_EQ(personality.changeNumber, 0) << pair;
+        EXPECT_EQ(memory.codeplug.personality.changeNumber, 0) << pair;
     }
 }
 
@@ -159,19 +159,19 @@ TEST_F(ValidationTest, OptionFlagsAndSignallingType) {
         img[199] = c.tag;
         FixMob();
         fixture::Decode(img.data());
-        EXPECT_EQ(radioWide.opt33b3, c.opt33b3) << int(c.b33);
-        EXPECT_EQ(radioWide.opt33b54, c.opt33b54) << int(c.b33);
-        EXPECT_EQ(globals.signallingType, c.type) << int(c.b33) << " tag " << int(c.tag);
+        EXPECT_EQ(memory.codeplug.radioWide.opt33b3, c.opt33b3) << int(c.b33);
+        EXPECT_EQ(memory.codeplug.radioWide.opt33b54, c.opt33b54) << int(c.b33);
+        EXPECT_EQ(memory.codeplug.signallingType, c.type) << int(c.b33) << " tag " << int(c.tag);
     }
     // Recomputed from the code byte, whatever the image says: code 20 is
     // below 40.
     img[32] = 0x3C;  // bits 2..5 set, class 0
     FixMob();
     fixture::Decode(img.data());
-    EXPECT_EQ(radioWide.opt32b2, 0);
-    EXPECT_EQ(radioWide.opt32b4, 0);
-    EXPECT_EQ(radioWide.opt32b5, 0);
-    EXPECT_EQ(radioWide.opt32b3, 1);
+    EXPECT_EQ(memory.codeplug.radioWide.opt32b2, 0);
+    EXPECT_EQ(memory.codeplug.radioWide.opt32b4, 0);
+    EXPECT_EQ(memory.codeplug.radioWide.opt32b5, 0);
+    EXPECT_EQ(memory.codeplug.radioWide.opt32b3, 1);
 }
 
 // The real boxes: each waits for F2 and the pass goes on.
@@ -192,7 +192,7 @@ TEST(ValidationBoxes, EachWarningWaitsForF2) {
     });
     uint16_t err = 1;
     WarningList findings;
-    ValidateInternalArea(img.data(), err, &findings);
+    ValidateInternalArea(memory.codeplug, img.data(), err, &findings);
     EXPECT_EQ(err, 0);
     EXPECT_TRUE(shown.empty()) << "the check itself shows nothing";
     ShowValidationFindings(findings);

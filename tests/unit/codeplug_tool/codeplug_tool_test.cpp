@@ -35,36 +35,36 @@ Bytes Fixture(void (*edit)() = nullptr) {
     uint16_t err = 0;
     ClearDecodedRecords();
     WarningList w;
-    ValidateInternalArea(img.data(), err, &w);
-    ValidateExternalArea(img.data(), err, &w);
+    ValidateInternalArea(memory.codeplug, img.data(), err, &w);
+    ValidateExternalArea(memory.codeplug, img.data(), err, &w);
     EXPECT_EQ(err, 0);
-    personality.modeCount = 3;
-    personality.slotCount = 3;
-    ModeEntry& m1 = personality.modes[0];
+    memory.codeplug.personality.modeCount = 3;
+    memory.codeplug.personality.slotCount = 3;
+    ModeEntry& m1 = memory.codeplug.personality.modes[0];
     m1.rxFrequency = 421650.0f;
     m1.txFrequency = 421650.0f;
     m1.rxSquelchType = squelch::kTkt;
     m1.rxCode = " 670";
     m1.txSquelchType = squelch::kTkt;
     m1.txCode = " 670";
-    ModeEntry& m2 = personality.modes[1];
+    ModeEntry& m2 = memory.codeplug.personality.modes[1];
     m2.rxFrequency = 420012.5f;
     m2.txFrequency = 0.0f;
     m2.rxSquelchType = squelch::kDkt;
     m2.rxCode = "023";
     m2.txSquelchType = squelch::kCsq;
     m2.txCode.Clear();
-    ModeEntry& m3 = personality.modes[2];
+    ModeEntry& m3 = memory.codeplug.personality.modes[2];
     m3.rxFrequency = 403000.0f;
     m3.txFrequency = 403000.0f;
     m3.rxSquelchType = squelch::kCsq;
     m3.rxCode.Clear();
     m3.txSquelchType = squelch::kCsq;
     m3.txCode.Clear();
-    radioWide.scanLists[0] = {1, 3, 0, 0, 0, 0, 0, 0};
+    memory.codeplug.radioWide.scanLists[0] = {1, 3, 0, 0, 0, 0, 0, 0};
     if (edit) edit();
     img.fill(0xFF);
-    EncodeCodeplug(img.data(), err);
+    EncodeCodeplug(memory.codeplug, img.data(), err);
     EXPECT_EQ(err, 0);
     return Bytes(img.begin(), img.begin() + 2560);
 }
@@ -107,9 +107,9 @@ TEST_F(CodeplugToolTest, ShowPrintsTheDecodedCodeplug) {
 
 TEST_F(CodeplugToolTest, ShowJsonHoldsTheSameFields) {
     const std::string file = Write("a.img", Fixture([] {
-        codeplug::globals.signallingType = 1;
-        codeplug::radioWide.opt33b7 = 1;
-        codeplug::radioWide.sig1 = {3, 4, 90, 1478, 7, 43, 1, 0};
+        codeplug::memory.codeplug.signallingType = 1;
+        codeplug::memory.codeplug.radioWide.opt33b7 = 1;
+        codeplug::memory.codeplug.radioWide.sig1 = {3, 4, 90, 1478, 7, 43, 1, 0};
     }));
     const ToolRun r = Tool({"show", file, "--json"});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -212,18 +212,18 @@ TEST_F(CodeplugToolTest, DiffListsTheFieldsThatDiffer) {
         {"same", [] {}, {}},
         {"frequency and code",
          [] {
-             codeplug::personality.modes[1].rxFrequency = 420025.0f;
-             codeplug::personality.modes[0].txCode = " 719";
+             codeplug::memory.codeplug.personality.modes[1].rxFrequency = 420025.0f;
+             codeplug::memory.codeplug.personality.modes[0].txCode = " 719";
          },
          {"modes[1].tx.code: \"67.0\" -> \"71.9\"\n", "modes[2].rx.frequencyMHz: 420.0125 -> 420.025\n", "2 fields differ\n"}},
         {"a mode more",
          [] {
-             codeplug::personality.modeCount = 4;
-             codeplug::personality.slotCount = 4;
-             codeplug::personality.modes[3] = codeplug::personality.modes[2];
+             codeplug::memory.codeplug.personality.modeCount = 4;
+             codeplug::memory.codeplug.personality.slotCount = 4;
+             codeplug::memory.codeplug.personality.modes[3] = codeplug::memory.codeplug.personality.modes[2];
          },
          {"modeCount: 3 -> 4\n", "modes[4].rx.frequencyMHz: (none) -> 403.0\n"}},
-        {"scan list member", [] { codeplug::radioWide.scanLists[0][1] = 2; },
+        {"scan list member", [] { codeplug::memory.codeplug.radioWide.scanLists[0][1] = 2; },
          {"scanLists[1].members[2]: 3 -> 2\n", "1 field differs\n"}},
     };
     for (const auto& c : cases) {

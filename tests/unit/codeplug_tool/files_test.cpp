@@ -240,7 +240,7 @@ TEST_F(ToolFilesTest, EveryModelComesBackFromCsvAndJson) {
     for (uint8_t code : fixture::ModelCodes()) {
         SCOPED_TRACE("model code " + std::to_string(code));
         gen.Fill(code);
-        const int band = radioWide.bandCode;
+        const int band = memory.codeplug.radioWide.bandCode;
         const BandLimit limits = BandLimitsOf(static_cast<uint8_t>(band));
         auto inBand = [&](bool receive) {
             for (;;) {
@@ -259,18 +259,18 @@ TEST_F(ToolFilesTest, EveryModelComesBackFromCsvAndJson) {
                 }
             }
         };
-        for (int m = 0; m < personality.modeCount; ++m) {
-            ModeEntry& e = personality.modes[static_cast<size_t>(m)];
+        for (int m = 0; m < memory.codeplug.personality.modeCount; ++m) {
+            ModeEntry& e = memory.codeplug.personality.modes[static_cast<size_t>(m)];
             e.rxFrequency = inBand(true);
             e.txFrequency = inBand(false);
             validDkt(e.rxSquelchType, e.rxCode);
             validDkt(e.txSquelchType, e.txCode);
         }
-        for (SquelchPair& p : personality.squelchPairs) {
+        for (SquelchPair& p : memory.codeplug.personality.squelchPairs) {
             validDkt(p.rxType, p.rxCode);
             validDkt(p.txType, p.txCode);
         }
-        for (ScanList& l : radioWide.scanLists)  // a list holds a mode once
+        for (ScanList& l : memory.codeplug.radioWide.scanLists)  // a list holds a mode once
             for (size_t k = 0; k < l.size(); ++k)
                 for (size_t j = 0; j < k; ++j)
                     if (l[k] == l[j]) l[k] = 0;

@@ -112,11 +112,11 @@ TEST_F(BlankBoardRadio, ErasedBoardGetsTheDefaultCodeplug) {
         EXPECT_EQ(t[71], 0);
 
         // In memory: the new radio's codeplug, as a READ would decode it.
-        EXPECT_EQ(codeplug::globals.codeplugState, codeplug::state::kLoaded);
+        EXPECT_EQ(codeplug::memory.codeplugState, codeplug::state::kLoaded);
         EXPECT_EQ(serial::identity.currentSerial.str(), "7761234ABC");
         EXPECT_EQ(serial::identity.currentModel.str(), c.model);
-        EXPECT_EQ(codeplug::personality.model.str(), c.model);
-        EXPECT_EQ(codeplug::radioWide.blankBoard, 0);
+        EXPECT_EQ(codeplug::memory.codeplug.personality.model.str(), c.model);
+        EXPECT_EQ(codeplug::memory.codeplug.radioWide.blankBoard, 0);
     }
 }
 
@@ -128,25 +128,25 @@ namespace {
 // READ from another radio, with its own serial and model.
 void LoadOtherCodeplug() {
     codeplug::ResetCodeplugGlobals();
-    codeplug::globals.codeplugState = codeplug::state::kModified;
+    codeplug::memory.codeplugState = codeplug::state::kModified;
     serial::identity.currentSerial = "7769999999";
     serial::identity.currentModel = "K71R5WJN1C";
-    codeplug::personality.serial = "7769999999";
-    codeplug::personality.model = "K71R5WJN1C";
-    codeplug::personality.modeCount = 5;
-    codeplug::personality.modes[0].rxFrequency = 31000.0f;
-    codeplug::radioWide.bandCode = 2;
+    codeplug::memory.codeplug.personality.serial = "7769999999";
+    codeplug::memory.codeplug.personality.model = "K71R5WJN1C";
+    codeplug::memory.codeplug.personality.modeCount = 5;
+    codeplug::memory.codeplug.personality.modes[0].rxFrequency = 31000.0f;
+    codeplug::memory.codeplug.radioWide.bandCode = 2;
 }
 
 void ExpectOtherCodeplugKept() {
-    EXPECT_EQ(codeplug::globals.codeplugState, codeplug::state::kModified);
+    EXPECT_EQ(codeplug::memory.codeplugState, codeplug::state::kModified);
     EXPECT_EQ(serial::identity.currentSerial.str(), "7769999999");
     EXPECT_EQ(serial::identity.currentModel.str(), "K71R5WJN1C");
-    EXPECT_EQ(codeplug::personality.serial.str(), "7769999999");
-    EXPECT_EQ(codeplug::personality.modeCount, 5);
-    EXPECT_EQ(codeplug::personality.modes[0].rxFrequency, 31000.0f);
-    EXPECT_EQ(codeplug::radioWide.bandCode, 2);
-    EXPECT_EQ(codeplug::radioWide.blankBoard, 0);
+    EXPECT_EQ(codeplug::memory.codeplug.personality.serial.str(), "7769999999");
+    EXPECT_EQ(codeplug::memory.codeplug.personality.modeCount, 5);
+    EXPECT_EQ(codeplug::memory.codeplug.personality.modes[0].rxFrequency, 31000.0f);
+    EXPECT_EQ(codeplug::memory.codeplug.radioWide.bandCode, 2);
+    EXPECT_EQ(codeplug::memory.codeplug.radioWide.blankBoard, 0);
 }
 
 struct RefusalCase {
@@ -205,7 +205,7 @@ TEST_F(BlankBoardRadio, ARadioThatIsNotBlankIsProgrammedWhenConfirmed) {
     const std::vector<uint8_t> img = RadioImage();
     EXPECT_EQ(std::string(img.begin() + 0x13, img.begin() + 0x1D), "1760000000");
     EXPECT_EQ(img[codeplug::off::kModelCode], 1);  // K71R5WJN1C, low band range 2
-    EXPECT_EQ(codeplug::globals.codeplugState, codeplug::state::kLoaded);
+    EXPECT_EQ(codeplug::memory.codeplugState, codeplug::state::kLoaded);
 }
 
 TEST_F(BlankBoardRadio, ABadSerialIsRefusedAndTheScreenLeftKeepsTheCurrentSerial) {

@@ -7,17 +7,16 @@
 
 #include "codeplug/mode_edits.h"
 #include "editor_fixture.h"
-#include "modules/editor/changes.h"
+#include "codeplug/changes.h"
 
 namespace editortest {
 namespace {
 
-using codeplug::personality;
-using codeplug::radioWide;
+using codeplug::memory;
 
-std::vector<std::string> Lines(const std::vector<editor::FieldChange>& changes) {
+std::vector<std::string> Lines(const std::vector<codeplug::FieldChange>& changes) {
     std::vector<std::string> out;
-    for (const editor::FieldChange& c : changes)
+    for (const codeplug::FieldChange& c : changes)
         out.push_back(c.where + " | " + c.what + " | " + c.before + " | " + c.after);
     return out;
 }
@@ -25,22 +24,23 @@ std::vector<std::string> Lines(const std::vector<editor::FieldChange>& changes) 
 class ChangesTest : public EditorTest {};
 
 TEST_F(ChangesTest, NothingChangedListsNothing) {
-    const std::vector<unsigned char> read = editor::TakeSnapshot();
-    EXPECT_TRUE(editor::ChangesSince(read).empty());
-    EXPECT_TRUE(editor::ChangesSince({}).empty());
+    const codeplug::Codeplug read = codeplug::memory.codeplug;
+    EXPECT_TRUE(codeplug::ListChanges(read, codeplug::memory.codeplug).empty());
+    // Before the editor has seen a codeplug there is none to compare with.
+    EXPECT_EQ(editor::history().Start(), nullptr);
 }
 
 TEST_F(ChangesTest, EachFieldWithItsOldAndNewValue) {
     // The factory radio: 157.0000 CSQ, 160.0250 TKT 100.0, 165.5000 DKT 023,
     // 173.0000 receive only; scan list 1 holds modes 1-4.
-    const std::vector<unsigned char> read = editor::TakeSnapshot();
-    personality.modes[1].rxFrequency = 151125.0f;
-    personality.modes[2].txSquelchType = codeplug::squelch::kInvDkt;
-    radioWide.modeExtras[0].scanListRef = 3;
-    radioWide.opt34b1 = 1;
-    personality.changeNumber = 7;
-    ASSERT_EQ(codeplug::AddMode(), 0);  // mode 5, a copy of mode 4
-    EXPECT_EQ(Lines(editor::ChangesSince(read)),
+    const codeplug::Codeplug read = codeplug::memory.codeplug;
+    memory.codeplug.personality.modes[1].rxFrequency = 151125.0f;
+    memory.codeplug.personality.modes[2].txSquelchType = codeplug::squelch::kInvDkt;
+    memory.codeplug.radioWide.modeExtras[0].scanListRef = 3;
+    memory.codeplug.radioWide.opt34b1 = 1;
+    memory.codeplug.personality.changeNumber = 7;
+    ASSERT_EQ(codeplug::AddMode(codeplug::memory.codeplug), 0);  // mode 5, a copy of mode 4
+    EXPECT_EQ(Lines(codeplug::ListChanges(read, codeplug::memory.codeplug)),
               (std::vector<std::string>{
                   "RADIO | MODES | 4 | 5",
                   "MODE 01 | SCAN LIST | 0 | 3",
@@ -63,9 +63,9 @@ TEST_F(ChangesTest, EachFieldWithItsOldAndNewValue) {
 }
 
 TEST_F(ChangesTest, AModeGoneAndItsMembers) {
-    const std::vector<unsigned char> read = editor::TakeSnapshot();
-    ASSERT_EQ(codeplug::DeleteMode(1), 0);
-    const std::vector<std::string> lines = Lines(editor::ChangesSince(read));
+    const codeplug::Codeplug read = codeplug::memory.codeplug;
+    ASSERT_EQ(codeplug::DeleteMode(codeplug::memory.codeplug, 1), 0);
+    const std::vector<std::string> lines = Lines(codeplug::ListChanges(read, codeplug::memory.codeplug));
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front(), "RADIO | MODES | 4 | 3");
     EXPECT_EQ(lines[1], "MODE 01 | RX MHZ | 157.0000 | 160.0250");

@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include "codeplug/encoder.h"
 #include "codeplug/factory_image.h"
 #include "codeplug/accept_codeplug.h"
 #include "codeplug/records.h"
@@ -24,12 +25,14 @@ inline void LoadFactory(uint8_t modelCode, const char* serial) {
     codeplug::AcceptDecodedCodeplug();
 }
 
-// The image of the codeplug in memory; the records stay as they are.
+// The image of the codeplug in memory, encoded from a copy: the codeplug
+// in memory stays as it is.
 inline fixture::Image ImageNow() {
-    const std::vector<unsigned char> kept = editor::TakeSnapshot();
+    codeplug::Codeplug copy = codeplug::memory.codeplug;
     fixture::Image img = fixture::Erased();
-    EXPECT_EQ(fixture::Encode(img.data()), 0);
-    editor::RestoreSnapshot(kept);
+    uint16_t error = 0xBEEF;
+    codeplug::EncodeCodeplug(copy, img.data(), error);
+    EXPECT_EQ(error, 0);
     return img;
 }
 

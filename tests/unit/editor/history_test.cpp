@@ -12,17 +12,16 @@
 #include "codeplug/mode_rules.h"
 #include "editor_fixture.h"
 #include "modules/editor/history.h"
-#include "modules/editor/mode_blocks.h"
+#include "codeplug/mode_blocks.h"
 
 namespace editortest {
 namespace {
 
-using codeplug::personality;
-using codeplug::radioWide;
+using codeplug::memory;
 using editor::history;
 
-void SetRx(int mode, float kHz) { personality.modes[mode - 1].rxFrequency = kHz; }
-float Rx(int mode) { return personality.modes[mode - 1].rxFrequency; }
+void SetRx(int mode, float kHz) { memory.codeplug.personality.modes[mode - 1].rxFrequency = kHz; }
+float Rx(int mode) { return memory.codeplug.personality.modes[mode - 1].rxFrequency; }
 
 void Edit(const std::string& what, const std::function<void()>& change) {
     history().Begin();
@@ -92,7 +91,7 @@ TEST_F(HistoryTest, AnotherCodeplugForgetsTheChanges) {
     EXPECT_EQ(history().UndoCount(), 0u);
     std::string what, where;
     EXPECT_FALSE(history().Undo(what, where));
-    EXPECT_EQ(personality.serial.str(), "7769999999");
+    EXPECT_EQ(memory.codeplug.personality.serial.str(), "7769999999");
 }
 
 TEST_F(HistoryTest, ProgramOrSaveBetweenEditsKeepsTheChanges) {
@@ -100,11 +99,11 @@ TEST_F(HistoryTest, ProgramOrSaveBetweenEditsKeepsTheChanges) {
     history().Follow();
     // PROGRAM and SAVE encode the records in memory, which settles values
     // the image does not keep.
-    const std::vector<unsigned char> before = editor::TakeSnapshot();
-    codeplug::globals.signallingType = 0;
+    const codeplug::Codeplug before = codeplug::memory.codeplug;
+    codeplug::memory.codeplug.signallingType = 0;
     fixture::Image img = fixture::Erased();
     ASSERT_EQ(fixture::Encode(img.data()), 0);
-    ASSERT_FALSE(editor::TakeSnapshot() == before) << "the encoding changed nothing";
+    ASSERT_FALSE(codeplug::SameBytes(codeplug::memory.codeplug, before)) << "the encoding changed nothing";
     history().Follow();
     EXPECT_EQ(history().UndoCount(), 1u);
     std::string what, where;
@@ -124,7 +123,7 @@ TEST_F(HistoryTest, ReadingTheSameCodeplugAgainStartsAnew) {
     history().Follow();
     EXPECT_EQ(history().UndoCount(), 0u);
     EXPECT_FLOAT_EQ(Rx(1), 151000.0f);
-    EXPECT_TRUE(history().Start() == editor::TakeSnapshot());
+    EXPECT_TRUE(history().Start() && codeplug::SameBytes(*history().Start(), codeplug::memory.codeplug));
 }
 
 TEST_F(HistoryTest, KeepsTheLatestChangesUpToItsDepth) {
@@ -145,7 +144,7 @@ class RandomEditor {
 public:
     explicit RandomEditor(uint32_t seed) : rng_(seed) {}
     int Int(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
-    int Mode() { return Int(1, std::max<int>(personality.modeCount, 1)); }
+    int Mode() { return Int(1, std::max<int>(memory.codeplug.personality.modeCount, 1)); }
 
     // One edit; true when the history kept it.
     bool Step() {
@@ -154,43 +153,43 @@ public:
             case 0: {  // a typed frequency, as the mode screen takes it
                 float v = 0;
                 const std::string text = std::to_string(150.8 + Int(0, 4600) * 0.005);
-                if (codeplug::ParseFrequency(text, radioWide.bandCode, Int(0, 1) == 1, v) == 0)
-                    personality.modes[Mode() - 1].txFrequency = v;
+                if (codeplug::ParseFrequency(text, memory.codeplug.radioWide.bandCode, Int(0, 1) == 1, v) == 0)
+                    memory.codeplug.personality.modes[Mode() - 1].txFrequency = v;
                 break;
             }
             case 1: {  // a squelch type stepped with Up/Down
-                codeplug::ModeEntry& e = personality.modes[Mode() - 1];
+                codeplug::ModeEntry& e = memory.codeplug.personality.modes[Mode() - 1];
                 e.rxSquelchType = codeplug::StepSquelchType(e.rxSquelchType, Int(0, 1) == 1);
                 e.rxCode = codeplug::DefaultSquelchCode(e.rxSquelchType);
                 break;
             }
             case 2: {
                 codeplug::CodeText code;
-                codeplug::ModeEntry& e = personality.modes[Mode() - 1];
+                codeplug::ModeEntry& e = memory.codeplug.personality.modes[Mode() - 1];
                 const std::string dkt[] = {"023", "031", "754", "251"};
                 e.txSquelchType = codeplug::squelch::kDkt;
                 if (codeplug::ParseSquelchCode(e.txSquelchType, dkt[Int(0, 3)], false, code) == 0)
                     e.txCode = code;
                 break;
             }
-            case 3: codeplug::SetScanMember(Int(1, 34), Int(1, 8), Int(0, personality.modeCount)); break;
-            case 4: codeplug::EraseScanList(Int(1, 34)); break;
-            case 5: codeplug::AddMode(); break;
-            case 6: codeplug::DeleteMode(Mode()); break;
-            case 7: editor::MoveModes(Mode(), Mode(), Int(0, 1) == 1); break;
+            case 3: codeplug::SetScanMember(codeplug::memory.codeplug, Int(1, 34), Int(1, 8), Int(0, memory.codeplug.personality.modeCount)); break;
+            case 4: codeplug::EraseScanList(codeplug::memory.codeplug, Int(1, 34)); break;
+            case 5: codeplug::AddMode(codeplug::memory.codeplug); break;
+            case 6: codeplug::DeleteMode(codeplug::memory.codeplug, Mode()); break;
+            case 7: codeplug::MoveModes(codeplug::memory.codeplug, Mode(), Mode(), Int(0, 1) == 1); break;
             case 8: {
-                editor::ModeClipboard c;
-                if (editor::CopyModes(Mode(), Mode(), c) == 0) {
+                codeplug::ModeClipboard c;
+                if (codeplug::CopyModes(codeplug::memory.codeplug, Mode(), Mode(), c) == 0) {
                     if (Int(0, 1) == 1)
-                        editor::PasteInsert(c, Int(1, personality.modeCount + 1));
+                        codeplug::PasteInsert(codeplug::memory.codeplug, c, Int(1, memory.codeplug.personality.modeCount + 1));
                     else
-                        editor::PasteOver(c, Mode());
+                        codeplug::PasteOver(codeplug::memory.codeplug, c, Mode());
                 }
                 break;
             }
-            case 9: editor::DeleteModes(Mode(), Mode()); break;
-            case 10: codeplug::SetSignallingType(static_cast<uint8_t>(Int(0, 4))); break;
-            default: codeplug::SetModeCount(Int(1, 20)); break;
+            case 9: codeplug::DeleteModes(codeplug::memory.codeplug, Mode(), Mode()); break;
+            case 10: codeplug::SetSignallingType(codeplug::memory.codeplug, static_cast<uint8_t>(Int(0, 4))); break;
+            default: codeplug::SetModeCount(codeplug::memory.codeplug, Int(1, 20)); break;
         }
         return history().Commit("EDIT", "GRID");
     }

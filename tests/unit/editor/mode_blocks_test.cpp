@@ -7,37 +7,36 @@
 #include "codeplug/mode_rules.h"
 #include "codeplug/model_table.h"
 #include "editor_fixture.h"
-#include "modules/editor/mode_blocks.h"
+#include "codeplug/mode_blocks.h"
 
 namespace editortest {
 namespace {
 
-using codeplug::personality;
-using codeplug::radioWide;
+using codeplug::memory;
 namespace es = codeplug::editstatus;
 
 // n modes, mode m on 151.m00 MHz receive, scan list 1 = modes 1..min(n,8).
 void MakeModes(int n) {
-    ASSERT_EQ(codeplug::SetModeCount(n), 0);
+    ASSERT_EQ(codeplug::SetModeCount(codeplug::memory.codeplug, n), 0);
     for (int m = 1; m <= n; ++m) {
-        personality.modes[m - 1].rxFrequency = 151000.0f + 100.0f * m;
-        radioWide.modeExtras[m - 1].scanListRef = 0;
+        memory.codeplug.personality.modes[m - 1].rxFrequency = 151000.0f + 100.0f * m;
+        memory.codeplug.radioWide.modeExtras[m - 1].scanListRef = 0;
     }
-    codeplug::EraseScanList(1);
-    for (int k = 1; k <= std::min(n, 8); ++k) ASSERT_EQ(codeplug::SetScanMember(1, k, k), 0);
+    codeplug::EraseScanList(codeplug::memory.codeplug, 1);
+    for (int k = 1; k <= std::min(n, 8); ++k) ASSERT_EQ(codeplug::SetScanMember(codeplug::memory.codeplug, 1, k, k), 0);
 }
 
 // The modes in order, by the number MakeModes gave them (0 for another).
 std::vector<int> Order() {
     std::vector<int> out;
-    for (int m = 1; m <= personality.modeCount; ++m)
-        out.push_back(static_cast<int>((personality.modes[m - 1].rxFrequency - 151000.0f) / 100.0f + 0.5f));
+    for (int m = 1; m <= memory.codeplug.personality.modeCount; ++m)
+        out.push_back(static_cast<int>((memory.codeplug.personality.modes[m - 1].rxFrequency - 151000.0f) / 100.0f + 0.5f));
     return out;
 }
 
 std::vector<int> List(int l) {
     std::vector<int> out;
-    for (uint16_t v : radioWide.scanLists[l - 1]) out.push_back(v);
+    for (uint16_t v : memory.codeplug.radioWide.scanLists[l - 1]) out.push_back(v);
     return out;
 }
 
@@ -45,7 +44,7 @@ std::vector<int> List(int l) {
 std::vector<int> ListByOriginal(int l) {
     const std::vector<int> order = Order();
     std::vector<int> out;
-    for (uint16_t v : radioWide.scanLists[l - 1]) out.push_back(v == 0 ? 0 : order[v - 1]);
+    for (uint16_t v : memory.codeplug.radioWide.scanLists[l - 1]) out.push_back(v == 0 ? 0 : order[v - 1]);
     return out;
 }
 
@@ -68,7 +67,7 @@ TEST_F(ModeBlocksTest, MovesKeepScanListMembersOnTheirModes) {
     for (const Case& c : cases) {
         SetUp();
         MakeModes(6);
-        EXPECT_EQ(editor::MoveModes(c.first, c.last, c.up), 0) << c.name;
+        EXPECT_EQ(codeplug::MoveModes(codeplug::memory.codeplug, c.first, c.last, c.up), 0) << c.name;
         EXPECT_EQ(Order(), c.order) << c.name;
         EXPECT_EQ(List(1), c.list) << c.name;
         // Every member still names the mode it named before.
@@ -82,82 +81,82 @@ TEST_F(ModeBlocksTest, RefusalsChangeNothing) {
         int (*op)();
         int status;
     };
-    static editor::ModeClipboard two;
+    static codeplug::ModeClipboard two;
     const std::vector<Case> cases = {
-        {"move up from mode 1", [] { return editor::MoveModes(1, 2, true); }, es::kNotValidMode},
-        {"move down from the last", [] { return editor::MoveModes(5, 6, false); },
+        {"move up from mode 1", [] { return codeplug::MoveModes(codeplug::memory.codeplug, 1, 2, true); }, es::kNotValidMode},
+        {"move down from the last", [] { return codeplug::MoveModes(codeplug::memory.codeplug, 5, 6, false); },
          es::kNotValidMode},
-        {"move a mode that is not there", [] { return editor::MoveModes(6, 7, false); },
+        {"move a mode that is not there", [] { return codeplug::MoveModes(codeplug::memory.codeplug, 6, 7, false); },
          es::kNotValidMode},
-        {"paste over past the last mode", [] { return editor::PasteOver(two, 6); },
+        {"paste over past the last mode", [] { return codeplug::PasteOver(codeplug::memory.codeplug, two, 6); },
          es::kNotValidMode},
-        {"insert two past the end row", [] { return editor::PasteInsert(two, 8); },
+        {"insert two past the end row", [] { return codeplug::PasteInsert(codeplug::memory.codeplug, two, 8); },
          es::kNotValidMode},
-        {"paste nothing", [] { return editor::PasteOver({}, 1); }, es::kNotValidMode},
-        {"delete below the minimum", [] { return editor::DeleteModes(1, 6); }, es::kNotForModel},
+        {"paste nothing", [] { return codeplug::PasteOver(codeplug::memory.codeplug, {}, 1); }, es::kNotValidMode},
+        {"delete below the minimum", [] { return codeplug::DeleteModes(codeplug::memory.codeplug, 1, 6); }, es::kNotForModel},
         {"copy a mode that is not there", [] {
-             editor::ModeClipboard out;
-             return editor::CopyModes(6, 7, out);
+             codeplug::ModeClipboard out;
+             return codeplug::CopyModes(codeplug::memory.codeplug, 6, 7, out);
          }, es::kNotValidMode},
     };
     for (const Case& c : cases) {
         SetUp();
         MakeModes(6);
-        ASSERT_EQ(editor::CopyModes(1, 2, two), 0);
-        const std::vector<unsigned char> before = editor::TakeSnapshot();
+        ASSERT_EQ(codeplug::CopyModes(codeplug::memory.codeplug, 1, 2, two), 0);
+        const codeplug::Codeplug before = codeplug::memory.codeplug;
         EXPECT_EQ(c.op(), c.status) << c.name;
-        EXPECT_TRUE(editor::TakeSnapshot() == before) << c.name;
+        EXPECT_TRUE(codeplug::SameBytes(codeplug::memory.codeplug, before)) << c.name;
     }
 }
 
 TEST_F(ModeBlocksTest, InsertMovesTheModesAfterItAndTheirMembers) {
     MakeModes(6);
-    editor::ModeClipboard copied;
-    ASSERT_EQ(editor::CopyModes(5, 6, copied), 0);
-    ASSERT_EQ(editor::PasteInsert(copied, 2), 0);
-    EXPECT_EQ(personality.modeCount, 8);
+    codeplug::ModeClipboard copied;
+    ASSERT_EQ(codeplug::CopyModes(codeplug::memory.codeplug, 5, 6, copied), 0);
+    ASSERT_EQ(codeplug::PasteInsert(codeplug::memory.codeplug, copied, 2), 0);
+    EXPECT_EQ(memory.codeplug.personality.modeCount, 8);
     EXPECT_EQ(Order(), (std::vector<int>{1, 5, 6, 2, 3, 4, 5, 6}));
     EXPECT_EQ(List(1), (std::vector<int>{1, 4, 5, 6, 7, 8, 0, 0}));
     // After the last mode.
-    ASSERT_EQ(editor::CopyModes(1, 1, copied), 0);
-    ASSERT_EQ(editor::PasteInsert(copied, 9), 0);
+    ASSERT_EQ(codeplug::CopyModes(codeplug::memory.codeplug, 1, 1, copied), 0);
+    ASSERT_EQ(codeplug::PasteInsert(codeplug::memory.codeplug, copied, 9), 0);
     EXPECT_EQ(Order(), (std::vector<int>{1, 5, 6, 2, 3, 4, 5, 6, 1}));
     EXPECT_EQ(List(1), (std::vector<int>{1, 4, 5, 6, 7, 8, 0, 0}));
 }
 
 TEST_F(ModeBlocksTest, InsertRefusesWhatDoesNotFit) {
     MakeModes(98);
-    editor::ModeClipboard copied;
-    ASSERT_EQ(editor::CopyModes(1, 2, copied), 0);
-    const std::vector<unsigned char> before = editor::TakeSnapshot();
-    EXPECT_EQ(editor::PasteInsert(copied, 1), es::kNoRoomToAdd);
-    EXPECT_TRUE(editor::TakeSnapshot() == before);
+    codeplug::ModeClipboard copied;
+    ASSERT_EQ(codeplug::CopyModes(codeplug::memory.codeplug, 1, 2, copied), 0);
+    const codeplug::Codeplug before = codeplug::memory.codeplug;
+    EXPECT_EQ(codeplug::PasteInsert(codeplug::memory.codeplug, copied, 1), es::kNoRoomToAdd);
+    EXPECT_TRUE(codeplug::SameBytes(codeplug::memory.codeplug, before));
     copied.pop_back();
-    EXPECT_EQ(editor::PasteInsert(copied, 99), 0);
-    EXPECT_EQ(personality.modeCount, 99);
+    EXPECT_EQ(codeplug::PasteInsert(codeplug::memory.codeplug, copied, 99), 0);
+    EXPECT_EQ(memory.codeplug.personality.modeCount, 99);
 }
 
 TEST_F(ModeBlocksTest, DeleteEmptiesTheirMembersAndMovesTheRest) {
     MakeModes(6);
-    ASSERT_EQ(editor::DeleteModes(4, 2), 0);
+    ASSERT_EQ(codeplug::DeleteModes(codeplug::memory.codeplug, 4, 2), 0);
     EXPECT_EQ(Order(), (std::vector<int>{1, 5, 6}));
     EXPECT_EQ(List(1), (std::vector<int>{1, 0, 0, 0, 2, 3, 0, 0}));
 }
 
 TEST_F(ModeBlocksTest, PasteIntoAnotherCodeplug) {
     MakeModes(4);
-    personality.modes[1].txFrequency = 159000.0f;
-    editor::ModeClipboard copied;
-    ASSERT_EQ(editor::CopyModes(2, 3, copied), 0);
+    memory.codeplug.personality.modes[1].txFrequency = 159000.0f;
+    codeplug::ModeClipboard copied;
+    ASSERT_EQ(codeplug::CopyModes(codeplug::memory.codeplug, 2, 3, copied), 0);
 
     // Another radio of the same band: the modes arrive, the radio stays.
     LoadFactory(kVhfModel, "7769999999");
-    const std::string serial = personality.serial.str();
-    ASSERT_EQ(editor::PasteOver(copied, 1), 0);
-    EXPECT_FLOAT_EQ(personality.modes[0].rxFrequency, 151200.0f);
-    EXPECT_FLOAT_EQ(personality.modes[0].txFrequency, 159000.0f);
-    EXPECT_FLOAT_EQ(personality.modes[1].rxFrequency, 151300.0f);
-    EXPECT_EQ(personality.serial.str(), serial);
+    const std::string serial = memory.codeplug.personality.serial.str();
+    ASSERT_EQ(codeplug::PasteOver(codeplug::memory.codeplug, copied, 1), 0);
+    EXPECT_FLOAT_EQ(memory.codeplug.personality.modes[0].rxFrequency, 151200.0f);
+    EXPECT_FLOAT_EQ(memory.codeplug.personality.modes[0].txFrequency, 159000.0f);
+    EXPECT_FLOAT_EQ(memory.codeplug.personality.modes[1].rxFrequency, 151300.0f);
+    EXPECT_EQ(memory.codeplug.personality.serial.str(), serial);
     ImageNow();  // the codeplug still encodes
 
     // A radio of another band refuses frequencies outside it.
@@ -173,10 +172,10 @@ TEST_F(ModeBlocksTest, PasteIntoAnotherCodeplug) {
     }
     ASSERT_NE(uhf, 0);
     LoadFactory(uhf, "7760000001");
-    const std::vector<unsigned char> before = editor::TakeSnapshot();
-    EXPECT_EQ(editor::PasteOver(copied, 1), es::kOutsideBand);
-    EXPECT_NE(editor::PasteInsert(copied, 1), 0);
-    EXPECT_TRUE(editor::TakeSnapshot() == before);
+    const codeplug::Codeplug before = codeplug::memory.codeplug;
+    EXPECT_EQ(codeplug::PasteOver(codeplug::memory.codeplug, copied, 1), es::kOutsideBand);
+    EXPECT_NE(codeplug::PasteInsert(codeplug::memory.codeplug, copied, 1), 0);
+    EXPECT_TRUE(codeplug::SameBytes(codeplug::memory.codeplug, before));
 }
 
 }  // namespace

@@ -121,7 +121,7 @@ TEST_F(ArchiveFlows, PagingAcross41RadiosAndGettingTheLastOne) {
     EXPECT_TRUE(SawAt(31, 11, "Customer:  C-SER0000040"));
     EXPECT_TRUE(SawAt(61, 11, "Date:  07-04-1990"));
     EXPECT_EQ(Beeps(), 2u);
-    EXPECT_EQ(codeplug::globals.codeplugState, codeplug::state::kLoaded);
+    EXPECT_EQ(codeplug::memory.codeplugState, codeplug::state::kLoaded);
     EXPECT_EQ(serial::identity.currentSerial.view(), "SER0000040");
     EXPECT_FALSE(Saw("Error Number"));
     EXPECT_FALSE(Keys().Starved());
@@ -171,7 +171,7 @@ TEST_F(ArchiveFlows, ExactlyFortyRadiosShowNoPageIndicator) {
     });
     EXPECT_FALSE(Saw("Page = "));
     EXPECT_EQ(Beeps(), 1u);
-    EXPECT_EQ(codeplug::globals.codeplugState, codeplug::state::kNoCodeplug);
+    EXPECT_EQ(codeplug::memory.codeplugState, codeplug::state::kNoCodeplug);
 }
 
 TEST_F(ArchiveFlows, TypedSerialNumberStartsThePageAtThatRadio) {
@@ -196,7 +196,7 @@ TEST_F(ArchiveFlows, TypedSerialNumberStartsThePageAtThatRadio) {
     EXPECT_TRUE(SawAt(2, 4, "Page = 02 of 04"));
     EXPECT_TRUE(SawAt(5, 13, "SER0000005"));
     EXPECT_TRUE(SawAt(5, 13, "SER0000045"));
-    EXPECT_EQ(codeplug::globals.codeplugState, codeplug::state::kLoaded);
+    EXPECT_EQ(codeplug::memory.codeplugState, codeplug::state::kLoaded);
     EXPECT_FALSE(Saw("Error Number"));
 }
 
@@ -245,7 +245,7 @@ TEST_F(ArchiveFlows, AListPrintedFromTheSelectionScreenLeavesItsPageAsItWas) {
     EXPECT_TRUE(SawAt(31, 11, "Customer:  C-SER0000001"));
     EXPECT_FALSE(Saw("Customer:  C-SER00010"));
     EXPECT_FALSE(Saw("Customer:  C-SER00011"));
-    EXPECT_EQ(codeplug::globals.codeplugState, codeplug::state::kLoaded);
+    EXPECT_EQ(codeplug::memory.codeplugState, codeplug::state::kLoaded);
     EXPECT_EQ(serial::identity.currentSerial.view(), "SER0000001");
     EXPECT_FALSE(Saw("Error Number"));
 }
@@ -259,7 +259,7 @@ TEST_F(ArchiveFlows, F10AfterAFoundSerialChoosesNothing) {
         Keys().PushChar(13);
         Keys().PushFunctionKey(10);
     });
-    EXPECT_EQ(codeplug::globals.codeplugState, codeplug::state::kNoCodeplug);
+    EXPECT_EQ(codeplug::memory.codeplugState, codeplug::state::kNoCodeplug);
     EXPECT_FALSE(Saw("was not found."));
 }
 
@@ -274,7 +274,7 @@ TEST_F(ArchiveFlows, F7AsksTheRadioForItsSerialNumber) {
     });
     EXPECT_TRUE(SawAt(5, 13, kSerial));
     EXPECT_TRUE(SawAt(2, 4, "Page = 02 of 02"));
-    EXPECT_EQ(codeplug::globals.codeplugState, codeplug::state::kLoaded);
+    EXPECT_EQ(codeplug::memory.codeplugState, codeplug::state::kLoaded);
     EXPECT_FALSE(Radio().Stopped());  // the look-up leaves the radio working
 }
 
@@ -286,7 +286,7 @@ TEST_F(ArchiveFlows, F7NamesTheSerialNumberTheArchiveLacks) {
     });
     EXPECT_TRUE(SawAt(42, 4, "Archive File Not Found."));
     EXPECT_TRUE(SawAt(42, 5, std::string("Radio Serial Number: ") + kSerial));
-    EXPECT_EQ(codeplug::globals.codeplugState, codeplug::state::kNoCodeplug);
+    EXPECT_EQ(codeplug::memory.codeplugState, codeplug::state::kNoCodeplug);
 }
 
 // A radio that does not answer, or one that stops answering when asked for
@@ -341,7 +341,7 @@ TEST_F(ArchiveFlows, F7WhenTheBusFailsShowsTheBusErrorNotAMissingFile) {
         // Back on the page, asked for a key.
         EXPECT_TRUE(SawAt(42, 2, "Select Function Key F1 - F10."));
         EXPECT_TRUE(SawAt(5, 13, "SER0000000"));
-        EXPECT_EQ(codeplug::globals.codeplugState, codeplug::state::kNoCodeplug);
+        EXPECT_EQ(codeplug::memory.codeplugState, codeplug::state::kNoCodeplug);
         EXPECT_FALSE(Keys().Starved());
     }
 }
@@ -389,7 +389,7 @@ TEST_F(ArchiveFlows, BadNamesAndBadFilesLoadNothing) {
             Keys().PushFunctionKey(2);  // the box
         });
         EXPECT_TRUE(Saw(c.box)) << c.name;
-        EXPECT_EQ(codeplug::globals.codeplugState, codeplug::state::kNoCodeplug) << c.name;
+        EXPECT_EQ(codeplug::memory.codeplugState, codeplug::state::kNoCodeplug) << c.name;
         EXPECT_FALSE(Saw("Error Number")) << c.name;
     }
     // Nothing outside the archive folder was touched or created.
@@ -405,7 +405,7 @@ TEST_F(ArchiveFlows, AFailedDataFileWriteIsReportedAndKeepsTheOldCopy) {
     Press({F10});
     getsave::GetSaveMenu(3);
     ASSERT_TRUE(platform::Pc().fs->FileExists("C:\\ARCH\\ASIM0000.001"));
-    codeplug::globals.codeplugState = codeplug::state::kModified;
+    codeplug::memory.codeplugState = codeplug::state::kModified;
 
     std::signal(SIGXFSZ, SIG_IGN);
     rlimit old{};
@@ -424,7 +424,7 @@ TEST_F(ArchiveFlows, AFailedDataFileWriteIsReportedAndKeepsTheOldCopy) {
 
     EXPECT_TRUE(Saw("File ASIM0000.001 was not saved."));
     EXPECT_TRUE(Saw("Disk Write Failed."));
-    EXPECT_EQ(codeplug::globals.codeplugState, codeplug::state::kModified);
+    EXPECT_EQ(codeplug::memory.codeplugState, codeplug::state::kModified);
     std::vector<uint8_t> kept;
     ASSERT_EQ(platform::Pc().fs->ReadWholeFile("C:\\ARCH\\ASIM0000.001", kept), 0);
     EXPECT_EQ(kept.size(), 2560u);
@@ -450,7 +450,7 @@ TEST_F(LongDataFile, IsReadAsFarAsTheImageGoesAndSaysSo) {
     });
     EXPECT_TRUE(Saw("File ASER0000.000 is longer"));
     EXPECT_TRUE(Saw("2560 Bytes Were Read."));
-    EXPECT_EQ(codeplug::globals.codeplugState, codeplug::state::kLoaded);
+    EXPECT_EQ(codeplug::memory.codeplugState, codeplug::state::kLoaded);
     EXPECT_FALSE(Saw("Error Number"));
 }
 
@@ -635,7 +635,7 @@ TEST_F(ArchiveIntegrity, ARecordNamingAnotherRadiosFileIsRefused) {
     });
     EXPECT_TRUE(Saw("File ASIM0000.001 holds S/N SIM0000001"));
     EXPECT_TRUE(Saw("Not SIM0000002 As Its Record Says."));
-    EXPECT_EQ(codeplug::globals.codeplugState, codeplug::state::kNoCodeplug);
+    EXPECT_EQ(codeplug::memory.codeplugState, codeplug::state::kNoCodeplug);
 
     NewRadio(kModelCode, "SIM0000002");
     const auto before = Index();
@@ -839,12 +839,12 @@ TEST_F(SaveScreenTexts, AFailedRecordSaysArchiveNotUpdated) {
 TEST_F(SaveScreenTexts, GetWithUnsavedChangesWarnsFirst) {
     AddRadios({kSerial});
     PutFile("C:\\ARCH\\ASIM0000.001", ImageOf(kSerial));
-    codeplug::globals.codeplugState = codeplug::state::kModified;
+    codeplug::memory.codeplugState = codeplug::state::kModified;
     Get([&] { Keys().PushFunctionKey(10); });
     EXPECT_TRUE(Saw("!!!   WARNING   !!!"));
     EXPECT_TRUE(Saw("PROGRAMMED or SAVED and Will Be Lost"));
     EXPECT_FALSE(Saw("RADIO SERIAL NUMBERS"));
-    EXPECT_EQ(codeplug::globals.codeplugState, codeplug::state::kModified);
+    EXPECT_EQ(codeplug::memory.codeplugState, codeplug::state::kModified);
 }
 
 }  // namespace

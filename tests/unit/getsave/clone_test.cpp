@@ -45,10 +45,10 @@ protected:
         // The source: read from the first radio, then changed in memory.
         Press({F2, F10});
         getsave::GetSaveMenu(3);
-        ASSERT_EQ(codeplug::globals.codeplugState, codeplug::state::kLoaded);
-        codeplug::radioWide.value531 = 0x42;
-        codeplug::globals.codeplugState = codeplug::state::kModified;
-        sourceTuning_ = codeplug::radioWide.tuningBlock;
+        ASSERT_EQ(codeplug::memory.codeplugState, codeplug::state::kLoaded);
+        codeplug::memory.codeplug.radioWide.value531 = 0x42;
+        codeplug::memory.codeplugState = codeplug::state::kModified;
+        sourceTuning_ = codeplug::memory.codeplug.radioWide.tuningBlock;
         Keys().screens.clear();
     }
 
@@ -62,11 +62,11 @@ protected:
     }
 
     void ExpectSourceUntouched() {
-        EXPECT_EQ(codeplug::personality.serial.view(), kSerial);
+        EXPECT_EQ(codeplug::memory.codeplug.personality.serial.view(), kSerial);
         EXPECT_EQ(serial::identity.currentSerial.view(), kSerial);
-        EXPECT_EQ(codeplug::radioWide.tuningBlock, sourceTuning_);
-        EXPECT_EQ(codeplug::radioWide.value531, 0x42);
-        EXPECT_EQ(codeplug::globals.codeplugState, codeplug::state::kModified);
+        EXPECT_EQ(codeplug::memory.codeplug.radioWide.tuningBlock, sourceTuning_);
+        EXPECT_EQ(codeplug::memory.codeplug.radioWide.value531, 0x42);
+        EXPECT_EQ(codeplug::memory.codeplugState, codeplug::state::kModified);
     }
 
     std::array<uint8_t, codeplug::kTuningBlockSize> sourceTuning_{};
@@ -94,11 +94,11 @@ TEST_F(Clone, TargetKeepsItsSerialNumberAndAlignment) {
     // target.
     std::vector<uint8_t> encoded(codeplug::kImageBufferSize, 0xFF);
     uint16_t error = 0;
-    codeplug::EncodeCodeplug(encoded.data(), error, 0);
+    codeplug::EncodeCodeplug(codeplug::memory.codeplug, encoded.data(), error, 0);
     ASSERT_EQ(error, 0);
     encoded.resize(codeplug::kImageSize);
     EXPECT_EQ(after, encoded);
-    EXPECT_EQ(codeplug::globals.codeplugState, codeplug::state::kLoaded);
+    EXPECT_EQ(codeplug::memory.codeplugState, codeplug::state::kLoaded);
     EXPECT_EQ(serial::identity.currentSerial.view(), kTargetSerial);
     EXPECT_FALSE(Radio().Stopped());
 }
@@ -185,7 +185,7 @@ TEST_F(Clone, F2RetriesUntilTheRadioAnswers) {
     EXPECT_FALSE(Saw("Error Number"));
     EXPECT_EQ(BlockFrames(0x59).size(), 320u);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(RadioImage().data()) + 0x13, 10), kTargetSerial);
-    EXPECT_EQ(codeplug::globals.codeplugState, codeplug::state::kLoaded);
+    EXPECT_EQ(codeplug::memory.codeplugState, codeplug::state::kLoaded);
 }
 
 TEST_F(Clone, FailedProgrammingPutsTheSourceCodeplugBack) {

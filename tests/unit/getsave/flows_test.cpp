@@ -25,7 +25,7 @@ protected:
     void ReadRadio() {
         Press({F2, F10});
         getsave::GetSaveMenu(3);
-        ASSERT_EQ(codeplug::globals.codeplugState, codeplug::state::kLoaded);
+        ASSERT_EQ(codeplug::memory.codeplugState, codeplug::state::kLoaded);
         Keys().screens.clear();
         Keys().cells.clear();
     }
@@ -33,7 +33,7 @@ protected:
     static std::vector<uint8_t> Encoded() {
         std::vector<uint8_t> image(codeplug::kImageBufferSize, 0xFF);
         uint16_t error = 0;
-        codeplug::EncodeCodeplug(image.data(), error, 0);
+        codeplug::EncodeCodeplug(codeplug::memory.codeplug, image.data(), error, 0);
         EXPECT_EQ(error, 0);
         image.resize(codeplug::kImageSize);
         return image;
@@ -49,10 +49,10 @@ protected:
 TEST_F(Flows, ReadOfAValidRadioLoadsItsCodeplug) {
     Press({F2, F10});
     getsave::GetSaveMenu(3);
-    EXPECT_EQ(codeplug::globals.codeplugState, codeplug::state::kLoaded);
+    EXPECT_EQ(codeplug::memory.codeplugState, codeplug::state::kLoaded);
     EXPECT_EQ(serial::identity.currentSerial.view(), kSerial);
     EXPECT_EQ(serial::identity.currentModel, FactoryModel());
-    EXPECT_EQ(codeplug::personality.serial.view(), kSerial);
+    EXPECT_EQ(codeplug::memory.codeplug.personality.serial.view(), kSerial);
     EXPECT_TRUE(Saw("READ RADIO CODEPLUG"));
     EXPECT_TRUE(Saw("Reading Codeplug Block   1  of 320"));
     EXPECT_TRUE(Saw("Reading Codeplug Block  320 of 320"));
@@ -87,13 +87,13 @@ TEST_F(Flows, ReadFailuresShowTheErrorBoxAndKeepTheState) {
         SCOPED_TRACE(c.name);
         NewRadio();
         Keys().screens.clear();
-        codeplug::globals.codeplugState = codeplug::state::kNoCodeplug;
+        codeplug::memory.codeplugState = codeplug::state::kNoCodeplug;
         c.spoil(*this);
         Press(c.keys);
         getsave::GetSaveMenu(3);
         EXPECT_TRUE(Saw(c.line1));
         EXPECT_TRUE(Saw(c.line2));
-        EXPECT_EQ(codeplug::globals.codeplugState, codeplug::state::kNoCodeplug);
+        EXPECT_EQ(codeplug::memory.codeplugState, codeplug::state::kNoCodeplug);
         EXPECT_EQ(serial::identity.currentSerial.view(), "");
         EXPECT_FALSE(Keys().Starved());
         // Once the codeplug transfer had begun the radio is let go again.
@@ -106,8 +106,8 @@ TEST_F(Flows, ReadFailuresShowTheErrorBoxAndKeepTheState) {
 
 TEST_F(Flows, ReadWithUnsavedChangesAsksFirst) {
     ReadRadio();
-    codeplug::globals.codeplugState = codeplug::state::kModified;
-    codeplug::radioWide.value531 = 0x42;  // the unsaved change
+    codeplug::memory.codeplugState = codeplug::state::kModified;
+    codeplug::memory.codeplug.radioWide.value531 = 0x42;  // the unsaved change
     Radio().ClearFrames();
     // F10 in the warning: nothing is read, the change survives.
     Press({F2, F10, F10});
@@ -115,20 +115,20 @@ TEST_F(Flows, ReadWithUnsavedChangesAsksFirst) {
     EXPECT_TRUE(Saw("Codeplug Modifications Have NOT Been"));
     EXPECT_TRUE(Saw("PROGRAMMED or SAVED and Will Be Lost"));
     EXPECT_TRUE(Radio().Frames().empty());
-    EXPECT_EQ(codeplug::radioWide.value531, 0x42);
-    EXPECT_EQ(codeplug::globals.codeplugState, codeplug::state::kModified);
+    EXPECT_EQ(codeplug::memory.codeplug.radioWide.value531, 0x42);
+    EXPECT_EQ(codeplug::memory.codeplugState, codeplug::state::kModified);
     // F2 in the warning: the radio's codeplug replaces the change.
     Press({F2, F2, F10});
     getsave::GetSaveMenu(3);
     EXPECT_FALSE(Radio().Frames().empty());
-    EXPECT_NE(codeplug::radioWide.value531, 0x42);
-    EXPECT_EQ(codeplug::globals.codeplugState, codeplug::state::kLoaded);
+    EXPECT_NE(codeplug::memory.codeplug.radioWide.value531, 0x42);
+    EXPECT_EQ(codeplug::memory.codeplugState, codeplug::state::kLoaded);
 }
 
 TEST_F(Flows, ProgramWritesTheEncodedRecordsIntoTheRadio) {
     ReadRadio();
-    codeplug::globals.codeplugState = codeplug::state::kModified;
-    codeplug::radioWide.value531 = 0x42;
+    codeplug::memory.codeplugState = codeplug::state::kModified;
+    codeplug::memory.codeplug.radioWide.value531 = 0x42;
     const std::vector<uint8_t> expected = Encoded();
     ASSERT_NE(expected, RadioImage());
     Press({F8, F8, F10});
@@ -138,7 +138,7 @@ TEST_F(Flows, ProgramWritesTheEncodedRecordsIntoTheRadio) {
     EXPECT_TRUE(Saw("Programming Codeplug Block  320 of 320."));
     EXPECT_EQ(RadioImage(), expected);
     EXPECT_EQ(Radio().Peek(0x7813), 0x42);
-    EXPECT_EQ(codeplug::globals.codeplugState, codeplug::state::kLoaded);
+    EXPECT_EQ(codeplug::memory.codeplugState, codeplug::state::kLoaded);
     EXPECT_FALSE(Radio().Stopped());
     EXPECT_FALSE(Keys().Starved());
 }
@@ -174,27 +174,27 @@ TEST_F(Flows, ProgramFailuresLeaveTheRecordsAndTheStateAlone) {
          [](Flows& t) { t.AfterBlock(9, [&t] { Inject(t.Radio(), "noprogram:always"); }); },
          "Error Number   9 Has Occurred:", "Serial Bus Error", 10},
         {"frequency off the raster",
-         [](Flows&) { codeplug::personality.modes[0].rxFrequency += 1.0f; },
+         [](Flows&) { codeplug::memory.codeplug.personality.modes[0].rxFrequency += 1.0f; },
          "Error Number  90 Has Occurred:", "Bad Frequency", 0},
         {"no modes (validation accepts it)", [](Flows&) {
              // As a read of such a codeplug leaves the records: no mode decoded.
-             codeplug::personality.modeCount = 0;
-             for (auto& m : codeplug::personality.modes) m = codeplug::ModeEntry{};
+             codeplug::memory.codeplug.personality.modeCount = 0;
+             for (auto& m : codeplug::memory.codeplug.personality.modes) m = codeplug::ModeEntry{};
          },
          "Error Number  94 Has Occurred:", "Operation Was Aborted", 0, "Codeplug Has No Modes."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         NewRadio();
-        codeplug::globals.codeplugState = codeplug::state::kNoCodeplug;
+        codeplug::memory.codeplugState = codeplug::state::kNoCodeplug;
         ReadRadio();
-        codeplug::globals.codeplugState = codeplug::state::kModified;
-        codeplug::radioWide.value531 = 0x42;
+        codeplug::memory.codeplugState = codeplug::state::kModified;
+        codeplug::memory.codeplug.radioWide.value531 = 0x42;
         Radio().ClearFrames();
         c.spoil(*this);
-        const codeplug::PersonalityRecord personality = codeplug::personality;
-        const auto tuning = codeplug::radioWide.tuningBlock;
-        const uint8_t band = codeplug::radioWide.bandCode;
+        const codeplug::PersonalityRecord personality = codeplug::memory.codeplug.personality;
+        const auto tuning = codeplug::memory.codeplug.radioWide.tuningBlock;
+        const uint8_t band = codeplug::memory.codeplug.radioWide.bandCode;
         Press({F8, F8, F2, F10});
         getsave::GetSaveMenu(3);
         EXPECT_TRUE(Saw(c.line1));
@@ -203,14 +203,14 @@ TEST_F(Flows, ProgramFailuresLeaveTheRecordsAndTheStateAlone) {
             EXPECT_TRUE(Saw(c.status));
         }
         EXPECT_EQ(static_cast<int>(BlockFrames(0x59).size()), c.writes);
-        EXPECT_EQ(codeplug::globals.codeplugState, codeplug::state::kModified);
+        EXPECT_EQ(codeplug::memory.codeplugState, codeplug::state::kModified);
         EXPECT_EQ(serial::identity.currentSerial.view(), kSerial);
-        EXPECT_EQ(codeplug::personality.serial, personality.serial);
-        EXPECT_EQ(codeplug::personality.model, personality.model);
-        EXPECT_EQ(codeplug::personality.modeCount, personality.modeCount);
-        EXPECT_EQ(codeplug::radioWide.tuningBlock, tuning);
-        EXPECT_EQ(codeplug::radioWide.bandCode, band);
-        EXPECT_EQ(codeplug::radioWide.value531, 0x42);
+        EXPECT_EQ(codeplug::memory.codeplug.personality.serial, personality.serial);
+        EXPECT_EQ(codeplug::memory.codeplug.personality.model, personality.model);
+        EXPECT_EQ(codeplug::memory.codeplug.personality.modeCount, personality.modeCount);
+        EXPECT_EQ(codeplug::memory.codeplug.radioWide.tuningBlock, tuning);
+        EXPECT_EQ(codeplug::memory.codeplug.radioWide.bandCode, band);
+        EXPECT_EQ(codeplug::memory.codeplug.radioWide.value531, 0x42);
         EXPECT_FALSE(Keys().Starved());
         platform::Pc().clock->ClearTimeListeners();
     }
@@ -266,11 +266,11 @@ TEST_F(Flows, ARadioSwappedInDuringATransferGetsNothingMore) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         NewRadio();
-        codeplug::globals.codeplugState = codeplug::state::kNoCodeplug;
+        codeplug::memory.codeplugState = codeplug::state::kNoCodeplug;
         ReadRadio();
-        codeplug::radioWide.value531 = 0x42;  // a change PROGRAM would write
-        const codeplug::PersonalityRecord personality = codeplug::personality;
-        const codeplug::RadioWideRecord radioWide = codeplug::radioWide;
+        codeplug::memory.codeplug.radioWide.value531 = 0x42;  // a change PROGRAM would write
+        const codeplug::PersonalityRecord personality = codeplug::memory.codeplug.personality;
+        const codeplug::RadioWideRecord radioWide = codeplug::memory.codeplug.radioWide;
         Radio().ClearFrames();
         size_t swappedAt = 0;
         AfterBlock(100, [&] {
@@ -298,12 +298,12 @@ TEST_F(Flows, ARadioSwappedInDuringATransferGetsNothingMore) {
         EXPECT_EQ(RadioImage(), other) << "the second radio was written to";
         EXPECT_FALSE(Radio().Stopped());
         // The codeplug in memory is the first radio's, as before.
-        EXPECT_EQ(codeplug::globals.codeplugState, codeplug::state::kLoaded);
-        EXPECT_EQ(codeplug::personality.serial.view(), kSerial);
+        EXPECT_EQ(codeplug::memory.codeplugState, codeplug::state::kLoaded);
+        EXPECT_EQ(codeplug::memory.codeplug.personality.serial.view(), kSerial);
         EXPECT_EQ(serial::identity.currentSerial.view(), kSerial);
-        EXPECT_EQ(codeplug::personality.modeCount, personality.modeCount);
-        EXPECT_EQ(codeplug::radioWide.tuningBlock, radioWide.tuningBlock);
-        EXPECT_EQ(codeplug::radioWide.value531, 0x42);
+        EXPECT_EQ(codeplug::memory.codeplug.personality.modeCount, personality.modeCount);
+        EXPECT_EQ(codeplug::memory.codeplug.radioWide.tuningBlock, radioWide.tuningBlock);
+        EXPECT_EQ(codeplug::memory.codeplug.radioWide.value531, 0x42);
         EXPECT_FALSE(Keys().Starved());
         platform::Pc().clock->ClearTimeListeners();
     }

@@ -74,7 +74,7 @@ TEST_F(GetSaveMenuTest, KeysOnTheMenuWithoutAnActionAreRefused) {
 }
 
 TEST_F(GetSaveMenuTest, CloneAndProgramWithNothingLoadedShowTheNoDataBox) {
-    codeplug::globals.codeplugState = codeplug::state::kNoCodeplug;
+    codeplug::memory.codeplugState = codeplug::state::kNoCodeplug;
     for (int key : {F5, F8}) {
         Keys().screens.clear();
         const uint64_t before = Beeps();
@@ -87,12 +87,12 @@ TEST_F(GetSaveMenuTest, CloneAndProgramWithNothingLoadedShowTheNoDataBox) {
         EXPECT_FALSE(Saw("AGAIN")) << key;
         EXPECT_EQ(Beeps() - before, 2u) << key;
         EXPECT_FALSE(getsave::getSaveState.f5Armed || getsave::getSaveState.f8Armed);
-        EXPECT_EQ(codeplug::globals.codeplugState, codeplug::state::kNoCodeplug);
+        EXPECT_EQ(codeplug::memory.codeplugState, codeplug::state::kNoCodeplug);
     }
 }
 
 TEST_F(GetSaveMenuTest, ArmingBlinksOnTheMessageLineAndAnyOtherKeyDisarms) {
-    codeplug::globals.codeplugState = codeplug::state::kLoaded;
+    codeplug::memory.codeplugState = codeplug::state::kLoaded;
     // F8 arms; F5 disarms it and arms CLONE instead; F4 disarms both (and
     // is refused); F10 leaves.
     std::vector<std::pair<bool, bool>> armedAtWait;
@@ -156,7 +156,7 @@ TEST_F(GetSaveMenuTest, ArchiveTransfersWithoutAnArchiveOrACodeplugChangeNothing
     EXPECT_TRUE(Saw("File not found"));
     EXPECT_TRUE(Saw("Enter Path Name."));
     EXPECT_FALSE(Saw("In This Release."));
-    EXPECT_EQ(codeplug::globals.codeplugState, codeplug::state::kNoCodeplug);
+    EXPECT_EQ(codeplug::memory.codeplugState, codeplug::state::kNoCodeplug);
     EXPECT_FALSE(Keys().Starved());
 }
 

@@ -20,11 +20,11 @@ class ChannelReport : public ReportFixture {
 protected:
     void SetUp() override {
         ReportFixture::SetUp();
-        codeplug::globals.codeplugState = codeplug::state::kLoaded;
+        codeplug::memory.codeplugState = codeplug::state::kLoaded;
         serial::identity.currentModel = "K71R5WJN1C";
         serial::identity.currentSerial = "RADIO00001";
         serial::identity.radioSoftware = "R0107";
-        auto& p = codeplug::personality;
+        auto& p = codeplug::memory.codeplug.personality;
         p.model = "D74KXA7JA5BK";
         p.serial = "431ABC1234";
         // Five slots, three of them modes: the report goes by the slots.
@@ -37,7 +37,7 @@ protected:
     }
     static void Mode(int m, float rx, float tx, uint8_t txType, const char* txCode,
                      uint8_t rxType, const char* rxCode) {
-        auto& e = codeplug::personality.modes[m - 1];
+        auto& e = codeplug::memory.codeplug.personality.modes[m - 1];
         e.rxFrequency = rx;
         e.txFrequency = tx;
         e.txSquelchType = txType;
@@ -62,7 +62,7 @@ TEST_F(ChannelReport, PrintsTheCodeplugAsTheHandWrittenPage) {
 }
 
 TEST_F(ChannelReport, FrequenciesThatCannotBeWrittenPrintBlank) {
-    codeplug::personality.slotCount = 1;
+    codeplug::memory.codeplug.personality.slotCount = 1;
     Mode(1, std::numeric_limits<float>::infinity(), std::nanf(""), sq::kCsq, "", sq::kCsq, "");
     reports::PrintChannelReport(3);
     const auto lines = Lines();
@@ -71,7 +71,7 @@ TEST_F(ChannelReport, FrequenciesThatCannotBeWrittenPrintBlank) {
 }
 
 TEST_F(ChannelReport, FortyChannelsRunPastLineSixtyWithTheFooterRightAfter) {
-    auto& p = codeplug::personality;
+    auto& p = codeplug::memory.codeplug.personality;
     p.slotCount = 40;
     p.modeCount = 40;
     for (int m = 1; m <= 40; ++m)
@@ -89,7 +89,7 @@ TEST_F(ChannelReport, FortyChannelsRunPastLineSixtyWithTheFooterRightAfter) {
 }
 
 TEST_F(ChannelReport, NoSlotsPrintsTheHeadingsAndTheFooter) {
-    codeplug::personality.slotCount = 0;
+    codeplug::memory.codeplug.personality.slotCount = 0;
     reports::PrintChannelReport(3);
     const auto lines = Lines();
     ASSERT_EQ(lines.size(), 62u);
@@ -101,7 +101,7 @@ TEST_F(ChannelReport, NoSlotsPrintsTheHeadingsAndTheFooter) {
 TEST_F(ChannelReport, ASlotCountBeyondTheModesStopsAtTheLastMode) {
     // A slot count byte that no radio holds (0xFF) prints the 99 modes a
     // codeplug has room for, not memory beyond them.
-    codeplug::personality.slotCount = 0xFF;
+    codeplug::memory.codeplug.personality.slotCount = 0xFF;
     reports::PrintChannelReport(3);
     const auto lines = Lines();
     ASSERT_EQ(lines.size(), 16u + 2 * 99 + 2);
@@ -112,7 +112,7 @@ TEST_F(ChannelReport, PrinterOutOfPaperMidPageStopsTheLinesAndSaysSo) {
     // The header is about 700 bytes: the paper runs out in the channel lines.
     Printer().failAfter = 1000;
     Printer().failStatus = platform::prn::OutOfPaper | platform::prn::Selected;
-    codeplug::personality.slotCount = 30;
+    codeplug::memory.codeplug.personality.slotCount = 30;
     reports::PrintChannelReport(3);
     EXPECT_EQ(Printer().bytes.size(), 1000u);  // nothing after the byte that failed
     EXPECT_EQ(Bytes().find("VORANTEK, Inc."), std::string::npos);

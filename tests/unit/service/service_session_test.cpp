@@ -536,11 +536,11 @@ TEST_F(Service, AnotherRadioAfterALostLinkEndsSERVICEWithNothingWritten) {
         SCOPED_TRACE(std::string(c.what) + (slowBus ? ", slow bus" : ""));
         NewRadio();
         serial::busState.FastRateEnabled = !slowBus;
-        codeplug::globals.codeplugState = codeplug::state::kNoCodeplug;
+        codeplug::memory.codeplugState = codeplug::state::kNoCodeplug;
         Press({F2, F10});
         getsave::GetSaveMenu(3);
-        ASSERT_EQ(codeplug::globals.codeplugState, codeplug::state::kLoaded);
-        const auto tuning = codeplug::radioWide.tuningBlock;
+        ASSERT_EQ(codeplug::memory.codeplugState, codeplug::state::kLoaded);
+        const auto tuning = codeplug::memory.codeplug.radioWide.tuningBlock;
         Keys().screens.clear();
         size_t swappedAt = 0, screensAtSwap = 0;
         std::string after = c.after;
@@ -579,8 +579,8 @@ TEST_F(Service, AnotherRadioAfterALostLinkEndsSERVICEWithNothingWritten) {
             EXPECT_FALSE(claimed);
         }
         EXPECT_EQ(ui::context.activity, 0);  // back on the main menu
-        EXPECT_EQ(codeplug::radioWide.tuningBlock, tuning);
-        EXPECT_EQ(codeplug::personality.serial.view(), kSerial);
+        EXPECT_EQ(codeplug::memory.codeplug.radioWide.tuningBlock, tuning);
+        EXPECT_EQ(codeplug::memory.codeplug.personality.serial.view(), kSerial);
     }
     serial::busState.FastRateEnabled = true;
 }
@@ -777,10 +777,10 @@ TEST_F(Service, BoardReplacementSetsTheBoardsValuesToTheDefaults) {
 TEST_F(Service, ACodeplugReadFromThisRadioFollowsItsNewAlignment) {
     Press({F2, F10});
     getsave::GetSaveMenu(3);
-    ASSERT_EQ(codeplug::radioWide.tuningBlock[3], 90);
+    ASSERT_EQ(codeplug::memory.codeplug.radioWide.tuningBlock[3], 90);
     RunService("F2 F7 F6 Down*5 F6 F8 F10 F10 F10 F10");
     // A later PROGRAM from memory keeps the new value instead of the old one.
-    EXPECT_EQ(codeplug::radioWide.tuningBlock[3], 85);
+    EXPECT_EQ(codeplug::memory.codeplug.radioWide.tuningBlock[3], 85);
     EXPECT_EQ(Peek(kPower), 85);
 }
 

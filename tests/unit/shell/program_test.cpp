@@ -310,7 +310,7 @@ TEST_F(ProgramTest, ExitConfirmationInBothFormsAndItsAnswers) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("state " + std::to_string(c.state) + " key " + c.key);
-        codeplug::globals.codeplugState = c.state;
+        codeplug::memory.codeplugState = c.state;
         const std::string open = c.key;
         Press({open});
         Then([&c] {
@@ -332,7 +332,7 @@ TEST_F(ProgramTest, ExitConfirmationInBothFormsAndItsAnswers) {
         });
         shell::MainMenuPass();  // opens the box, F2 answers it
         EXPECT_NE(ui::lastKeyCode, ui::key::Leave);
-        EXPECT_EQ(codeplug::globals.codeplugState, c.state) << "data untouched";
+        EXPECT_EQ(codeplug::memory.codeplugState, c.state) << "data untouched";
 
         Press({open});
         Press({"F10"});

@@ -3,38 +3,38 @@
 // got later in the session), move them up or down, delete them.  Scan list
 // members keep naming the same modes wherever those move.  Each operation
 // gives 0 or the number of the status message that refuses it (editstatus
-// in codeplug/mode_rules.h) and then changes nothing.
+// in mode_rules.h) and then changes nothing.
 #pragma once
 #include <vector>
 
 #include "codeplug/records.h"
 
-namespace editor {
+namespace codeplug {
 
 // One mode as copied: its settings and its extras (the scan list number
 // among them; the scan lists themselves are not part of a copy).
 struct CopiedMode {
-    codeplug::ModeEntry entry;
-    codeplug::ModeExtra extra;
+    ModeEntry entry;
+    ModeExtra extra;
 };
 using ModeClipboard = std::vector<CopiedMode>;
 
-// Modes first..last (1-based, in either order) of the codeplug in memory.
+// Modes first..last (1-based, in either order) of cp.
 // 61 when one of them does not exist.
-int CopyModes(int first, int last, ModeClipboard& out);
-// The copied modes over modes at, at+1, ...  Their frequencies must lie in
-// the band of the codeplug in memory (15 otherwise, 14 for a blank receive
+int CopyModes(const Codeplug& cp, int first, int last, ModeClipboard& out);
+// The copied modes over modes at, at+1, ... of cp.  Their frequencies must
+// lie in the band of cp (15 otherwise, 14 for a blank receive
 // frequency); 61 when the run would go past the last mode.
-int PasteOver(const ModeClipboard& modes, int at);
+int PasteOver(Codeplug& cp, const ModeClipboard& modes, int at);
 // The copied modes put in before mode `at` (count + 1: after the last);
 // the modes from `at` on move down, their scan list members with them.
 // 74 when the codeplug has no room for all of them.
-int PasteInsert(const ModeClipboard& modes, int at);
+int PasteInsert(Codeplug& cp, const ModeClipboard& modes, int at);
 // Modes first..last one place up (towards mode 1) or down; the mode they
 // pass takes their old place.  61 at the first (last) mode.
-int MoveModes(int first, int last, bool up);
+int MoveModes(Codeplug& cp, int first, int last, bool up);
 // Modes first..last go; 19 when fewer than the model's minimum would be
 // left.
-int DeleteModes(int first, int last);
+int DeleteModes(Codeplug& cp, int first, int last);
 
-}  // namespace editor
+}  // namespace codeplug

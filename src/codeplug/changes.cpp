@@ -1,21 +1,14 @@
-#include "modules/editor/changes.h"
+#include "codeplug/changes.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 
 #include "codeplug/mode_rules.h"
-#include "modules/editor/history.h"
 
-namespace editor {
+namespace codeplug {
 
 namespace {
-
-using codeplug::ModeEntry;
-using codeplug::ModeExtra;
-using codeplug::PersonalityRecord;
-using codeplug::RadioWideRecord;
 
 std::string TwoDigits(int v) {
     char buf[8];
@@ -23,16 +16,16 @@ std::string TwoDigits(int v) {
     return buf;
 }
 
-std::string Squelch(uint8_t type, const codeplug::CodeText& code) {
-    std::string s(codeplug::SquelchName(type));
-    const std::string c = codeplug::SquelchCodeText(type, code);
+std::string Squelch(uint8_t type, const CodeText& code) {
+    std::string s(SquelchName(type));
+    const std::string c = SquelchCodeText(type, code);
     if (!c.empty()) s += " " + c;
     return s;
 }
 
 std::string OnOff(uint8_t v) { return v ? "ON" : "OFF"; }
 
-std::string Members(const codeplug::ScanList& list) {
+std::string Members(const ScanList& list) {
     std::string s;
     for (uint16_t v : list) {
         if (!s.empty()) s += ' ';
@@ -55,8 +48,8 @@ private:
 
 void Modes(Lister& l, const PersonalityRecord& oP, const RadioWideRecord& oR,
            const PersonalityRecord& nP, const RadioWideRecord& nR) {
-    const int oldCount = std::clamp<int>(oP.modeCount, 0, codeplug::kMaxModes);
-    const int newCount = std::clamp<int>(nP.modeCount, 0, codeplug::kMaxModes);
+    const int oldCount = std::clamp<int>(oP.modeCount, 0, kMaxModes);
+    const int newCount = std::clamp<int>(nP.modeCount, 0, kMaxModes);
     l.Add("RADIO", "MODES", std::to_string(oldCount), std::to_string(newCount));
     for (int m = 1; m <= std::max(oldCount, newCount); ++m) {
         const std::string where = "MODE " + TwoDigits(m);
@@ -73,10 +66,10 @@ void Modes(Lister& l, const PersonalityRecord& oP, const RadioWideRecord& oR,
         if (!had) l.Add(where, "MODE", "", "IN CODEPLUG");
         const ModeEntry& o = had ? oP.modes[m - 1] : kNoEntry;
         const ModeExtra& ox = had ? oR.modeExtras[m - 1] : kNoExtra;
-        l.Add(where, "RX MHZ", codeplug::FrequencyText(o.rxFrequency, oR.bandCode),
-              codeplug::FrequencyText(n.rxFrequency, nR.bandCode));
-        l.Add(where, "TX MHZ", codeplug::FrequencyText(o.txFrequency, oR.bandCode),
-              codeplug::FrequencyText(n.txFrequency, nR.bandCode));
+        l.Add(where, "RX MHZ", FrequencyText(o.rxFrequency, oR.bandCode),
+              FrequencyText(n.rxFrequency, nR.bandCode));
+        l.Add(where, "TX MHZ", FrequencyText(o.txFrequency, oR.bandCode),
+              FrequencyText(n.txFrequency, nR.bandCode));
         l.Add(where, "RX SQUELCH", had ? Squelch(o.rxSquelchType, o.rxCode) : "",
               Squelch(n.rxSquelchType, n.rxCode));
         l.Add(where, "TX SQUELCH", had ? Squelch(o.txSquelchType, o.txCode) : "",
@@ -126,9 +119,9 @@ void RadioWide(Lister& l, const PersonalityRecord& oP, const RadioWideRecord& oR
     for (const Option& o : kOptions)
         l.Add("RADIO", o.name, OnOff(oR.*o.member), OnOff(nR.*o.member));
     l.Add("RADIO", "OPTION 33 BITS 5-4", std::to_string(oR.opt33b54), std::to_string(nR.opt33b54));
-    for (int k = 1; k <= codeplug::kSquelchPairs; ++k) {
-        const codeplug::SquelchPair& o = oP.squelchPairs[k - 1];
-        const codeplug::SquelchPair& n = nP.squelchPairs[k - 1];
+    for (int k = 1; k <= kSquelchPairs; ++k) {
+        const SquelchPair& o = oP.squelchPairs[k - 1];
+        const SquelchPair& n = nP.squelchPairs[k - 1];
         const std::string where = "MKT " + std::to_string(k);
         l.Add(where, "RX SQUELCH", Squelch(o.rxType, o.rxCode), Squelch(n.rxType, n.rxCode));
         l.Add(where, "TX SQUELCH", Squelch(o.txType, o.txCode), Squelch(n.txType, n.txCode));
@@ -145,30 +138,19 @@ void RadioWide(Lister& l, const PersonalityRecord& oP, const RadioWideRecord& oR
 
 }  // namespace
 
-std::vector<FieldChange> ListChanges(const PersonalityRecord& oP, const RadioWideRecord& oR,
-                                     uint8_t oS, const PersonalityRecord& nP,
-                                     const RadioWideRecord& nR, uint8_t nS) {
+std::vector<FieldChange> ListChanges(const Codeplug& before, const Codeplug& after) {
     std::vector<FieldChange> out;
     Lister l(out);
+    const PersonalityRecord& oP = before.personality;
+    const RadioWideRecord& oR = before.radioWide;
+    const PersonalityRecord& nP = after.personality;
+    const RadioWideRecord& nR = after.radioWide;
     Modes(l, oP, oR, nP, nR);
-    for (int k = 1; k <= codeplug::kScanLists; ++k)
+    for (int k = 1; k <= kScanLists; ++k)
         l.Add("SCAN LIST " + TwoDigits(k), "MEMBERS", Members(oR.scanLists[k - 1]),
               Members(nR.scanLists[k - 1]));
-    RadioWide(l, oP, oR, oS, nP, nR, nS);
+    RadioWide(l, oP, oR, before.signallingType, nP, nR, after.signallingType);
     return out;
 }
 
-std::vector<FieldChange> ChangesSince(const std::vector<unsigned char>& snapshot) {
-    if (snapshot.empty()) return {};
-    // The records of the snapshot, put in memory for a moment.
-    const std::vector<unsigned char> now = TakeSnapshot();
-    RestoreSnapshot(snapshot);
-    auto oldP = std::make_unique<PersonalityRecord>(codeplug::personality);
-    auto oldR = std::make_unique<RadioWideRecord>(codeplug::radioWide);
-    const uint8_t oldS = codeplug::globals.signallingType;
-    RestoreSnapshot(now);
-    return ListChanges(*oldP, *oldR, oldS, codeplug::personality, codeplug::radioWide,
-                       codeplug::globals.signallingType);
-}
-
-}  // namespace editor
+}  // namespace codeplug
