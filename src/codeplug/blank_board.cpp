@@ -33,19 +33,13 @@ void FillDefaultCodeplug(Codeplug& cp, const Str17& serialText, uint16_t lowerTe
     for (SquelchPair& pair : p.squelchPairs) pair.rxType = pair.txType = squelch::kCsq;
 }
 
-void FillRadioWideDefaults(Codeplug& cp, uint16_t& errorWord) {
+void FillModelDefaults(Codeplug& cp, uint8_t code) {
     RadioWideRecord& r = cp.radioWide;
     const PersonalityRecord& p = cp.personality;
     r.opt34b7 = !p.model.empty() && p.model[0] == 'X' ? 1 : 0;
-    r.bandCode = BandFromFrequencies(cp);
-    if (r.bandCode == 0 && errorWord == 0) errorWord = kErrNoConsistentBand;
-    bool notFound = false;
-    const uint8_t code = FindModelCode(p.model.view(), r.bandCode, notFound);
-    if (notFound && errorWord == 0) errorWord = kErrNoModelCode;
     r.modelClass = ModelClassOf(code);
     r.minSlots = MinSlotsOf(code);
     r.maxModes = MaxModesOf(code);
-    r.blankBoard = 1;
     r.value531 = 0;
     r.value31 = p.modes[0].modeWord < 0 ? 60 : static_cast<uint16_t>(p.modes[0].modeWord);
     r.value532 = 3;
@@ -59,6 +53,17 @@ void FillRadioWideDefaults(Codeplug& cp, uint16_t& errorWord) {
         for (int k = 0; k < kScanMembers && k < p.modeCount; ++k)
             r.scanLists[0][static_cast<std::size_t>(k)] = static_cast<uint16_t>(k + 1);
     }
+}
+
+void FillRadioWideDefaults(Codeplug& cp, uint16_t& errorWord) {
+    RadioWideRecord& r = cp.radioWide;
+    r.bandCode = BandFromFrequencies(cp);
+    if (r.bandCode == 0 && errorWord == 0) errorWord = kErrNoConsistentBand;
+    bool notFound = false;
+    const uint8_t code = FindModelCode(cp.personality.model.view(), r.bandCode, notFound);
+    if (notFound && errorWord == 0) errorWord = kErrNoModelCode;
+    FillModelDefaults(cp, code);
+    r.blankBoard = 1;
 }
 
 bool SerialNumberIsValid(std::string_view text) {

@@ -6,7 +6,7 @@
 #include "codeplug/conversions.h"
 #include "codeplug/image.h"
 #include "codeplug/model_table.h"
-#include "codeplug/option_bits.h"
+#include "codeplug/fields.h"
 #include "codeplug/signalling.h"
 
 namespace codeplug {
@@ -26,15 +26,18 @@ void Checksum(uint8_t* image, const ChecksumRange& r) {
 
 // The three option bytes: control head class and the two-bit choice, then
 // every one-bit option whose rule holds.
-void WriteOptionBytes(uint8_t* image, const RadioWideRecord& r, uint8_t signallingType) {
+void WriteOptionBytes(uint8_t* image, const Codeplug& cp) {
+    const RadioWideRecord& r = cp.radioWide;
     image[off::kOptionA] = static_cast<uint8_t>(r.modelClass <= 2 ? r.modelClass : 0);
     image[off::kOptionB] = r.opt33b54 == 1 ? 0x20 : r.opt33b54 == 2 ? 0x30 : 0x00;
     image[off::kOptionC] = 0;
-    for (const OptionBit& o : kOptionBits) {
+    for (const FieldInfo& f : kFields) {
+        if (!IsOptionBit(f)) continue;
+        const ImagePlace& o = f.place;
         const bool written = o.rule == OptionRule::Always ||
                              (o.rule == OptionRule::ControlHeadClass0 && r.modelClass == 0) ||
-                             (o.rule == OptionRule::SignallingType1 && signallingType == 1);
-        if (written && ((r.*o.field != 0) != o.inverted)) image[o.offset] |= Bit(1, o.bit);
+                             (o.rule == OptionRule::SignallingType1 && cp.signallingType == 1);
+        if (written && ((f.get(cp, 0) != 0) != o.inverted)) image[o.offset] |= Bit(1, o.bit);
     }
 }
 
@@ -148,7 +151,6 @@ void EncodeCodeplug(Codeplug& cp, uint8_t* image, uint16_t& errorWord, uint16_t 
     errorWord = 0;
     PersonalityRecord& p = cp.personality;
     RadioWideRecord& r = cp.radioWide;
-    const uint8_t sigType = cp.signallingType;
 
     // ---- internal area ----
     std::memset(image, 0, kInternalSize);
@@ -159,7 +161,7 @@ void EncodeCodeplug(Codeplug& cp, uint8_t* image, uint16_t& errorWord, uint16_t 
     image[off::kChangeNumber] = static_cast<uint8_t>('0' + p.changeNumber / 10);
     image[off::kChangeNumber + 1] = static_cast<uint8_t>('0' + p.changeNumber % 10);
     image[off::kValue31] = Low(r.value31);
-    WriteOptionBytes(image, r, sigType);
+    WriteOptionBytes(image, cp);
     image[off::kFixedFF] = 0xFF;
     image[off::kFixed00] = 0x00;
     // The mode area holds 99 slots whatever the records say.

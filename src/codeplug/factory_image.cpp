@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "codeplug/blank_board.h"
 #include "codeplug/encoder.h"
 #include "codeplug/image.h"
 #include "codeplug/model_table.h"
@@ -61,20 +62,7 @@ void FillFactoryRecords(Codeplug& cp, uint8_t code, std::string_view serial, con
     for (SquelchPair& sp : p.squelchPairs) sp.rxType = sp.txType = squelch::kCsq;
 
     r.bandCode = band;
-    r.modelClass = ModelClassOf(code);
-    r.maxModes = MaxModesOf(code);
-    r.minSlots = MinSlotsOf(code);
-    r.value31 = 60;
-    r.value532 = 3;
-    r.value533 = 15;
-    r.opt34b7 = model.size() > 0 && model[0] == 'X' ? 1 : 0;
-    r.opt32b2 = code >= 40 ? 1 : 0;
-    r.opt32b4 = r.opt32b5 = (code >= 40 && code <= 79) ? 1 : 0;
-    r.opt33b6 = 1;
-    r.opt33b3 = 1;
-    if (r.opt32b2)
-        for (int m = 1; m <= modes && m <= kScanMembers; ++m)
-            r.scanLists[0][m - 1] = static_cast<uint16_t>(m);
+    FillModelDefaults(cp, code);
     FillDefaultTuningBlock(r.tuningBlock.data(), band, model.view());
     // Mode flag bit 0 follows opt32b2, as blank-board initialization leaves it.
     for (int m = 0; m < modes; ++m) p.modes[m].slotFlag9b0 = r.opt32b2;

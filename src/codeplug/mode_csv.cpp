@@ -8,6 +8,7 @@
 
 #include "codeplug/band_limits.h"
 #include "codeplug/conversions.h"
+#include "codeplug/fields.h"
 #include "codeplug/mode_edits.h"
 #include "codeplug/mode_rules.h"
 #include "platform/dosfs.h"
@@ -159,13 +160,35 @@ std::string Normal(std::string_view name) {
 enum class Section { Modes, Pairs, Lists };
 
 // Columns of each section, by their names as written.
+using K = FieldKey;
 constexpr std::array<std::string_view, 14> kModeColumns{
-    "MODE",     "RX MHZ",   "TX MHZ",   "TX SQUELCH", "TX CODE",  "RX SQUELCH", "RX CODE",
-    "SCAN LIST", "FLAG 9.7", "FLAG 9.6", "FLAG 9.0",   "VALUE 11", "VALUE 12",   "VALUE 13"};
+    "MODE",
+    FieldOf(K::RxFrequency).csvColumn,
+    FieldOf(K::TxFrequency).csvColumn,
+    FieldOf(K::TxSquelch).csvColumn,
+    FieldOf(K::TxSquelch).csvCode,
+    FieldOf(K::RxSquelch).csvColumn,
+    FieldOf(K::RxSquelch).csvCode,
+    FieldOf(K::ScanList).csvColumn,
+    FieldOf(K::ModeFlag97).csvColumn,
+    FieldOf(K::ModeFlag96).csvColumn,
+    FieldOf(K::ModeFlag90).csvColumn,
+    FieldOf(K::ModeValue11).csvColumn,
+    FieldOf(K::ModeValue12).csvColumn,
+    FieldOf(K::ModeValue13).csvColumn};
 enum ModeColumn { kMode, kRxMhz, kTxMhz, kTxSquelch, kTxCode, kRxSquelch, kRxCode, kScanList,
                   kFlag97, kFlag96, kFlag90, kValue11, kValue12, kValue13 };
-constexpr std::array<std::string_view, 6> kPairColumns{"SQUELCH PAIR", "RX SQUELCH", "RX CODE",
-                                                       "TX SQUELCH",   "TX CODE",    "FLAG"};
+// The mode values written as whole numbers, from the scan list column on.
+constexpr std::array<FieldKey, 7> kModeValues{K::ScanList,    K::ModeFlag97,  K::ModeFlag96, K::ModeFlag90,
+                                              K::ModeValue11, K::ModeValue12, K::ModeValue13};
+static_assert(kScanList + kModeValues.size() == kModeColumns.size());
+constexpr std::array<std::string_view, 6> kPairColumns{
+    "SQUELCH PAIR",
+    FieldOf(K::PairRxSquelch).csvColumn,
+    FieldOf(K::PairRxSquelch).csvCode,
+    FieldOf(K::PairTxSquelch).csvColumn,
+    FieldOf(K::PairTxSquelch).csvCode,
+    FieldOf(K::PairFlag).csvColumn};
 enum PairColumn { kPair, kPairRxSquelch, kPairRxCode, kPairTxSquelch, kPairTxCode, kPairFlag };
 constexpr std::array<std::string_view, 9> kListColumns{
     "LIST", "MEMBER 1", "MEMBER 2", "MEMBER 3", "MEMBER 4", "MEMBER 5", "MEMBER 6", "MEMBER 7", "MEMBER 8"};
@@ -229,19 +252,16 @@ struct Row {
     }
 };
 
-ModeCsvResult ParseSmall(const Row& r, int column, std::string_view name, long max, uint16_t& out) {
+// A whole number of the field table in its column, within the field's
+// range, into field `key` of entry `index` of cp.
+ModeCsvResult ParseValue(const Row& r, int column, std::string_view name, FieldKey key, Codeplug& cp,
+                         int index) {
+    const FieldInfo& f = FieldOf(key);
     long v = 0;
     if (!ParseWhole(r.Cell(column), v)) return BadStatus(r.row, name, editstatus::kNotValidEntry);
-    if (v > max) return BadStatus(r.row, name, editstatus::kOutOfRange);
-    out = static_cast<uint16_t>(v);
+    if (v > f.max) return BadStatus(r.row, name, editstatus::kOutOfRange);
+    f.set(cp, index, v);
     return Ok();
-}
-
-ModeCsvResult ParseFlag(const Row& r, int column, std::string_view name, uint8_t& out) {
-    uint16_t v = 0;
-    ModeCsvResult res = ParseSmall(r, column, name, 1, v);
-    if (res.ok) out = static_cast<uint8_t>(v);
-    return res;
 }
 
 ModeCsvResult ParseMhz(const Row& r, int column, std::string_view name, int bandCode, bool receive,
@@ -326,8 +346,9 @@ int NextFree(std::vector<bool>& taken) {
     return 0;
 }
 
-ModeCsvResult ApplyModeRow(const Row& r, int bandCode, ModeEntry& e, ModeExtra& x) {
+ModeCsvResult ApplyModeRow(const Row& r, int bandCode, Codeplug& cp, int m) {
     const auto name = [](int c) { return kModeColumns[static_cast<std::size_t>(c)]; };
+    ModeEntry& e = cp.personality.modes[static_cast<std::size_t>(m - 1)];
     ModeCsvResult res = Ok();
     if (r.header->Has(kRxMhz) && !(res = ParseMhz(r, kRxMhz, name(kRxMhz), bandCode, true, e.rxFrequency)).ok)
         return res;
@@ -335,14 +356,11 @@ ModeCsvResult ApplyModeRow(const Row& r, int bandCode, ModeEntry& e, ModeExtra& 
         return res;
     if (!(res = ParseDirection(r, kTxSquelch, kTxCode, false, e.txSquelchType, e.txCode)).ok) return res;
     if (!(res = ParseDirection(r, kRxSquelch, kRxCode, true, e.rxSquelchType, e.rxCode)).ok) return res;
-    if (r.header->Has(kScanList) && !(res = ParseSmall(r, kScanList, name(kScanList), 32, x.scanListRef)).ok)
-        return res;
-    if (r.header->Has(kFlag97) && !(res = ParseFlag(r, kFlag97, name(kFlag97), e.slotFlag9b7)).ok) return res;
-    if (r.header->Has(kFlag96) && !(res = ParseFlag(r, kFlag96, name(kFlag96), x.slotFlag9b6)).ok) return res;
-    if (r.header->Has(kFlag90) && !(res = ParseFlag(r, kFlag90, name(kFlag90), e.slotFlag9b0)).ok) return res;
-    if (r.header->Has(kValue11) && !(res = ParseSmall(r, kValue11, name(kValue11), 255, x.extra11)).ok) return res;
-    if (r.header->Has(kValue12) && !(res = ParseSmall(r, kValue12, name(kValue12), 255, x.extra12)).ok) return res;
-    if (r.header->Has(kValue13) && !(res = ParseSmall(r, kValue13, name(kValue13), 255, x.extra13)).ok) return res;
+    for (std::size_t i = 0; i < kModeValues.size(); ++i) {
+        const int column = kScanList + static_cast<int>(i);
+        if (r.header->Has(column) && !(res = ParseValue(r, column, name(column), kModeValues[i], cp, m)).ok)
+            return res;
+    }
     return Ok();
 }
 
@@ -433,15 +451,13 @@ std::string WriteModeCsv(const Codeplug& cp) {
     const int n = std::clamp<int>(cp.personality.modeCount, 0, kMaxModes);
     for (int m = 1; m <= n; ++m) {
         const ModeEntry& e = cp.personality.modes[static_cast<std::size_t>(m - 1)];
-        const ModeExtra& x = cp.radioWide.modeExtras[static_cast<std::size_t>(m - 1)];
         out += std::to_string(m) + "," + FrequencyTextAtStep(e.rxFrequency, band) + "," +
                FrequencyTextAtStep(e.txFrequency, band) + "," + std::string(SquelchName(e.txSquelchType)) +
                "," + SquelchCodeText(e.txSquelchType, e.txCode) + "," +
                std::string(SquelchName(e.rxSquelchType)) + "," +
-               SquelchCodeText(e.rxSquelchType, e.rxCode) + "," + std::to_string(x.scanListRef) + "," +
-               std::to_string(e.slotFlag9b7) + "," + std::to_string(x.slotFlag9b6) + "," +
-               std::to_string(e.slotFlag9b0) + "," + std::to_string(x.extra11) + "," +
-               std::to_string(x.extra12) + "," + std::to_string(x.extra13) + "\r\n";
+               SquelchCodeText(e.rxSquelchType, e.rxCode);
+        for (FieldKey k : kModeValues) out += "," + std::to_string(FieldOf(k).get(cp, m));
+        out += "\r\n";
     }
     out += "\r\n";
     header(kPairColumns);
@@ -450,7 +466,7 @@ std::string WriteModeCsv(const Codeplug& cp) {
         out += std::to_string(e) + "," + std::string(SquelchName(sp.rxType)) + "," +
                SquelchCodeText(sp.rxType, sp.rxCode) + "," + std::string(SquelchName(sp.txType)) + "," +
                SquelchCodeText(sp.txType, sp.txCode) + "," +
-               std::to_string(cp.radioWide.pairFlags[static_cast<std::size_t>(e - 1)]) + "\r\n";
+               std::to_string(FieldOf(K::PairFlag).get(cp, e)) + "\r\n";
     }
     out += "\r\n";
     header(kListColumns);
@@ -472,9 +488,7 @@ ModeCsvResult ReadModeCsv(const Codeplug& cp, std::string_view bytes, int bandCo
     ModeCsvResult r = Split(bytes, p);
     if (!r.ok) return r;
 
-    ModeCsvPlan next;
-    next.personality = cp.personality;
-    next.radioWide = cp.radioWide;
+    ModeCsvPlan next = cp;
 
     if (p.hasModes) {
         const int count = static_cast<int>(p.modeRows.size());
@@ -498,9 +512,7 @@ ModeCsvResult ReadModeCsv(const Codeplug& cp, std::string_view bytes, int bandCo
             const Line& l = p.modeRows[i];
             const int m = numbers[i] ? numbers[i] : NextFree(taken);
             const Row row{&p.modes, &l.cells, l.row};
-            if (!(r = ApplyModeRow(row, bandCode, next.personality.modes[static_cast<std::size_t>(m - 1)],
-                                   next.radioWide.modeExtras[static_cast<std::size_t>(m - 1)])).ok)
-                return r;
+            if (!(r = ApplyModeRow(row, bandCode, next, m)).ok) return r;
         }
     }
 
@@ -519,13 +531,13 @@ ModeCsvResult ReadModeCsv(const Codeplug& cp, std::string_view bytes, int bandCo
         }
         for (std::size_t i = 0; i < p.pairRows.size(); ++i) {
             const Line& l = p.pairRows[i];
-            const auto e = static_cast<std::size_t>((numbers[i] ? numbers[i] : NextFree(taken)) - 1);
+            const int pair = numbers[i] ? numbers[i] : NextFree(taken);
             const Row row{&p.pairs, &l.cells, l.row};
-            SquelchPair& sp = next.personality.squelchPairs[e];
+            SquelchPair& sp = next.personality.squelchPairs[static_cast<std::size_t>(pair - 1)];
             if (!(r = ParseDirection(row, kPairRxSquelch, kPairRxCode, true, sp.rxType, sp.rxCode)).ok) return r;
             if (!(r = ParseDirection(row, kPairTxSquelch, kPairTxCode, false, sp.txType, sp.txCode)).ok) return r;
             if (p.pairs.Has(kPairFlag) &&
-                !(r = ParseFlag(row, kPairFlag, kPairColumns[kPairFlag], next.radioWide.pairFlags[e])).ok)
+                !(r = ParseValue(row, kPairFlag, kPairColumns[kPairFlag], K::PairFlag, next, pair)).ok)
                 return r;
         }
     }

@@ -53,10 +53,7 @@ struct ModeCsvResult {
 };
 
 // The decoded codeplug as the file leaves it, before it is applied.
-struct ModeCsvPlan {
-    PersonalityRecord personality{};
-    RadioWideRecord radioWide{};
-};
+using ModeCsvPlan = Codeplug;
 
 // The CSV text of modes 1..modeCount, the eight squelch pairs and the 34
 // scan lists (lines end with CR LF; a blank line between the sections).

@@ -6,7 +6,7 @@
 #include "codeplug/conversions.h"
 #include "codeplug/image.h"
 #include "codeplug/model_table.h"
-#include "codeplug/option_bits.h"
+#include "codeplug/fields.h"
 #include "codeplug/records.h"
 #include "codeplug/signalling.h"
 
@@ -25,11 +25,12 @@ bool IsUhf(int bandCode) { return bandCode >= 7 && bandCode <= 10; }
 // is a damaged image, not a reason to read past the slots.
 int DecodedSlotCount(uint8_t byte37) { return std::min<int>(byte37, off::kMaxModeSlots); }
 
-void DecodeOptionFlags(RadioWideRecord& r, const uint8_t* image) {
-    for (const OptionBit& o : kOptionBits)
-        r.*o.field = static_cast<uint8_t>(Bit(image[o.offset], o.bit) ^ (o.inverted ? 1 : 0));
+void DecodeOptionFlags(Codeplug& cp, const uint8_t* image) {
+    for (const FieldInfo& f : kFields)
+        if (IsOptionBit(f))
+            f.set(cp, 0, Bit(image[f.place.offset], f.place.bit) ^ (f.place.inverted ? 1 : 0));
     const uint8_t b54 = (image[off::kOptionB] >> 4) & 3;
-    r.opt33b54 = b54 == 2 ? 1 : b54 == 3 ? 2 : 0;
+    cp.radioWide.opt33b54 = b54 == 2 ? 1 : b54 == 3 ? 2 : 0;
 }
 
 int16_t DecodeChangeNumber(const uint8_t* image) {
@@ -111,7 +112,7 @@ void ValidateInternalArea(Codeplug& cp, const uint8_t* image, uint16_t& errorWor
     cp.personality.changeNumber = DecodeChangeNumber(image);
 
     cp.radioWide.value31 = image[off::kValue31];
-    DecodeOptionFlags(cp.radioWide, image);
+    DecodeOptionFlags(cp, image);
     const uint8_t controlHead = image[off::kOptionA] & 0x03;
 
     const int slots = DecodedSlotCount(image[off::kModeCount]);

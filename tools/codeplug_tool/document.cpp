@@ -9,7 +9,7 @@
 
 #include "codeplug/mode_rules.h"
 #include "codeplug/model_table.h"
-#include "codeplug/option_bits.h"
+#include "codeplug/fields.h"
 #include "codeplug/records.h"
 #include "codeplug/validation.h"
 
@@ -92,18 +92,15 @@ Json Signalling(const Codeplug& cp) {
 }
 
 // The options by their place in the image: "32.3" is bit 3 of byte 32.
+constexpr std::string_view kOptionsPath = "options.";
 Json Options(const Codeplug& cp) {
     const RadioWideRecord& r = cp.radioWide;
     Json o = Json::object();
     char key[16];
     std::snprintf(key, sizeof key, "%d.0-1", off::kOptionA);
     o[key] = r.modelClass;
-    for (const OptionBit& b : kOptionBits) {
-        std::snprintf(key, sizeof key, "%d.%d", b.offset, b.bit);
-        o[key] = r.*(b.field);
-    }
-    std::snprintf(key, sizeof key, "%d.4-5", off::kOptionB);
-    o[key] = r.opt33b54;
+    for (const FieldInfo& f : kFields)
+        if (f.jsonPath.starts_with(kOptionsPath)) o[std::string(f.jsonPath.substr(kOptionsPath.size()))] = f.get(cp, 0);
     // Keys in image order.
     Json sorted = Json::object();
     std::vector<std::string> keys;
@@ -354,10 +351,31 @@ std::string Numbered(const char* list, int n, const char* rest) {
 
 }  // namespace
 
+namespace {
+
+// The name the field table gives byte `at` of a mode slot, a squelch pair
+// record or the image (by the scope): the path of the field that sits
+// there; a byte of bits is named by the object that holds them, a squelch
+// word by its code.  "" for a byte no row places.
+std::string TableFieldAt(FieldScope scope, int at) {
+    for (const FieldInfo& f : kFields) {
+        if (f.scope != scope) continue;
+        const ImagePlace& p = f.place;
+        if (p.bit >= 0) {
+            const std::size_t dot = f.jsonPath.rfind('.');
+            if (at == p.offset && dot != std::string_view::npos) return std::string(f.jsonPath.substr(0, dot));
+            continue;
+        }
+        if (at >= p.offset && at < p.offset + p.width)
+            return std::string(f.jsonPath) + (f.kind == FieldKind::Squelch ? ".code" : "");
+    }
+    return "";
+}
+
+}  // namespace
+
 std::string FieldOfByte(int offset, int slotCount) {
     if (offset >= off::kSerial && offset < off::kSerial + off::kSerialLength) return "serial";
-    if (offset == off::kChangeNumber || offset == off::kChangeNumber + 1) return "changeNumber";
-    if (offset == off::kValue31) return "values.byte31";
     if (offset == off::kOptionA || offset == off::kOptionB || offset == off::kOptionC) return "options";
     if (offset == off::kModeCount) return "modeCount";
     if (offset == off::kModelCode) return "modelCode";
@@ -365,43 +383,25 @@ std::string FieldOfByte(int offset, int slotCount) {
     if (offset >= off::kSquelchPairs && offset < off::kSquelchPairs + off::kSquelchPairSize * off::kSquelchPairCount) {
         const int e = (offset - off::kSquelchPairs) / off::kSquelchPairSize + 1;
         const int b = (offset - off::kSquelchPairs) % off::kSquelchPairSize;
-        if (b < pair::kTxSquelch) return Numbered("squelchPairs", e, ".rx.code");
-        if (b < pair::kFlags) return Numbered("squelchPairs", e, ".tx.code");
-        return Numbered("squelchPairs", e, " squelch types and flag");
+        // The flag byte holds the squelch types' bits beside the pair's flag.
+        if (b == pair::kFlags) return Numbered("squelchPairs", e, " squelch types and flag");
+        return Numbered("squelchPairs", e, ("." + TableFieldAt(FieldScope::Pair, b)).c_str());
     }
     if (offset >= off::kSignallingBlock && offset < off::kSignallingBlock + off::kSignallingLength) return "signalling";
-    if (offset == off::kValue531) return "values.byte531";
-    if (offset == off::kValue532) return "values.byte532";
-    if (offset == off::kValue533) return "values.byte533";
     const int slots = std::clamp(slotCount, 0, static_cast<int>(off::kMaxModeSlots));
     if (offset >= off::kModeSlots && offset < off::kModeSlots + off::kModeSlotSize * slots) {
         const int m = (offset - off::kModeSlots) / off::kModeSlotSize + 1;
-        switch ((offset - off::kModeSlots) % off::kModeSlotSize) {
-            case slot::kRxFrequency:
-            case slot::kRxFrequency + 1: return Numbered("modes", m, ".rx.frequencyMHz");
-            case slot::kTxFrequency:
-            case slot::kTxFrequency + 1: return Numbered("modes", m, ".tx.frequencyMHz");
-            case slot::kRxSquelch:
-            case slot::kRxSquelch + 1: return Numbered("modes", m, ".rx.code");
-            case slot::kTxSquelch:
-            case slot::kTxSquelch + 1: return Numbered("modes", m, ".tx.code");
-            case slot::kSquelchFlags: return Numbered("modes", m, " squelch types");
-            case slot::kModeFlags: return Numbered("modes", m, ".byte9");
-            case slot::kScanListRef: return Numbered("modes", m, ".scanList");
-            case slot::kExtra11: return Numbered("modes", m, ".byte11");
-            case slot::kExtra12: return Numbered("modes", m, ".byte12");
-            case slot::kExtra13: return Numbered("modes", m, ".byte13");
-            default: return "";  // byte 14 and the checksum
-        }
+        const int b = (offset - off::kModeSlots) % off::kModeSlotSize;
+        if (b == slot::kSquelchFlags) return Numbered("modes", m, " squelch types");
+        const std::string name = TableFieldAt(FieldScope::Mode, b);
+        return name.empty() ? "" : Numbered("modes", m, ("." + name).c_str());  // "": byte 14 and the checksum
     }
     if (offset >= off::kScanLists && offset < off::kScanValueA) {
         const int l = (offset - off::kScanLists) / off::kScanListMembers + 1;
         const int k = (offset - off::kScanLists) % off::kScanListMembers + 1;
         return Numbered("scanLists", l, (".members[" + std::to_string(k) + "]").c_str());
     }
-    if (offset == off::kScanValueA) return "scanValues.a";
-    if (offset == off::kScanValueB) return "scanValues.b";
-    return "";
+    return TableFieldAt(FieldScope::Radio, offset);
 }
 
 bool IsChecksumByte(int offset, int slotCount) {

@@ -13,7 +13,7 @@
 #include "codeplug/mode_edits.h"
 #include "codeplug/mode_rules.h"
 #include "codeplug/model_table.h"
-#include "codeplug/option_bits.h"
+#include "codeplug/fields.h"
 #include "codeplug/records.h"
 #include "base/status_texts.h"
 
@@ -96,6 +96,29 @@ public:
     }
 };
 
+// A value of the field table, read within its range.
+bool TableValue(Codeplug& cp, Reader& rd, const Json& v, const std::string& path, FieldKey key, int index = 0) {
+    const FieldInfo& f = FieldOf(key);
+    long value = 0;
+    if (!rd.Int(v, path, 0, f.max, value)) return false;
+    f.set(cp, index, value);
+    return true;
+}
+
+// A field of mode or pair `index` in its object v, by its JSON path there
+// ("byte9.bit7"); the objects on the way have been checked.
+bool TableValueIn(Codeplug& cp, Reader& rd, const Json& v, const std::string& path, FieldKey key, int index) {
+    const std::string_view jsonPath = FieldOf(key).jsonPath;
+    const Json* at = &v;
+    std::size_t from = 0;
+    for (std::size_t dot = jsonPath.find('.'); dot != std::string_view::npos; dot = jsonPath.find('.', from)) {
+        at = &(*at)[std::string(jsonPath.substr(from, dot - from))];
+        from = dot + 1;
+    }
+    return TableValue(cp, rd, (*at)[std::string(jsonPath.substr(from))], Join(path, std::string(jsonPath)), key,
+                      index);
+}
+
 bool IsUhf(int band) { return band >= 7 && band <= 10; }
 
 bool Frequency(const Codeplug& cp, Reader& rd, const Json& v, const std::string& path, bool receive, float& kHz) {
@@ -153,26 +176,23 @@ bool Modes(Codeplug& cp, Reader& rd, const Json& list, const std::string& path) 
         if (!rd.Int(m["mode"], Join(p, "mode"), 1, kMaxModes, number)) return false;
         if (number != static_cast<int>(i) + 1)
             return rd.Fail(Join(p, "mode"), "is " + std::to_string(number) + " at place " + std::to_string(i + 1));
-        ModeEntry e{};
-        ModeExtra x{};
+        // What the image does not carry stays with the mode number.
+        const ModeEntry kept = cp.personality.modes[i];
+        ModeEntry& e = cp.personality.modes[i];
+        e = ModeEntry{};
+        cp.radioWide.modeExtras[i] = ModeExtra{};
         if (!Squelch(cp, rd, m["rx"], Join(p, "rx"), true, e.rxSquelchType, e.rxCode, true, &e.rxFrequency)) return false;
         if (!Squelch(cp, rd, m["tx"], Join(p, "tx"), false, e.txSquelchType, e.txCode, true, &e.txFrequency)) return false;
-        if (!rd.Int(m["scanList"], Join(p, "scanList"), 0, 32, x.scanListRef)) return false;
-        const Json& b9 = m["byte9"];
-        if (!rd.Object(b9, Join(p, "byte9"), {"bit0", "bit6", "bit7"})) return false;
-        if (!rd.Int(b9["bit0"], Join(p, "byte9.bit0"), 0, 1, e.slotFlag9b0)) return false;
-        if (!rd.Int(b9["bit6"], Join(p, "byte9.bit6"), 0, 1, x.slotFlag9b6)) return false;
-        if (!rd.Int(b9["bit7"], Join(p, "byte9.bit7"), 0, 1, e.slotFlag9b7)) return false;
-        if (!rd.Int(m["byte11"], Join(p, "byte11"), 0, 255, x.extra11)) return false;
-        if (!rd.Int(m["byte12"], Join(p, "byte12"), 0, 255, x.extra12)) return false;
-        if (!rd.Int(m["byte13"], Join(p, "byte13"), 0, 255, x.extra13)) return false;
+        const int n = static_cast<int>(i) + 1;
+        if (!TableValueIn(cp, rd, m, p, FieldKey::ScanList, n)) return false;
+        if (!rd.Object(m["byte9"], Join(p, "byte9"), {"bit0", "bit6", "bit7"})) return false;
+        for (FieldKey k : {FieldKey::ModeFlag90, FieldKey::ModeFlag96, FieldKey::ModeFlag97, FieldKey::ModeValue11,
+                           FieldKey::ModeValue12, FieldKey::ModeValue13})
+            if (!TableValueIn(cp, rd, m, p, k, n)) return false;
         e.rxPolarityRef = IsUhf(band) ? 1 : 0;
         e.txPolarityRef = 0;
-        // What the image does not carry stays with the mode number.
-        e.modeWord = cp.personality.modes[i].modeWord;
-        e.editorData = cp.personality.modes[i].editorData;
-        cp.personality.modes[i] = e;
-        cp.radioWide.modeExtras[i] = x;
+        e.modeWord = kept.modeWord;
+        e.editorData = kept.editorData;
     }
     for (size_t i = list.size(); i < static_cast<size_t>(kMaxModes); ++i) {
         cp.personality.modes[i] = ModeEntry{};
@@ -194,7 +214,7 @@ bool Pairs(Codeplug& cp, Reader& rd, const Json& list, const std::string& path) 
         SquelchPair sp{};
         if (!Squelch(cp, rd, v["rx"], Join(p, "rx"), true, sp.rxType, sp.rxCode, false, nullptr)) return false;
         if (!Squelch(cp, rd, v["tx"], Join(p, "tx"), false, sp.txType, sp.txCode, false, nullptr)) return false;
-        if (!rd.Int(v["flag"], Join(p, "flag"), 0, 1, cp.radioWide.pairFlags[i])) return false;
+        if (!TableValueIn(cp, rd, v, p, FieldKey::PairFlag, number)) return false;
         cp.personality.squelchPairs[i] = sp;
     }
     return true;
@@ -227,20 +247,43 @@ bool Lists(Codeplug& cp, Reader& rd, const Json& list, const std::string& path, 
     return true;
 }
 
-std::string OptionKey(int offset, const char* bits) {
-    return std::to_string(offset) + "." + bits;
+constexpr std::string_view kOptionsPath = "options.";
+
+// The object `name` of c holding exactly these fields of the table, each by
+// the last part of its JSON path ("values.byte31": "byte31").
+bool TableObject(Codeplug& cp, Reader& rd, const Json& c, const std::string& p, const std::string& name,
+                 std::initializer_list<FieldKey> keys) {
+    std::vector<std::string> leaves;
+    for (FieldKey k : keys) {
+        const std::string_view path = FieldOf(k).jsonPath;
+        leaves.push_back(std::string(path.substr(path.rfind('.') + 1)));
+    }
+    const Json& v = c[name];
+    if (!rd.Object(v, Join(p, name), leaves)) return false;
+    std::size_t i = 0;
+    for (FieldKey k : keys) {
+        if (!TableValue(cp, rd, v[leaves[i]], Join(p, name + "." + leaves[i]), k)) return false;
+        ++i;
+    }
+    return true;
 }
 
 bool Options(Codeplug& cp, Reader& rd, const Json& v, const std::string& path) {
-    std::vector<std::string> keys{OptionKey(off::kOptionA, "0-1"), OptionKey(off::kOptionB, "4-5")};
-    for (const OptionBit& b : kOptionBits) keys.push_back(OptionKey(b.offset, std::to_string(b.bit).c_str()));
+    // The control head class, the two-bit choice, then the one-bit options.
+    const std::string classKey = std::to_string(off::kOptionA) + ".0-1";
+    std::vector<std::string> keys{classKey};
+    std::vector<FieldKey> fields;
+    const auto add = [&](const FieldInfo& f) {
+        keys.push_back(std::string(f.jsonPath.substr(kOptionsPath.size())));
+        fields.push_back(f.key);
+    };
+    add(FieldOf(FieldKey::Opt33b54));
+    for (const FieldInfo& f : kFields)
+        if (IsOptionBit(f) && f.jsonPath.starts_with(kOptionsPath)) add(f);
     if (!rd.Object(v, path, keys)) return false;
-    if (!rd.Same(v[keys[0]], Join(path, keys[0]), cp.radioWide.modelClass)) return false;
-    if (!rd.Int(v[keys[1]], Join(path, keys[1]), 0, 2, cp.radioWide.opt33b54)) return false;
-    for (const OptionBit& b : kOptionBits) {
-        const std::string k = OptionKey(b.offset, std::to_string(b.bit).c_str());
-        if (!rd.Int(v[k], Join(path, k), 0, 1, cp.radioWide.*(b.field))) return false;
-    }
+    if (!rd.Same(v[classKey], Join(path, classKey), cp.radioWide.modelClass)) return false;
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        if (!TableValue(cp, rd, v[keys[i + 1]], Join(path, keys[i + 1]), fields[i])) return false;
     return true;
 }
 
@@ -352,7 +395,7 @@ bool Document(Codeplug& cp, Reader& rd, const Json& c, const Image& image) {
     if (serialText.size() != static_cast<size_t>(off::kSerialLength))
         return rd.Fail(Join(p, "serial"), "holds " + std::to_string(serialText.size()) + " bytes, not 10");
     cp.personality.serial = serialText;
-    if (!rd.Int(c["changeNumber"], Join(p, "changeNumber"), 0, 99, cp.personality.changeNumber)) return false;
+    if (!TableValue(cp, rd, c["changeNumber"], Join(p, "changeNumber"), FieldKey::ChangeNumber)) return false;
 
     int count = 0;
     if (!rd.Int(c["modeCount"], Join(p, "modeCount"), ModeCountMinimum(cp), ModeCountMaximum(cp), count)) return false;
@@ -368,20 +411,12 @@ bool Document(Codeplug& cp, Reader& rd, const Json& c, const Image& image) {
     cp.personality.slotCount = static_cast<uint8_t>(count);
     if (!Pairs(cp, rd, c["squelchPairs"], Join(p, "squelchPairs"))) return false;
     if (!Lists(cp, rd, c["scanLists"], Join(p, "scanLists"), count)) return false;
-    const Json& sv = c["scanValues"];
-    if (!rd.Object(sv, Join(p, "scanValues"), {"a", "b"}) ||
-        !rd.Int(sv["a"], Join(p, "scanValues.a"), 0, 255, cp.radioWide.scanValueA) ||
-        !rd.Int(sv["b"], Join(p, "scanValues.b"), 0, 255, cp.radioWide.scanValueB))
-        return false;
+    if (!TableObject(cp, rd, c, p, "scanValues", {FieldKey::ScanValueA, FieldKey::ScanValueB})) return false;
     if (!Options(cp, rd, c["options"], Join(p, "options"))) return false;
     if (type != cp.signallingType) SetSignallingType(cp, type);
     if (!Signalling(cp, rd, c["signalling"], Join(p, "signalling"), type)) return false;
-    const Json& vals = c["values"];
-    if (!rd.Object(vals, Join(p, "values"), {"byte31", "byte531", "byte532", "byte533"}) ||
-        !rd.Int(vals["byte31"], Join(p, "values.byte31"), 0, 255, cp.radioWide.value31) ||
-        !rd.Int(vals["byte531"], Join(p, "values.byte531"), 0, 255, cp.radioWide.value531) ||
-        !rd.Int(vals["byte532"], Join(p, "values.byte532"), 0, 255, cp.radioWide.value532) ||
-        !rd.Int(vals["byte533"], Join(p, "values.byte533"), 0, 255, cp.radioWide.value533))
+    if (!TableObject(cp, rd, c, p, "values",
+                     {FieldKey::Byte31, FieldKey::Byte531, FieldKey::Byte532, FieldKey::Byte533}))
         return false;
     return Alignment(cp, rd, c["alignment"], Join(p, "alignment"));
 }

@@ -67,6 +67,31 @@ Field ToggleField(std::string label, int column, int row, uint8_t& flag, bool ed
     return f;
 }
 
+Field TableField(codeplug::FieldKey key, int index, int column, int row, int width, int help) {
+    const codeplug::FieldInfo& info = codeplug::FieldOf(key);
+    const bool editable = codeplug::FieldEditable(Memory(), key);
+    Field f;
+    f.label = std::string(info.label);
+    f.column = column;
+    f.row = row;
+    f.width = width;
+    f.help = help;
+    f.show = [key, index] { return codeplug::FieldText(Memory(), key, index); };
+    if (info.kind == codeplug::FieldKind::Flag) {
+        f.kind = editable ? FieldKind::Choice : FieldKind::View;
+        f.prompt = msg::kUpDownEnable;
+        f.step = [&info, index](bool) {
+            info.set(Memory(), index, info.get(Memory(), index) ? 0 : 1);
+            return 0;
+        };
+    } else {
+        f.kind = editable ? FieldKind::Typed : FieldKind::View;
+        f.prompt = msg::kEnterValue;
+        f.apply = [key, index](std::string_view text) { return codeplug::ParseField(Memory(), key, index, text); };
+    }
+    return f;
+}
+
 namespace {
 
 int Digits(std::string_view text) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "codeplug/fields.h"
 #include "codeplug/records.h"
 #include "modules/editor/field_screen.h"
 #include "ui/status_line.h"
@@ -55,6 +56,11 @@ void SquelchFields(std::vector<Field>& out, std::string_view direction, int row,
 // for DKT and INV.DKT, wrapping round.  False for CSQ.
 bool NextSquelchCode(uint8_t type, const codeplug::CodeText& code, bool receive, bool up,
                      codeplug::CodeText& next);
+
+// A field of the codeplug's field table (codeplug/fields.h) for entry
+// `index` of the codeplug in memory: a number typed within its range, or a
+// flag toggled; shown only where the image decides the value.
+Field TableField(codeplug::FieldKey key, int index, int column, int row, int width, int help);
 
 // A number of 0..max typed (16 for a value above max, 20 for no number).
 // T is the record field's type.

@@ -20,11 +20,10 @@ void MktScreen(int labelSet) {
     s.title = [&e] { return "MKT CONFIGURATION:  MKT " + std::to_string(e) + " OF 8"; };
     s.build = [&e](std::vector<Field>& f) {
         codeplug::SquelchPair& p = Memory().personality.squelchPairs[static_cast<std::size_t>(e - 1)];
-        SquelchFields(f, "Receive ", 5, p.rxType, p.rxCode, true);
-        SquelchFields(f, "Transmit", 6, p.txType, p.txCode, false);
-        f.push_back(ToggleField("Pair Flag (Byte 4 Bit 7) > ", 2, 8,
-                                Memory().radioWide.pairFlags[static_cast<std::size_t>(e - 1)],
-                                true, topic::kMkt));
+        using codeplug::FieldKey;
+        SquelchFields(f, codeplug::FieldOf(FieldKey::PairRxSquelch).label, 5, p.rxType, p.rxCode, true);
+        SquelchFields(f, codeplug::FieldOf(FieldKey::PairTxSquelch).label, 6, p.txType, p.txCode, false);
+        f.push_back(TableField(FieldKey::PairFlag, e, 2, 8, 3, topic::kMkt));
     };
     s.onKey = [&e](uint8_t key) {
         switch (key) {

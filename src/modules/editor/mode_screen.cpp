@@ -88,10 +88,11 @@ Field FrequencyField(std::string label, int row, float& kHz, bool receive,
 
 void BuildFields(std::vector<Field>& f, int m) {
     codeplug::ModeEntry& e = Memory().personality.modes[static_cast<std::size_t>(m - 1)];
-    codeplug::ModeExtra& x = Memory().radioWide.modeExtras[static_cast<std::size_t>(m - 1)];
-    f.push_back(FrequencyField("Receive Frequency (MHz)  > ", 5, e.rxFrequency, true));
-    f.push_back(
-        FrequencyField("Transmit Frequency (MHz) > ", 6, e.txFrequency, false, &e.rxFrequency));
+    using codeplug::FieldKey;
+    using codeplug::FieldOf;
+    f.push_back(FrequencyField(std::string(FieldOf(FieldKey::RxFrequency).label), 5, e.rxFrequency, true));
+    f.push_back(FrequencyField(std::string(FieldOf(FieldKey::TxFrequency).label), 6, e.txFrequency, false,
+                               &e.rxFrequency));
     f.push_back(ViewField("Band (MHz) > ", 44, 5, 13, [] {
         const codeplug::BandLimit l = codeplug::BandLimitsOf(Memory().radioWide.bandCode);
         char buf[24];
@@ -99,22 +100,15 @@ void BuildFields(std::vector<Field>& f, int m) {
                       l.upper % 10);
         return std::string(buf);
     }));
-    SquelchFields(f, "Receive ", 8, e.rxSquelchType, e.rxCode, true);
-    SquelchFields(f, "Transmit", 9, e.txSquelchType, e.txCode, false);
-    f.push_back(NumberField("Scan List Number > ", 2, 11, 2, x.scanListRef, 32,
-                            topic::kModeValues));
-    f.push_back(ToggleField("Mode Flag 9 Bit 7 > ", 2, 13, e.slotFlag9b7, true,
-                            topic::kModeValues));
-    f.push_back(ToggleField("Mode Flag 9 Bit 6 > ", 30, 13, x.slotFlag9b6, true,
-                            topic::kModeValues));
-    // With a blank-board codeplug the encoder takes bit 0 from option 32 bit 2.
-    f.push_back(ToggleField("Mode Flag 9 Bit 0 > ", 56, 13, e.slotFlag9b0,
-                            Memory().radioWide.blankBoard == 0, topic::kModeValues));
-    f.push_back(NumberField("Mode Value 11 > ", 2, 14, 3, x.extra11, 255, topic::kModeValues));
-    // Without signalling the encoder writes 255 into every value 12.
-    f.push_back(NumberField("Mode Value 12 > ", 30, 14, 3, x.extra12, 255, topic::kModeValues,
-                            Memory().signallingType != 0));
-    f.push_back(NumberField("Mode Value 13 > ", 56, 14, 3, x.extra13, 255, topic::kModeValues));
+    SquelchFields(f, FieldOf(FieldKey::RxSquelch).label, 8, e.rxSquelchType, e.rxCode, true);
+    SquelchFields(f, FieldOf(FieldKey::TxSquelch).label, 9, e.txSquelchType, e.txCode, false);
+    f.push_back(TableField(FieldKey::ScanList, m, 2, 11, 2, topic::kModeValues));
+    f.push_back(TableField(FieldKey::ModeFlag97, m, 2, 13, 3, topic::kModeValues));
+    f.push_back(TableField(FieldKey::ModeFlag96, m, 30, 13, 3, topic::kModeValues));
+    f.push_back(TableField(FieldKey::ModeFlag90, m, 56, 13, 3, topic::kModeValues));
+    f.push_back(TableField(FieldKey::ModeValue11, m, 2, 14, 3, topic::kModeValues));
+    f.push_back(TableField(FieldKey::ModeValue12, m, 30, 14, 3, topic::kModeValues));
+    f.push_back(TableField(FieldKey::ModeValue13, m, 56, 14, 3, topic::kModeValues));
 }
 
 }  // namespace

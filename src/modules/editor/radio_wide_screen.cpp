@@ -15,36 +15,22 @@ namespace editor {
 
 namespace {
 
+using codeplug::FieldKey;
 
 constexpr int kCol1 = 2, kCol2 = 30, kCol3 = 58;
 
+// Where each option stands on the screen (the table's order is the image's).
 struct OptionPlace {
-    std::string_view label;
-    uint8_t codeplug::RadioWideRecord::*flag;
+    FieldKey key;
     int column, row;
 };
 
-// Which options the image decides by itself: opt32b2 always follows the
-// model code byte; opt32b4 and opt32b5 do on control head class 0; the
-// three type 1 signalling options are kept only with signalling type 1.
-bool OptionEditable(uint8_t codeplug::RadioWideRecord::*flag) {
-    using R = codeplug::RadioWideRecord;
-    if (flag == &R::opt32b2) return false;
-    if ((flag == &R::opt32b4 || flag == &R::opt32b5) && Memory().radioWide.modelClass == 0) return false;
-    if ((flag == &R::opt33b1 || flag == &R::opt33b2 || flag == &R::opt33b7) &&
-        Memory().signallingType != 1)
-        return false;
-    return true;
-}
-
 void BuildFields(std::vector<Field>& f) {
-    using R = codeplug::RadioWideRecord;
     f.push_back(ViewField("Model Number > ", kCol1, 4, 10,
                           [] { return Memory().personality.model.str(); }));
     f.push_back(ViewField("Serial Number > ", kCol2, 4, 10,
                           [] { return Memory().personality.serial.str(); }));
-    f.push_back(NumberField("Change Number > ", kCol3, 4, 2, Memory().personality.changeNumber, 99,
-                            topic::kRadioWide));
+    f.push_back(TableField(FieldKey::ChangeNumber, 0, kCol3, 4, 2, topic::kRadioWide));
 
     Field modes;
     modes.label = "Number Of Modes > ";
@@ -75,47 +61,40 @@ void BuildFields(std::vector<Field>& f) {
     f.push_back(ViewField("Minimum Modes > ", kCol3, 5, 2,
                           [] { return std::to_string(codeplug::ModeCountMinimum(Memory())); }));
 
-    f.push_back(NumberField("Byte 31 Value > ", kCol1, 6, 3, Memory().radioWide.value31, 255,
-                            topic::kRadioWide));
-    f.push_back(NumberField("Byte 531 Value > ", kCol2, 6, 3, Memory().radioWide.value531, 255,
-                            topic::kRadioWide));
-    f.push_back(NumberField("Byte 532 Value > ", kCol3, 6, 3, Memory().radioWide.value532, 255,
-                            topic::kRadioWide));
-    f.push_back(NumberField("Byte 533 Value > ", kCol1, 7, 3, Memory().radioWide.value533, 255,
-                            topic::kRadioWide));
-    f.push_back(NumberField("Scan Value 2427 > ", kCol2, 7, 3, Memory().radioWide.scanValueA, 255,
-                            topic::kRadioWide));
-    f.push_back(NumberField("Scan Value 2428 > ", kCol3, 7, 3, Memory().radioWide.scanValueB, 255,
-                            topic::kRadioWide));
+    f.push_back(TableField(FieldKey::Byte31, 0, kCol1, 6, 3, topic::kRadioWide));
+    f.push_back(TableField(FieldKey::Byte531, 0, kCol2, 6, 3, topic::kRadioWide));
+    f.push_back(TableField(FieldKey::Byte532, 0, kCol3, 6, 3, topic::kRadioWide));
+    f.push_back(TableField(FieldKey::Byte533, 0, kCol1, 7, 3, topic::kRadioWide));
+    f.push_back(TableField(FieldKey::ScanValueA, 0, kCol2, 7, 3, topic::kRadioWide));
+    f.push_back(TableField(FieldKey::ScanValueB, 0, kCol3, 7, 3, topic::kRadioWide));
 
+    using K = FieldKey;
     static const OptionPlace kOptions[] = {
-        {"Option 32 Bit 2 > ", &R::opt32b2, kCol1, 9},  {"Option 32 Bit 3 > ", &R::opt32b3, kCol1, 10},
-        {"Option 32 Bit 4 > ", &R::opt32b4, kCol1, 11}, {"Option 32 Bit 5 > ", &R::opt32b5, kCol1, 12},
-        {"Option 32 Bit 6 > ", &R::opt32b6, kCol1, 13}, {"Option 32 Bit 7 > ", &R::opt32b7, kCol1, 14},
-        {"Option 33 Bit 0 > ", &R::opt33b0, kCol2, 9},  {"Option 33 Bit 1 > ", &R::opt33b1, kCol2, 10},
-        {"Option 33 Bit 2 > ", &R::opt33b2, kCol2, 11}, {"Option 33 Bit 3 > ", &R::opt33b3, kCol2, 12},
-        {"Option 33 Bit 6 > ", &R::opt33b6, kCol2, 14}, {"Option 33 Bit 7 > ", &R::opt33b7, kCol3, 9},
-        {"Option 34 Bit 0 > ", &R::opt34b0, kCol3, 10}, {"Option 34 Bit 1 > ", &R::opt34b1, kCol3, 11},
-        {"Option 34 Bit 2 > ", &R::opt34b2, kCol3, 12}, {"Option 34 Bit 3 > ", &R::opt34b3, kCol3, 13},
-        {"Option 34 Bit 7 > ", &R::opt34b7, kCol3, 14},
+        {K::Opt32b2, kCol1, 9},  {K::Opt32b3, kCol1, 10}, {K::Opt32b4, kCol1, 11}, {K::Opt32b5, kCol1, 12},
+        {K::Opt32b6, kCol1, 13}, {K::Opt32b7, kCol1, 14}, {K::Opt33b0, kCol2, 9},  {K::Opt33b1, kCol2, 10},
+        {K::Opt33b2, kCol2, 11}, {K::Opt33b3, kCol2, 12}, {K::Opt33b6, kCol2, 14}, {K::Opt33b7, kCol3, 9},
+        {K::Opt34b0, kCol3, 10}, {K::Opt34b1, kCol3, 11}, {K::Opt34b2, kCol3, 12}, {K::Opt34b3, kCol3, 13},
+        {K::Opt34b7, kCol3, 14},
     };
     for (const OptionPlace& o : kOptions) {
-        f.push_back(ToggleField(std::string(o.label), o.column, o.row, Memory().radioWide.*o.flag,
-                                OptionEditable(o.flag), topic::kOptions));
-        if (o.flag == &R::opt33b3) {
+        f.push_back(TableField(o.key, 0, o.column, o.row, 3, topic::kOptions));
+        if (o.key == K::Opt33b3) {
             // The three-way choice of byte 33 bits 5-4 sits in its place.
+            const codeplug::FieldInfo& info = codeplug::FieldOf(K::Opt33b54);
             Field three;
-            three.label = "Option 33 Bits 5-4 > ";
+            three.label = std::string(info.label);
             three.column = kCol2;
             three.row = 13;
             three.width = 1;
             three.kind = FieldKind::Choice;
             three.prompt = msg::kUpDownSelect;
             three.help = topic::kOptions;
-            three.show = [] { return std::to_string(Memory().radioWide.opt33b54); };
-            three.step = [](bool up) {
-                const int v = Memory().radioWide.opt33b54 > 2 ? 0 : Memory().radioWide.opt33b54;
-                Memory().radioWide.opt33b54 = static_cast<uint8_t>(up ? (v + 1) % 3 : (v + 2) % 3);
+            three.show = [] { return codeplug::FieldText(Memory(), K::Opt33b54, 0); };
+            three.step = [&info](bool up) {
+                const long choices = info.max + 1;
+                const long now = info.get(Memory(), 0);
+                const long v = now > info.max ? 0 : now;
+                info.set(Memory(), 0, up ? (v + 1) % choices : (v + choices - 1) % choices);
                 return 0;
             };
             f.push_back(three);

@@ -1,0 +1,143 @@
+#include "codeplug/fields.h"
+
+#include "codeplug/mode_rules.h"
+
+namespace codeplug {
+namespace {
+
+ModeEntry& Mode(Codeplug& cp, int i) { return cp.personality.modes[static_cast<std::size_t>(i - 1)]; }
+const ModeEntry& Mode(const Codeplug& cp, int i) {
+    return cp.personality.modes[static_cast<std::size_t>(i - 1)];
+}
+SquelchPair& Pair(Codeplug& cp, int i) { return cp.personality.squelchPairs[static_cast<std::size_t>(i - 1)]; }
+const SquelchPair& Pair(const Codeplug& cp, int i) {
+    return cp.personality.squelchPairs[static_cast<std::size_t>(i - 1)];
+}
+
+struct Direction {
+    uint8_t* type;
+    CodeText* code;
+    bool receive;
+};
+struct ConstDirection {
+    uint8_t type;
+    const CodeText* code;
+};
+
+Direction SquelchOf(Codeplug& cp, FieldKey key, int i) {
+    switch (key) {
+        case FieldKey::RxSquelch: return {&Mode(cp, i).rxSquelchType, &Mode(cp, i).rxCode, true};
+        case FieldKey::TxSquelch: return {&Mode(cp, i).txSquelchType, &Mode(cp, i).txCode, false};
+        case FieldKey::PairRxSquelch: return {&Pair(cp, i).rxType, &Pair(cp, i).rxCode, true};
+        default: return {&Pair(cp, i).txType, &Pair(cp, i).txCode, false};
+    }
+}
+ConstDirection SquelchOf(const Codeplug& cp, FieldKey key, int i) {
+    switch (key) {
+        case FieldKey::RxSquelch: return {Mode(cp, i).rxSquelchType, &Mode(cp, i).rxCode};
+        case FieldKey::TxSquelch: return {Mode(cp, i).txSquelchType, &Mode(cp, i).txCode};
+        case FieldKey::PairRxSquelch: return {Pair(cp, i).rxType, &Pair(cp, i).rxCode};
+        default: return {Pair(cp, i).txType, &Pair(cp, i).txCode};
+    }
+}
+
+float& FrequencyOf(Codeplug& cp, FieldKey key, int i) {
+    return key == FieldKey::RxFrequency ? Mode(cp, i).rxFrequency : Mode(cp, i).txFrequency;
+}
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+}
+
+// As the field screens take a typed number: digits, blanks around them.
+bool ParseWhole(std::string_view s, long& v) {
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    if (s.empty() || s.size() > 6) return false;
+    v = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + (c - '0');
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string FieldText(const Codeplug& cp, FieldKey key, int index) {
+    const FieldInfo& f = FieldOf(key);
+    switch (f.kind) {
+        case FieldKind::Flag: return f.get(cp, index) ? "ON" : "OFF";
+        case FieldKind::Number: return std::to_string(f.get(cp, index));
+        case FieldKind::Frequency: {
+            const ModeEntry& m = Mode(cp, index);
+            return FrequencyText(key == FieldKey::RxFrequency ? m.rxFrequency : m.txFrequency,
+                                 cp.radioWide.bandCode);
+        }
+        case FieldKind::Squelch: {
+            const ConstDirection d = SquelchOf(cp, key, index);
+            std::string s(SquelchName(d.type));
+            const std::string c = SquelchCodeText(d.type, *d.code);
+            if (!c.empty()) s += " " + c;
+            return s;
+        }
+    }
+    return "";
+}
+
+int ParseField(Codeplug& cp, FieldKey key, int index, std::string_view text) {
+    const FieldInfo& f = FieldOf(key);
+    switch (f.kind) {
+        case FieldKind::Flag: {
+            const std::string_view t = Trim(text);
+            if (t == "ON" || t == "1") f.set(cp, index, 1);
+            else if (t == "OFF" || t == "0") f.set(cp, index, 0);
+            else return editstatus::kNotValidEntry;
+            return editstatus::kOk;
+        }
+        case FieldKind::Number: {
+            long v = 0;
+            if (!ParseWhole(text, v)) return editstatus::kNotValidEntry;
+            if (v > f.max) return editstatus::kOutOfRange;
+            f.set(cp, index, v);
+            return editstatus::kOk;
+        }
+        case FieldKind::Frequency: {
+            float v = 0;
+            const int status =
+                ParseFrequency(text, cp.radioWide.bandCode, key == FieldKey::RxFrequency, v);
+            if (status == 0) FrequencyOf(cp, key, index) = v;
+            return status;
+        }
+        case FieldKind::Squelch: {
+            const Direction d = SquelchOf(cp, key, index);
+            const std::string_view t = Trim(text);
+            const std::size_t blank = t.find(' ');
+            const uint8_t type = SquelchTypeFromName(t.substr(0, blank));
+            if (type == 0) return editstatus::kNotValidEntry;
+            CodeText code;
+            const std::string_view codeText = blank == std::string_view::npos ? "" : t.substr(blank + 1);
+            if (const int status = ParseSquelchCode(type, codeText, d.receive, code)) return status;
+            *d.type = type;
+            *d.code = code;
+            return editstatus::kOk;
+        }
+    }
+    return editstatus::kNotValidEntry;
+}
+
+bool FieldEditable(const Codeplug& cp, FieldKey key) {
+    switch (FieldOf(key).edit) {
+        case EditRule::Always: return true;
+        case EditRule::Never: return false;
+        case EditRule::NotClass0: return cp.radioWide.modelClass != 0;
+        case EditRule::SignallingType1: return cp.signallingType == 1;
+        case EditRule::NotBlankBoard: return cp.radioWide.blankBoard == 0;
+        case EditRule::WithSignalling: return cp.signallingType != 0;
+    }
+    return true;
+}
+
+}  // namespace codeplug
