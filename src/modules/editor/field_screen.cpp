@@ -203,6 +203,146 @@ void DrawTitle(std::string_view title) {
     for (std::size_t k = 0; k < title.size(); ++k) ui::WriteChar(0xC4);
 }
 
+namespace {
+
+// One pass of the screen's fields: built afresh from the codeplug, drawn
+// with the title, the values wider than a field record and the notes.
+void DrawScreen(FieldScreen& screen, std::vector<Field>& fields, std::vector<ui::FieldRecord>& records) {
+    fields.clear();
+    screen.build(fields);
+    FillRecords(fields, records);
+    ui::SelectWindow(ui::win::Work);
+    ui::NormalColour();
+    ui::ClearWindow();
+    DrawTitle(screen.title());
+    ui::DrawFields(records, 1, static_cast<int>(records.size()), false);
+    // Values wider than a field record holds (paths).
+    for (std::size_t k = 0; k < fields.size(); ++k) {
+        if (fields[k].width <= kRecordWidth) continue;
+        int col = 0, row = 0;
+        ui::ValuePosition(records[k], col, row);
+        ui::HighlightColour();
+        ui::GoTo(col, row);
+        ui::Write(WideValue(fields[k]));
+        ui::NormalColour();
+    }
+    // Texts longer than a field label (the notes under a screen's fields).
+    for (const Field& f : fields) {
+        if (f.label.size() <= ui::Str31::capacity()) continue;
+        ui::NormalColour();
+        ui::GoTo(f.column, f.row);
+        ui::Write(f.label);
+    }
+}
+
+// A change the field makes (its apply or its step), kept in the history
+// under the field's name: 0 done, above 0 the status that refuses it
+// (shown), below 0 nothing done.
+int ChangeByField(const FieldScreen& screen, const Field& field, const std::function<int()>& change,
+                  bool& statusShown) {
+    history().Begin();
+    const int status = change();
+    history().Commit(FieldName(field), screen.title());
+    if (status > 0) {
+        Refuse(status);
+        statusShown = true;
+    } else if (status == 0) {
+        MarkModified();
+    }
+    return status;
+}
+
+// The current field edited until a key leaves it (left in lastKeyCode); a
+// typed value is applied.  False when the value was refused: the field
+// keeps what the codeplug holds and the cursor stays.
+bool EditCurrentField(FieldScreen& screen, const std::vector<Field>& fields,
+                      std::vector<ui::FieldRecord>& records, bool& statusShown) {
+    screen.current = Selectable(records, screen.current);
+    const Field& field = fields[static_cast<std::size_t>(screen.current - 1)];
+    std::string before, copy;
+    uint8_t key = ui::key::Neutral;
+    if (field.width > kRecordWidth) {
+        before = WideValue(field);
+        copy = EditWide(field, records[static_cast<std::size_t>(screen.current - 1)], key);
+    } else {
+        before = records[static_cast<std::size_t>(screen.current - 1)].value.str();
+        Str17 edited;
+        ui::EditField(records, screen.current, key, edited);
+        copy = edited.str();
+    }
+    ui::lastKeyCode = key;
+    if (!statusShown) ui::ShowStatus(0);
+    statusShown = false;
+
+    if (field.kind == FieldKind::Typed && Trim(copy) != Trim(before) && key != ui::key::Esc &&
+        key != ui::key::F1 && key != ui::key::ShiftF1) {
+        const auto apply = [&] { return field.apply ? field.apply(copy) : 20; };
+        if (ChangeByField(screen, field, apply, statusShown) > 0) return false;
+    }
+    return true;
+}
+
+// Up / Down (and 8 / 2): a choice steps, as does a typed field with a list
+// of its own (squelch codes) on Up / Down; otherwise Up / Down move.
+void UpDown(FieldScreen& screen, const Field* field, std::vector<ui::FieldRecord>& records, uint8_t key,
+            bool& statusShown) {
+    const bool up = key == ui::key::Up || key == ui::key::Eight;
+    const bool steps = field && field->step &&
+                       (field->kind == FieldKind::Choice ||
+                        (field->kind == FieldKind::Typed && (key == ui::key::Up || key == ui::key::Down)));
+    const int count = static_cast<int>(records.size());
+    if (steps) {
+        ChangeByField(screen, *field, [&] { return field->step(up); }, statusShown);
+    } else if (field && (key == ui::key::Up || key == ui::key::Down)) {
+        if (up)
+            ui::PreviousField(records, screen.current, count);
+        else
+            ui::NextField(records, screen.current, count);
+    }
+}
+
+// A key the screens share, or the screen's own.
+void HandleKey(FieldScreen& screen, const Field* field, std::vector<ui::FieldRecord>& records, uint8_t key,
+               bool& statusShown) {
+    const int count = static_cast<int>(records.size());
+    switch (key) {
+        case ui::key::Up:
+        case ui::key::Down:
+        case ui::key::Eight:
+        case ui::key::Two: UpDown(screen, field, records, key, statusShown); break;
+        case ui::key::Enter:
+            if (field && field->keepCursor) break;
+            ui::NextField(records, screen.current, count);
+            break;
+        case ui::key::Tab: ui::NextField(records, screen.current, count); break;
+        case ui::key::ShiftTab: ui::PreviousField(records, screen.current, count); break;
+        case ui::key::Home: screen.current = 1; break;
+        case ui::key::F1:
+        case ui::key::ShiftF1: help::ShowHelp(field ? field->help : topic::kIndex, screen.labelSet); break;
+        case ui::key::F10:
+        case ui::key::Esc: ui::LeaveScreen(); break;
+        case ui::key::Neutral:
+        case ui::key::TimeOut:
+        case ui::key::Leave: break;
+        default:
+            if (key == ui::key::F9) {
+                UndoLastChange();
+                statusShown = true;
+            } else if (key == ui::key::F5 && screen.printable) {
+                print::PrintScreen(true, true, true, 1, 1, screen.labelSet);
+                statusShown = true;  // "Print Complete." stays up
+            } else if (screen.onKey && OnScreenKey(screen, records, key)) {
+                statusShown = ui::lastShownStatus > 0;
+            } else {
+                Refuse(kKeyNotDefined);
+                statusShown = true;
+            }
+            break;
+    }
+}
+
+}  // namespace
+
 void RunFieldScreen(FieldScreen& screen, int callerLabelSet) {
     Str41 savedPath;
     ui::EnterScreenContext(savedPath, screen.suffix, screen.labelSet);
@@ -211,133 +351,16 @@ void RunFieldScreen(FieldScreen& screen, int callerLabelSet) {
     bool statusShown = false;
 
     while (ui::lastKeyCode != ui::key::Leave) {
-        fields.clear();
-        screen.build(fields);
-        FillRecords(fields, records);
-        ui::SelectWindow(ui::win::Work);
-        ui::NormalColour();
-        ui::ClearWindow();
-        DrawTitle(screen.title());
-        ui::DrawFields(records, 1, static_cast<int>(records.size()), false);
-        // Values wider than a field record holds (paths).
-        for (std::size_t k = 0; k < fields.size(); ++k) {
-            if (fields[k].width <= kRecordWidth) continue;
-            int col = 0, row = 0;
-            ui::ValuePosition(records[k], col, row);
-            ui::HighlightColour();
-            ui::GoTo(col, row);
-            ui::Write(WideValue(fields[k]));
-            ui::NormalColour();
-        }
-        // Texts longer than a field label (the notes under a screen's fields).
-        for (const Field& f : fields) {
-            if (f.label.size() <= ui::Str31::capacity()) continue;
-            ui::NormalColour();
-            ui::GoTo(f.column, f.row);
-            ui::Write(f.label);
-        }
+        DrawScreen(screen, fields, records);
         if (records.empty()) {
             // A screen without fields still reads its keys.
             ui::ShowPrompt(ui::prompt::kSelectFunctionKey);
             ui::ReadKey(ui::lastKeyCode, ui::keymode::Menu);
-        } else {
-            screen.current = Selectable(records, screen.current);
-            const Field& field = fields[static_cast<std::size_t>(screen.current - 1)];
-            std::string before, copy;
-            uint8_t key = ui::key::Neutral;
-            if (field.width > kRecordWidth) {
-                before = WideValue(field);
-                copy = EditWide(field, records[static_cast<std::size_t>(screen.current - 1)], key);
-            } else {
-                before = records[static_cast<std::size_t>(screen.current - 1)].value.str();
-                Str17 edited;
-                ui::EditField(records, screen.current, key, edited);
-                copy = edited.str();
-            }
-            ui::lastKeyCode = key;
-            if (!statusShown) ui::ShowStatus(0);
-            statusShown = false;
-
-            if (field.kind == FieldKind::Typed && Trim(copy) != Trim(before) &&
-                key != ui::key::Esc && key != ui::key::F1 && key != ui::key::ShiftF1) {
-                history().Begin();
-                const int status = field.apply ? field.apply(copy) : 20;
-                history().Commit(FieldName(field), screen.title());
-                if (status > 0) {
-                    // The field keeps what the records hold; the cursor stays.
-                    Refuse(status);
-                    statusShown = true;
-                    continue;
-                }
-                if (status == 0) MarkModified();
-            }
+        } else if (!EditCurrentField(screen, fields, records, statusShown)) {
+            continue;
         }
-
-        const uint8_t key = ui::lastKeyCode;
-        const int count = static_cast<int>(records.size());
-        const Field* field =
-            records.empty() ? nullptr : &fields[static_cast<std::size_t>(screen.current - 1)];
-        switch (key) {
-            case ui::key::Up:
-            case ui::key::Down:
-            case ui::key::Eight:
-            case ui::key::Two: {
-                const bool up = key == ui::key::Up || key == ui::key::Eight;
-                // A choice steps with Up / Down (and 8 / 2); a typed field
-                // with a list of its own (squelch codes) with Up / Down.
-                const bool steps = field && field->step &&
-                                   (field->kind == FieldKind::Choice ||
-                                    (field->kind == FieldKind::Typed &&
-                                     (key == ui::key::Up || key == ui::key::Down)));
-                if (steps) {
-                    history().Begin();
-                    const int status = field->step(up);
-                    history().Commit(FieldName(*field), screen.title());
-                    if (status > 0) {
-                        Refuse(status);
-                        statusShown = true;
-                    } else if (status == 0) {
-                        MarkModified();
-                    }
-                } else if (field && (key == ui::key::Up || key == ui::key::Down)) {
-                    if (up)
-                        ui::PreviousField(records, screen.current, count);
-                    else
-                        ui::NextField(records, screen.current, count);
-                }
-                break;
-            }
-            case ui::key::Enter:
-                if (field && field->keepCursor) break;
-                ui::NextField(records, screen.current, count);
-                break;
-            case ui::key::Tab: ui::NextField(records, screen.current, count); break;
-            case ui::key::ShiftTab: ui::PreviousField(records, screen.current, count); break;
-            case ui::key::Home: screen.current = 1; break;
-            case ui::key::F1:
-            case ui::key::ShiftF1:
-                help::ShowHelp(field ? field->help : topic::kIndex, screen.labelSet);
-                break;
-            case ui::key::F10:
-            case ui::key::Esc: ui::LeaveScreen(); break;
-            case ui::key::Neutral:
-            case ui::key::TimeOut:
-            case ui::key::Leave: break;
-            default:
-                if (key == ui::key::F9) {
-                    UndoLastChange();
-                    statusShown = true;
-                } else if (key == ui::key::F5 && screen.printable) {
-                    print::PrintScreen(true, true, true, 1, 1, screen.labelSet);
-                    statusShown = true;  // "Print Complete." stays up
-                } else if (screen.onKey && OnScreenKey(screen, records, key)) {
-                    statusShown = ui::lastShownStatus > 0;
-                } else {
-                    Refuse(kKeyNotDefined);
-                    statusShown = true;
-                }
-                break;
-        }
+        const Field* field = records.empty() ? nullptr : &fields[static_cast<std::size_t>(screen.current - 1)];
+        HandleKey(screen, field, records, ui::lastKeyCode, statusShown);
     }
     ui::LeaveScreenContext(savedPath, callerLabelSet);
 }
