@@ -87,28 +87,28 @@ std::string FieldText(const Codeplug& cp, FieldKey key, int index) {
     return "";
 }
 
-int ParseField(Codeplug& cp, FieldKey key, int index, std::string_view text) {
+EditError ParseField(Codeplug& cp, FieldKey key, int index, std::string_view text) {
     const FieldInfo& f = FieldOf(key);
     switch (f.kind) {
         case FieldKind::Flag: {
             const std::string_view t = Trim(text);
             if (t == "ON" || t == "1") f.set(cp, index, 1);
             else if (t == "OFF" || t == "0") f.set(cp, index, 0);
-            else return editstatus::kNotValidEntry;
-            return editstatus::kOk;
+            else return EditError::NotValidEntry;
+            return EditError::None;
         }
         case FieldKind::Number: {
             long v = 0;
-            if (!ParseWhole(text, v)) return editstatus::kNotValidEntry;
-            if (v > f.max) return editstatus::kOutOfRange;
+            if (!ParseWhole(text, v)) return EditError::NotValidEntry;
+            if (v > f.max) return EditError::OutOfRange;
             f.set(cp, index, v);
-            return editstatus::kOk;
+            return EditError::None;
         }
         case FieldKind::Frequency: {
             float v = 0;
-            const int status =
+            const EditError status =
                 ParseFrequency(text, cp.radioWide.bandCode, key == FieldKey::RxFrequency, v);
-            if (status == 0) FrequencyOf(cp, key, index) = v;
+            if (status == EditError::None) FrequencyOf(cp, key, index) = v;
             return status;
         }
         case FieldKind::Squelch: {
@@ -116,16 +116,17 @@ int ParseField(Codeplug& cp, FieldKey key, int index, std::string_view text) {
             const std::string_view t = Trim(text);
             const std::size_t blank = t.find(' ');
             const uint8_t type = SquelchTypeFromName(t.substr(0, blank));
-            if (type == 0) return editstatus::kNotValidEntry;
+            if (type == 0) return EditError::NotValidEntry;
             CodeText code;
             const std::string_view codeText = blank == std::string_view::npos ? "" : t.substr(blank + 1);
-            if (const int status = ParseSquelchCode(type, codeText, d.receive, code)) return status;
+            if (const EditError status = ParseSquelchCode(type, codeText, d.receive, code); status != EditError::None)
+                return status;
             *d.type = type;
             *d.code = code;
-            return editstatus::kOk;
+            return EditError::None;
         }
     }
-    return editstatus::kNotValidEntry;
+    return EditError::NotValidEntry;
 }
 
 bool FieldEditable(const Codeplug& cp, FieldKey key) {

@@ -16,6 +16,7 @@
 #include <type_traits>
 
 #include "codeplug/image.h"
+#include "codeplug/mode_rules.h"
 #include "codeplug/records.h"
 
 namespace codeplug {
@@ -270,10 +271,9 @@ constexpr bool IsOptionBit(const FieldInfo& f) {
 // The field's text as the screens and the list of changes show it ("ON",
 // "160.0250", "TKT 100.0", "255"; "" for a blank frequency).
 std::string FieldText(const Codeplug& cp, FieldKey key, int index);
-// The text into the field, checked as the editor checks it: 0, or the
-// number of the status message that refuses it (editstatus in
-// mode_rules.h), and then nothing is changed.
-int ParseField(Codeplug& cp, FieldKey key, int index, std::string_view text);
+// The text into the field, checked as the editor checks it: None, or why
+// it is refused (and then nothing is changed).
+EditError ParseField(Codeplug& cp, FieldKey key, int index, std::string_view text);
 // Whether the field screens let the field be changed.
 bool FieldEditable(const Codeplug& cp, FieldKey key);
 

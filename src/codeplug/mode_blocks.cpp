@@ -9,7 +9,6 @@ namespace codeplug {
 
 namespace {
 
-namespace es = editstatus;
 
 int Count(const Codeplug& cp) { return std::clamp<int>(cp.personality.modeCount, 0, kMaxModes); }
 
@@ -21,25 +20,25 @@ bool Exists(const Codeplug& cp, int m) { return m >= 1 && m <= Count(cp); }
 
 // A copied mode as the codeplug it goes into holds it: frequencies within
 // its band, the DKT polarity references of its band.
-int Fit(int band, CopiedMode& m) {
+EditError Fit(int band, CopiedMode& m) {
     float v = 0;
-    int status = ParseFrequency(FrequencyText(m.entry.rxFrequency, band), band, true, v);
-    if (status != 0) return status;
+    EditError status = ParseFrequency(FrequencyText(m.entry.rxFrequency, band), band, true, v);
+    if (status != EditError::None) return status;
     m.entry.rxFrequency = v;
     status = ParseFrequency(FrequencyText(m.entry.txFrequency, band), band, false, v);
-    if (status != 0) return status;
+    if (status != EditError::None) return status;
     m.entry.txFrequency = v;
     m.entry.rxPolarityRef = band >= 7 && band <= 10 ? 1 : 0;
     m.entry.txPolarityRef = 0;
     if (m.extra.scanListRef > 32) m.extra.scanListRef = 0;
-    return es::kOk;
+    return EditError::None;
 }
 
-int FitAll(int band, const ModeClipboard& in, ModeClipboard& out) {
+EditError FitAll(int band, const ModeClipboard& in, ModeClipboard& out) {
     out = in;
     for (CopiedMode& m : out)
-        if (const int status = Fit(band, m); status != 0) return status;
-    return es::kOk;
+        if (const EditError status = Fit(band, m); status != EditError::None) return status;
+    return EditError::None;
 }
 
 void Put(Codeplug& cp, int at, const CopiedMode& m) {
@@ -54,44 +53,44 @@ CopiedMode Get(const Codeplug& cp, int at) {
 
 }  // namespace
 
-int CopyModes(const Codeplug& cp, int first, int last, ModeClipboard& out) {
+EditError CopyModes(const Codeplug& cp, int first, int last, ModeClipboard& out) {
     Order(first, last);
-    if (!Exists(cp, first) || !Exists(cp, last)) return es::kNotValidMode;
+    if (!Exists(cp, first) || !Exists(cp, last)) return EditError::NotValidMode;
     out.clear();
     for (int m = first; m <= last; ++m) out.push_back(Get(cp, m));
-    return es::kOk;
+    return EditError::None;
 }
 
-int PasteOver(Codeplug& cp, const ModeClipboard& modes, int at) {
+EditError PasteOver(Codeplug& cp, const ModeClipboard& modes, int at) {
     if (modes.empty() || !Exists(cp, at) || !Exists(cp, at + static_cast<int>(modes.size()) - 1))
-        return es::kNotValidMode;
+        return EditError::NotValidMode;
     ModeClipboard fitted;
-    if (const int status = FitAll(cp.radioWide.bandCode, modes, fitted); status != 0) return status;
+    if (const EditError status = FitAll(cp.radioWide.bandCode, modes, fitted); status != EditError::None) return status;
     for (std::size_t k = 0; k < fitted.size(); ++k) Put(cp, at + static_cast<int>(k), fitted[k]);
-    return es::kOk;
+    return EditError::None;
 }
 
-int PasteInsert(Codeplug& cp, const ModeClipboard& modes, int at) {
-    if (modes.empty() || at < 1 || at > Count(cp) + 1) return es::kNotValidMode;
+EditError PasteInsert(Codeplug& cp, const ModeClipboard& modes, int at) {
+    if (modes.empty() || at < 1 || at > Count(cp) + 1) return EditError::NotValidMode;
     if (Count(cp) + static_cast<int>(modes.size()) > ModeCountMaximum(cp))
-        return es::kNoRoomToAdd;
+        return EditError::NoRoomToAdd;
     ModeClipboard fitted;
-    if (const int status = FitAll(cp.radioWide.bandCode, modes, fitted); status != 0) return status;
+    if (const EditError status = FitAll(cp.radioWide.bandCode, modes, fitted); status != EditError::None) return status;
     for (std::size_t k = 0; k < fitted.size(); ++k) {
         const int where = at + static_cast<int>(k);
         // After the last mode: the codeplug grows by a copy of its last
         // mode, which the pasted one then replaces.
-        const int status = where > Count(cp) ? AddMode(cp) : InsertMode(cp, where);
-        if (status != 0) return status;  // cannot happen after the checks above
+        const EditError status = where > Count(cp) ? AddMode(cp) : InsertMode(cp, where);
+        if (status != EditError::None) return status;  // cannot happen after the checks above
         Put(cp, where, fitted[k]);
     }
-    return es::kOk;
+    return EditError::None;
 }
 
-int MoveModes(Codeplug& cp, int first, int last, bool up) {
+EditError MoveModes(Codeplug& cp, int first, int last, bool up) {
     Order(first, last);
-    if (!Exists(cp, first) || !Exists(cp, last)) return es::kNotValidMode;
-    if (up ? first == 1 : last == Count(cp)) return es::kNotValidMode;
+    if (!Exists(cp, first) || !Exists(cp, last)) return EditError::NotValidMode;
+    if (up ? first == 1 : last == Count(cp)) return EditError::NotValidMode;
     // The mode passed over goes to the other end of the run.
     const int passed = up ? first - 1 : last + 1;
     const CopiedMode kept = Get(cp, passed);
@@ -110,18 +109,18 @@ int MoveModes(Codeplug& cp, int first, int last, bool up) {
             else if (n == passed)
                 v = static_cast<uint16_t>(up ? last : first);
         }
-    return es::kOk;
+    return EditError::None;
 }
 
-int DeleteModes(Codeplug& cp, int first, int last) {
+EditError DeleteModes(Codeplug& cp, int first, int last) {
     Order(first, last);
-    if (!Exists(cp, first) || !Exists(cp, last)) return es::kNotValidMode;
-    if (Count(cp) - (last - first + 1) < ModeCountMinimum(cp)) return es::kNotForModel;
+    if (!Exists(cp, first) || !Exists(cp, last)) return EditError::NotValidMode;
+    if (Count(cp) - (last - first + 1) < ModeCountMinimum(cp)) return EditError::NotForModel;
     for (int m = first; m <= last; ++m) {
-        const int status = DeleteMode(cp, first);
-        if (status != 0) return status;
+        const EditError status = DeleteMode(cp, first);
+        if (status != EditError::None) return status;
     }
-    return es::kOk;
+    return EditError::None;
 }
 
 }  // namespace codeplug

@@ -12,7 +12,6 @@
 #include "codeplug/mode_edits.h"
 #include "codeplug/mode_rules.h"
 #include "platform/dosfs.h"
-#include "base/status_texts.h"
 
 namespace codeplug {
 namespace {
@@ -26,8 +25,8 @@ ModeCsvResult Bad(int row, std::string_view column, std::string_view reason) {
     return r;
 }
 
-ModeCsvResult BadStatus(int row, std::string_view column, int status) {
-    return Bad(row, column, base::StatusMessageText(status).line1);
+ModeCsvResult BadStatus(int row, std::string_view column, EditError why) {
+    return Bad(row, column, EditErrorText(why));
 }
 
 ModeCsvResult Ok() {
@@ -258,8 +257,8 @@ ModeCsvResult ParseValue(const Row& r, int column, std::string_view name, FieldK
                          int index) {
     const FieldInfo& f = FieldOf(key);
     long v = 0;
-    if (!ParseWhole(r.Cell(column), v)) return BadStatus(r.row, name, editstatus::kNotValidEntry);
-    if (v > f.max) return BadStatus(r.row, name, editstatus::kOutOfRange);
+    if (!ParseWhole(r.Cell(column), v)) return BadStatus(r.row, name, EditError::NotValidEntry);
+    if (v > f.max) return BadStatus(r.row, name, EditError::OutOfRange);
     f.set(cp, index, v);
     return Ok();
 }
@@ -276,9 +275,9 @@ ModeCsvResult ParseMhz(const Row& r, int column, std::string_view name, int band
     const BandLimit limits = BandLimitsOf(static_cast<uint8_t>(bandCode));
     float v = 0.0f;
     const uint16_t error = ParseFrequencyAtStep(text, bandCode, v);
-    if (error != 0 && !(number && whole > 0)) return BadStatus(r.row, name, editstatus::kNotValidEntry);
+    if (error != 0 && !(number && whole > 0)) return BadStatus(r.row, name, EditError::NotValidEntry);
     if (error == 0 && v == 0.0f) {
-        if (receive) return BadStatus(r.row, name, editstatus::kBlankReceive);
+        if (receive) return BadStatus(r.row, name, EditError::BlankReceive);
         kHz = 0.0f;
         return Ok();
     }
@@ -289,8 +288,8 @@ ModeCsvResult ParseMhz(const Row& r, int column, std::string_view name, int band
                                                                     ? (text[point + 1] - '0') * 100000
                                                                     : 0);
     if (hz < int64_t(limits.lower) * 100000 || hz > int64_t(limits.upper) * 100000)
-        return BadStatus(r.row, name, editstatus::kOutsideBand);
-    if (error != 0) return BadStatus(r.row, name, editstatus::kNotValidEntry);
+        return BadStatus(r.row, name, EditError::OutsideBand);
+    if (error != 0) return BadStatus(r.row, name, EditError::NotValidEntry);
     kHz = v;
     return Ok();
 }
@@ -313,7 +312,7 @@ ModeCsvResult ParseDirection(const Row& r, int typeColumn, int codeColumn, bool 
     }
     if (r.header->Has(codeColumn)) {
         CodeText c;
-        if (int st = ParseSquelchCode(newType, r.Cell(codeColumn), receive, c))
+        if (const EditError st = ParseSquelchCode(newType, r.Cell(codeColumn), receive, c); st != EditError::None)
             return BadStatus(r.row, codeName, st);
         code = c;
     } else if (newType != type) {
@@ -324,13 +323,13 @@ ModeCsvResult ParseDirection(const Row& r, int typeColumn, int codeColumn, bool 
 }
 
 // The row's number in its key column: 0 when blank (the next free one).
-ModeCsvResult ParseNumber(const Row& r, int column, std::string_view name, int count, int notValid,
+ModeCsvResult ParseNumber(const Row& r, int column, std::string_view name, int count, EditError notValid,
                           std::vector<bool>& taken, int& number) {
     number = 0;
     if (!r.header->Has(column) || Trim(r.Cell(column)).empty()) return Ok();
     long v = 0;
     if (!ParseWhole(r.Cell(column), v) || v < 1 || v > count) return BadStatus(r.row, name, notValid);
-    if (taken[static_cast<std::size_t>(v)]) return BadStatus(r.row, name, editstatus::kDuplicate);
+    if (taken[static_cast<std::size_t>(v)]) return BadStatus(r.row, name, EditError::Duplicate);
     taken[static_cast<std::size_t>(v)] = true;
     number = static_cast<int>(v);
     return Ok();
@@ -503,7 +502,7 @@ ModeCsvResult ReadModeCsv(const Codeplug& cp, std::string_view bytes, int bandCo
         for (const Line& l : p.modeRows) {
             int number = 0;
             const Row row{&p.modes, &l.cells, l.row};
-            if (!(r = ParseNumber(row, kMode, kModeColumns[kMode], count, editstatus::kNotValidMode, taken,
+            if (!(r = ParseNumber(row, kMode, kModeColumns[kMode], count, EditError::NotValidMode, taken,
                                   number)).ok)
                 return r;
             numbers.push_back(number);
@@ -524,7 +523,7 @@ ModeCsvResult ReadModeCsv(const Codeplug& cp, std::string_view bytes, int bandCo
         for (const Line& l : p.pairRows) {
             int number = 0;
             const Row row{&p.pairs, &l.cells, l.row};
-            if (!(r = ParseNumber(row, kPair, kPairColumns[kPair], kSquelchPairs, editstatus::kOutOfRange, taken,
+            if (!(r = ParseNumber(row, kPair, kPairColumns[kPair], kSquelchPairs, EditError::OutOfRange, taken,
                                   number)).ok)
                 return r;
             numbers.push_back(number);
@@ -551,7 +550,7 @@ ModeCsvResult ReadModeCsv(const Codeplug& cp, std::string_view bytes, int bandCo
         for (const Line& l : p.listRows) {
             int number = 0;
             const Row row{&p.lists, &l.cells, l.row};
-            if (!(r = ParseNumber(row, 0, kListColumns[0], kScanLists, editstatus::kOutOfRange, taken, number)).ok)
+            if (!(r = ParseNumber(row, 0, kListColumns[0], kScanLists, EditError::OutOfRange, taken, number)).ok)
                 return r;
             numbers.push_back(number);
         }
@@ -568,7 +567,7 @@ ModeCsvResult ReadModeCsv(const Codeplug& cp, std::string_view bytes, int bandCo
                 if (cell.empty()) {
                     v = 0;
                 } else if (!ParseWhole(cell, v) || v > modes) {
-                    return BadStatus(l.row, name, editstatus::kNotValidMode);
+                    return BadStatus(l.row, name, EditError::NotValidMode);
                 }
                 members[static_cast<std::size_t>(k - 1)] = static_cast<uint16_t>(v);
             }
@@ -576,7 +575,7 @@ ModeCsvResult ReadModeCsv(const Codeplug& cp, std::string_view bytes, int bandCo
                 for (int b = a + 1; b < kScanMembers; ++b)
                     if (members[static_cast<std::size_t>(a)] != 0 &&
                         members[static_cast<std::size_t>(a)] == members[static_cast<std::size_t>(b)])
-                        return BadStatus(l.row, kListColumns[static_cast<std::size_t>(b + 1)], editstatus::kDuplicate);
+                        return BadStatus(l.row, kListColumns[static_cast<std::size_t>(b + 1)], EditError::Duplicate);
         }
     }
 

@@ -45,9 +45,9 @@ int ModeCountMaximum(const Codeplug& cp) {
     return std::clamp<int>(cp.radioWide.maxModes, ModeCountMinimum(cp), kMaxModes);
 }
 
-int SetModeCount(Codeplug& cp, int count) {
-    if (count > ModeCountMaximum(cp)) return editstatus::kTooManyModes;
-    if (count < ModeCountMinimum(cp)) return editstatus::kOutOfRange;
+EditError SetModeCount(Codeplug& cp, int count) {
+    if (count > ModeCountMaximum(cp)) return EditError::TooManyModes;
+    if (count < ModeCountMinimum(cp)) return EditError::OutOfRange;
     // A codeplug that came with no modes grows from its first entry.
     const int old = std::max(Count(cp), 1);
     for (int m = old + 1; m <= count; ++m) CopyEntry(cp, old, m);
@@ -56,29 +56,29 @@ int SetModeCount(Codeplug& cp, int count) {
             if (v > count) v = 0;
     SetCount(cp, count);
     ClearFrom(cp, count + 1);
-    return editstatus::kOk;
+    return EditError::None;
 }
 
-int AddMode(Codeplug& cp) {
-    if (Count(cp) >= ModeCountMaximum(cp)) return editstatus::kNoRoomToAdd;
+EditError AddMode(Codeplug& cp) {
+    if (Count(cp) >= ModeCountMaximum(cp)) return EditError::NoRoomToAdd;
     return SetModeCount(cp, Count(cp) + 1);
 }
 
-int InsertMode(Codeplug& cp, int n) {
-    if (!ModeExists(cp, n)) return editstatus::kNotValidMode;
-    if (Count(cp) >= ModeCountMaximum(cp)) return editstatus::kNoRoomToAdd;
+EditError InsertMode(Codeplug& cp, int n) {
+    if (!ModeExists(cp, n)) return EditError::NotValidMode;
+    if (Count(cp) >= ModeCountMaximum(cp)) return EditError::NoRoomToAdd;
     const int old = Count(cp);
     for (int m = old; m >= n; --m) CopyEntry(cp, m, m + 1);
     for (ScanList& list : cp.radioWide.scanLists)
         for (uint16_t& v : list)
             if (v >= n) ++v;
     SetCount(cp, old + 1);
-    return editstatus::kOk;
+    return EditError::None;
 }
 
-int DeleteMode(Codeplug& cp, int n) {
-    if (!ModeExists(cp, n)) return editstatus::kNotValidMode;
-    if (Count(cp) <= ModeCountMinimum(cp)) return editstatus::kNotForModel;
+EditError DeleteMode(Codeplug& cp, int n) {
+    if (!ModeExists(cp, n)) return EditError::NotValidMode;
+    if (Count(cp) <= ModeCountMinimum(cp)) return EditError::NotForModel;
     const int old = Count(cp);
     for (int m = n; m < old; ++m) CopyEntry(cp, m + 1, m);
     for (ScanList& list : cp.radioWide.scanLists)
@@ -90,37 +90,37 @@ int DeleteMode(Codeplug& cp, int n) {
         }
     SetCount(cp, old - 1);
     ClearFrom(cp, old);
-    return editstatus::kOk;
+    return EditError::None;
 }
 
-int CopyMode(Codeplug& cp, int from, int to) {
-    if (!ModeExists(cp, from) || !ModeExists(cp, to)) return editstatus::kNotValidMode;
+EditError CopyMode(Codeplug& cp, int from, int to) {
+    if (!ModeExists(cp, from) || !ModeExists(cp, to)) return EditError::NotValidMode;
     CopyEntry(cp, from, to);
-    return editstatus::kOk;
+    return EditError::None;
 }
 
-int SetScanMember(Codeplug& cp, int list, int member, int mode) {
-    if (!ListExists(list) || member < 1 || member > kScanMembers) return editstatus::kOutOfRange;
+EditError SetScanMember(Codeplug& cp, int list, int member, int mode) {
+    if (!ListExists(list) || member < 1 || member > kScanMembers) return EditError::OutOfRange;
     uint16_t& slot = cp.radioWide.scanLists[list - 1][member - 1];
     if (mode == 0) {
         slot = 0;
-        return editstatus::kOk;
+        return EditError::None;
     }
-    if (!ModeExists(cp, mode)) return editstatus::kNotValidMode;
-    if (slot != mode && ListHolds(cp, list, mode)) return editstatus::kDuplicate;
+    if (!ModeExists(cp, mode)) return EditError::NotValidMode;
+    if (slot != mode && ListHolds(cp, list, mode)) return EditError::Duplicate;
     slot = static_cast<uint16_t>(mode);
-    return editstatus::kOk;
+    return EditError::None;
 }
 
-int AddScanMember(Codeplug& cp, int list, int mode) {
-    if (!ListExists(list)) return editstatus::kOutOfRange;
+EditError AddScanMember(Codeplug& cp, int list, int mode) {
+    if (!ListExists(list)) return EditError::OutOfRange;
     ScanList& members = cp.radioWide.scanLists[list - 1];
     auto empty = std::find(members.begin(), members.end(), uint16_t{0});
-    if (empty == members.end()) return editstatus::kScanListFull;
-    if (!ModeExists(cp, mode)) return editstatus::kNotValidMode;
-    if (ListHolds(cp, list, mode)) return editstatus::kDuplicate;
+    if (empty == members.end()) return EditError::ScanListFull;
+    if (!ModeExists(cp, mode)) return EditError::NotValidMode;
+    if (ListHolds(cp, list, mode)) return EditError::Duplicate;
     *empty = static_cast<uint16_t>(mode);
-    return editstatus::kOk;
+    return EditError::None;
 }
 
 int StepScanMember(const Codeplug& cp, int list, int member, bool up) {

@@ -8,6 +8,7 @@
 #pragma once
 #include <cstdint>
 
+#include "codeplug/mode_rules.h"
 #include "codeplug/records.h"
 
 namespace codeplug {
@@ -20,27 +21,29 @@ int ModeCountMinimum(const Codeplug& cp);
 int ModeCountMaximum(const Codeplug& cp);
 
 // More modes repeat the last one; fewer drop the last ones and empty the
-// scan list members that named them.  73 above the maximum, 16 below the
+// scan list members that named them.  TooManyModes above the maximum, OutOfRange below the
 // minimum.
-int SetModeCount(Codeplug& cp, int count);
-// A copy of the last mode after it.  74 when the codeplug is full.
-int AddMode(Codeplug& cp);
+EditError SetModeCount(Codeplug& cp, int count);
+// A copy of the last mode after it.  NoRoomToAdd when the codeplug is full.
+EditError AddMode(Codeplug& cp);
 // A copy of mode n before it (the modes from n on move up one, and so do
-// the scan list members that name them).  74 full, 61 no such mode.
-int InsertMode(Codeplug& cp, int n);
+// the scan list members that name them).  NoRoomToAdd full, NotValidMode no such mode.
+EditError InsertMode(Codeplug& cp, int n);
 // Mode n goes; members naming it are emptied, later ones move down one.
-// 19 when the codeplug holds no more than its minimum, 61 no such mode.
-int DeleteMode(Codeplug& cp, int n);
-// Mode `from` (its settings and extras) over mode `to`.  61 for a mode
+// NotForModel when the codeplug holds no more than its minimum,
+// NotValidMode no such mode.
+EditError DeleteMode(Codeplug& cp, int n);
+// Mode `from` (its settings and extras) over mode `to`.  NotValidMode for a mode
 // that does not exist.
-int CopyMode(Codeplug& cp, int from, int to);
+EditError CopyMode(Codeplug& cp, int from, int to);
 
-// Member k (1..8) of scan list l (1..34) := mode (0 empties it).  61 for a
-// mode that does not exist, 71 for a mode the list already holds.
-int SetScanMember(Codeplug& cp, int list, int member, int mode);
-// The mode into the first empty member.  50 when the list is full (whatever
-// the mode), 61, 71.
-int AddScanMember(Codeplug& cp, int list, int mode);
+// Member k (1..8) of scan list l (1..34) := mode (0 empties it).  NotValidMode
+// for a mode that does not exist, Duplicate for a mode the list already
+// holds.
+EditError SetScanMember(Codeplug& cp, int list, int member, int mode);
+// The mode into the first empty member.  ScanListFull when the list is full
+// (whatever the mode), NotValidMode, Duplicate.
+EditError AddScanMember(Codeplug& cp, int list, int mode);
 // The next (or previous) value member k can take: empty, then the modes
 // the list does not hold yet, in order, wrapping.
 int StepScanMember(const Codeplug& cp, int list, int member, bool up);

@@ -3,10 +3,33 @@
 #include <cmath>
 #include <cstdio>
 
+#include "base/status_texts.h"
 #include "codeplug/band_limits.h"
 #include "codeplug/conversions.h"
 
 namespace codeplug {
+
+int EditStatus(EditError e) {
+    switch (e) {
+        case EditError::None: return 0;
+        case EditError::BlankReceive: return base::status::kBlankReceive;
+        case EditError::OutsideBand: return base::status::kOutsideBand;
+        case EditError::OutOfRange: return base::status::kValueOutOfRange;
+        case EditError::NotForModel: return base::status::kNotForModel;
+        case EditError::NotValidEntry: return base::status::kNotValidEntry;
+        case EditError::NotValidCode: return base::status::kNotValidCode;
+        case EditError::ScanListFull: return base::status::kScanListFull;
+        case EditError::NotValidMode: return base::status::kNotValidMode;
+        case EditError::Duplicate: return base::status::kDuplicate;
+        case EditError::TooManyModes: return base::status::kTooManyModes;
+        case EditError::NoRoomToAdd: return base::status::kNoRoomToAdd;
+    }
+    return base::status::kNotValidEntry;
+}
+
+std::string EditErrorText(EditError e) {
+    return e == EditError::None ? std::string() : std::string(base::StatusMessageText(EditStatus(e)).line1);
+}
 namespace {
 
 std::string_view Trim(std::string_view s) {
@@ -75,30 +98,30 @@ std::string FrequencyText(float kHz, int bandCode) {
     return FrequencyTextAtStep(kHz, bandCode);
 }
 
-int ParseFrequency(std::string_view text, int bandCode, bool receive, float& kHz) {
+EditError ParseFrequency(std::string_view text, int bandCode, bool receive, float& kHz) {
     text = Trim(text);
     int64_t hz = 0;
     bool extra = false;
     if (text.empty()) {
         hz = 0;
     } else if (!ParseFixed(text, 4, 6, hz, extra) || extra) {
-        return editstatus::kNotValidEntry;
+        return EditError::NotValidEntry;
     }
     if (hz == 0) {
-        if (receive) return editstatus::kBlankReceive;
+        if (receive) return EditError::BlankReceive;
         kHz = 0.0f;
-        return editstatus::kOk;
+        return EditError::None;
     }
     const BandLimit limits = BandLimitsOf(static_cast<uint8_t>(bandCode));
     if (hz < int64_t(limits.lower) * 100000 || hz > int64_t(limits.upper) * 100000)
-        return editstatus::kOutsideBand;
+        return EditError::OutsideBand;
     // Held as the frequency word reads back, so that an encoded and decoded
     // codeplug has the very same value.
     float held = 0.0f;
     if (ParseFrequencyAtStep(text, bandCode, held) != 0 || !(held > 0.0f))
-        return editstatus::kNotValidEntry;
+        return EditError::NotValidEntry;
     kHz = held;
-    return editstatus::kOk;
+    return EditError::None;
 }
 
 std::string_view SquelchName(uint8_t type) {
@@ -140,7 +163,7 @@ std::string SquelchCodeText(uint8_t type, const CodeText& code) {
     }
 }
 
-int ParseSquelchCode(uint8_t type, std::string_view text, bool receive, CodeText& code) {
+EditError ParseSquelchCode(uint8_t type, std::string_view text, bool receive, CodeText& code) {
     text = Trim(text);
     switch (type) {
         case squelch::kTkt: {
@@ -153,39 +176,39 @@ int ParseSquelchCode(uint8_t type, std::string_view text, bool receive, CodeText
             } else {
                 int64_t v = 0;
                 bool extra = false;
-                if (!ParseFixed(text, 5, 1, v, extra) || extra) return editstatus::kNotValidCode;
-                if (v < 200 || v > 9999) return editstatus::kOutOfRange;
+                if (!ParseFixed(text, 5, 1, v, extra) || extra) return EditError::NotValidCode;
+                if (v < 200 || v > 9999) return EditError::OutOfRange;
                 tenths = static_cast<int>(v);
             }
             char buf[8];
             std::snprintf(buf, sizeof buf, "%4d", tenths);
             const CodeText typed(buf);
             const uint16_t divider = ToneToDivider(typed.view(), receive);
-            if (divider == 0) return editstatus::kOutOfRange;
+            if (divider == 0) return EditError::OutOfRange;
             // The radio keeps a divider, not the tone: a tone that its
             // divider does not give back cannot be stored.
             const CodeText back = DividerToTone(divider, receive);
-            if (!(back == typed)) return editstatus::kNotValidCode;
+            if (!(back == typed)) return EditError::NotValidCode;
             code = back;
-            return editstatus::kOk;
+            return EditError::None;
         }
         case squelch::kDkt:
         case squelch::kInvDkt: {
-            if (text.size() != 3) return editstatus::kNotValidCode;
+            if (text.size() != 3) return EditError::NotValidCode;
             int decimal = 0;
             for (char c : text) {
-                if (c < '0' || c > '7') return editstatus::kNotValidCode;
+                if (c < '0' || c > '7') return EditError::NotValidCode;
                 decimal = decimal * 10 + (c - '0');
             }
-            if (!DktCodeIsValid(static_cast<int16_t>(decimal))) return editstatus::kNotValidCode;
+            if (!DktCodeIsValid(static_cast<int16_t>(decimal))) return EditError::NotValidCode;
             code = ValueToDkt(DktToValue(text));
-            return editstatus::kOk;
+            return EditError::None;
         }
         case squelch::kCsq:
-            if (!text.empty()) return editstatus::kNotValidCode;
+            if (!text.empty()) return EditError::NotValidCode;
             code.Clear();
-            return editstatus::kOk;
-        default: return editstatus::kNotValidEntry;
+            return EditError::None;
+        default: return EditError::NotValidEntry;
     }
 }
 

@@ -1,8 +1,7 @@
 // The rules every mode value is checked by before it goes into the decoded
 // records, shared by the editor's mode screen and by the mode CSV files:
 // frequencies typed in MHz, squelch types by name and their codes.  Each
-// check gives 0 or the number of the status message that says why the
-// value cannot be stored; a value that passes is stored in the form the
+// check gives EditError::None or why the value cannot be stored; a value that passes is stored in the form the
 // decode of an image gives back, so an encoded and decoded codeplug holds
 // exactly what the editor put in.
 #pragma once
@@ -11,25 +10,31 @@
 #include <string_view>
 
 #include "codeplug/records.h"
-#include "base/status_texts.h"
 
 namespace codeplug {
 
-// Status message numbers of the refusals (the texts are the status table's).
-namespace editstatus {
-constexpr int kOk = 0;
-using base::status::kBlankReceive;
-using base::status::kOutsideBand;
-constexpr int kOutOfRange = base::status::kValueOutOfRange;
-using base::status::kNotForModel;
-using base::status::kNotValidEntry;
-using base::status::kNotValidCode;
-using base::status::kScanListFull;
-using base::status::kNotValidMode;
-using base::status::kDuplicate;
-using base::status::kTooManyModes;
-using base::status::kNoRoomToAdd;
-}  // namespace editstatus
+// Why the codeplug refuses a value or a change.
+enum class EditError : uint8_t {
+    None = 0,
+    BlankReceive,   // a receive frequency left blank
+    OutsideBand,    // a frequency outside the model's band
+    OutOfRange,     // a number above its field's range (or below it)
+    NotForModel,    // fewer modes than the model holds
+    NotValidEntry,  // not a number, not a channel, not a name
+    NotValidCode,   // a squelch code the type cannot hold
+    ScanListFull,
+    NotValidMode,   // a mode the codeplug does not hold
+    Duplicate,      // a mode (or number) given twice
+    TooManyModes,   // more modes than the model holds
+    NoRoomToAdd,    // the codeplug is full
+};
+
+// The status message the program shows for a refusal (0 for none): the
+// screens show it, and the CSV and JSON files give its first line as the
+// reason.
+int EditStatus(EditError e);
+// That first line ("Value Out Of Range."); "" for none.
+std::string EditErrorText(EditError e);
 
 // MHz to the precision of the band's channel step: "155.0250",
 // "155.00625"; a blank frequency gives "".
@@ -41,7 +46,7 @@ std::string FrequencyText(float kHz, int bandCode);
 // number, or not a channel the band's frequency word holds exactly: 20.
 // Outside the band limits: 15.  On 0 kHz holds the value as the radio's
 // frequency word gives it back.
-int ParseFrequency(std::string_view text, int bandCode, bool receive, float& kHz);
+EditError ParseFrequency(std::string_view text, int bandCode, bool receive, float& kHz);
 
 // "DKT", "INV.DKT", "TKT", "CSQ"; "" for a type outside 1..4.
 std::string_view SquelchName(uint8_t type);
@@ -60,7 +65,7 @@ std::string SquelchCodeText(uint8_t type, const CodeText& code);
 // INV.DKT: three octal digits of a valid DKT code (DktCodeIsValid), else
 // 21.  CSQ: only an empty code (anything else 21).  On 0, code holds the
 // value in the decode's form.
-int ParseSquelchCode(uint8_t type, std::string_view text, bool receive, CodeText& code);
+EditError ParseSquelchCode(uint8_t type, std::string_view text, bool receive, CodeText& code);
 // The code a direction gets when its type is changed to `type`: 67.0 Hz
 // for TKT, 023 for DKT and INV.DKT, none for CSQ.
 CodeText DefaultSquelchCode(uint8_t type);

@@ -15,7 +15,6 @@
 #include "codeplug/model_table.h"
 #include "codeplug/fields.h"
 #include "codeplug/records.h"
-#include "base/status_texts.h"
 
 namespace cptool {
 namespace {
@@ -41,8 +40,8 @@ public:
         if (error.empty()) error = (path.empty() ? std::string("the document") : path) + ": " + why;
         return false;
     }
-    bool FailStatus(const std::string& path, int status) {
-        return Fail(path, std::string(base::StatusMessageText(status).line1));
+    bool FailStatus(const std::string& path, EditError why) {
+        return Fail(path, EditErrorText(why));
     }
 
     // An object with these keys (the optional ones may be left out) and no
@@ -123,23 +122,23 @@ bool IsUhf(int band) { return band >= 7 && band <= 10; }
 
 bool Frequency(const Codeplug& cp, Reader& rd, const Json& v, const std::string& path, bool receive, float& kHz) {
     if (v.is_null()) {
-        if (receive) return rd.FailStatus(path, editstatus::kBlankReceive);
+        if (receive) return rd.FailStatus(path, EditError::BlankReceive);
         kHz = 0.0f;
         return true;
     }
     if (!v.is_number()) return rd.Fail(path, "not a number of MHz");
     const double mhz = v.get<double>();
     const double hzExact = mhz * 1.0e6;
-    if (!std::isfinite(hzExact) || hzExact <= 0 || hzExact > 1.0e10) return rd.FailStatus(path, editstatus::kNotValidEntry);
+    if (!std::isfinite(hzExact) || hzExact <= 0 || hzExact > 1.0e10) return rd.FailStatus(path, EditError::NotValidEntry);
     const long long hz = std::llround(hzExact);
-    if (std::fabs(hzExact - static_cast<double>(hz)) > 0.01) return rd.FailStatus(path, editstatus::kNotValidEntry);
+    if (std::fabs(hzExact - static_cast<double>(hz)) > 0.01) return rd.FailStatus(path, EditError::NotValidEntry);
     const BandLimit limits = BandLimitsOf(cp.radioWide.bandCode);
     if (hz < static_cast<long long>(limits.lower) * 100000 || hz > static_cast<long long>(limits.upper) * 100000)
-        return rd.FailStatus(path, editstatus::kOutsideBand);
+        return rd.FailStatus(path, EditError::OutsideBand);
     char text[40];
     std::snprintf(text, sizeof text, "%lld.%06lld", hz / 1000000, hz % 1000000);
     float held = 0.0f;
-    if (ParseFrequencyAtStep(text, cp.radioWide.bandCode, held) != 0) return rd.FailStatus(path, editstatus::kNotValidEntry);
+    if (ParseFrequencyAtStep(text, cp.radioWide.bandCode, held) != 0) return rd.FailStatus(path, EditError::NotValidEntry);
     kHz = held;
     return true;
 }
@@ -158,7 +157,8 @@ bool Squelch(const Codeplug& cp, Reader& rd, const Json& v, const std::string& p
     if (t == 0) return rd.Fail(Join(path, "squelch"), "Unknown Squelch Type.");
     if (!rd.Text(v["code"], Join(path, "code"), text)) return false;
     CodeText c;
-    if (int st = ParseSquelchCode(t, text, receive, c)) return rd.FailStatus(Join(path, "code"), st);
+    if (const EditError st = ParseSquelchCode(t, text, receive, c); st != EditError::None)
+        return rd.FailStatus(Join(path, "code"), st);
     type = t;
     code = c;
     return true;
@@ -237,9 +237,9 @@ bool Lists(Codeplug& cp, Reader& rd, const Json& list, const std::string& path, 
             const std::string mp = At(Join(p, "members"), k);
             if (!members[k].is_number_integer()) return rd.Fail(mp, "not a whole number");
             const long long n = members[k].get<long long>();
-            if (n < 0 || n > modes) return rd.FailStatus(mp, editstatus::kNotValidMode);
+            if (n < 0 || n > modes) return rd.FailStatus(mp, EditError::NotValidMode);
             for (size_t j = 0; j < k; ++j)
-                if (n != 0 && l[j] == n) return rd.FailStatus(mp, editstatus::kDuplicate);
+                if (n != 0 && l[j] == n) return rd.FailStatus(mp, EditError::Duplicate);
             l[k] = static_cast<uint16_t>(n);
         }
         cp.radioWide.scanLists[i] = l;

@@ -87,7 +87,9 @@ Field TableField(codeplug::FieldKey key, int index, int column, int row, int wid
     } else {
         f.kind = editable ? FieldKind::Typed : FieldKind::View;
         f.prompt = msg::kEnterValue;
-        f.apply = [key, index](std::string_view text) { return codeplug::ParseField(Memory(), key, index, text); };
+        f.apply = [key, index](std::string_view text) {
+            return codeplug::EditStatus(codeplug::ParseField(Memory(), key, index, text));
+        };
     }
     return f;
 }
@@ -122,7 +124,7 @@ bool NextSquelchCode(uint8_t type, const codeplug::CodeText& code, bool receive,
             const int i = ((up ? start + k : start - k) % n + n) % n;
             const int tone = codeplug::KtCodeAt(i).tone;
             const std::string text = std::to_string(tone / 10) + "." + std::to_string(tone % 10);
-            if (codeplug::ParseSquelchCode(type, text, receive, next) == 0) return true;
+            if (codeplug::ParseSquelchCode(type, text, receive, next) == codeplug::EditError::None) return true;
         }
         return false;
     }
@@ -134,7 +136,7 @@ bool NextSquelchCode(uint8_t type, const codeplug::CodeText& code, bool receive,
             if (!codeplug::DktCodeIsValid(static_cast<int16_t>(d))) continue;
             char text[8];
             std::snprintf(text, sizeof text, "%03d", d);
-            if (codeplug::ParseSquelchCode(type, text, receive, next) == 0) return true;
+            if (codeplug::ParseSquelchCode(type, text, receive, next) == codeplug::EditError::None) return true;
         }
     }
     return false;
@@ -178,9 +180,9 @@ void SquelchFields(std::vector<Field>& out, std::string_view direction, int row,
     codeField.show = [t, c] { return codeplug::SquelchCodeText(*t, *c); };
     codeField.apply = [t, c, receive](std::string_view text) {
         codeplug::CodeText v;
-        const int status = codeplug::ParseSquelchCode(*t, text, receive, v);
-        if (status == 0) *c = v;
-        return status;
+        const codeplug::EditError status = codeplug::ParseSquelchCode(*t, text, receive, v);
+        if (status == codeplug::EditError::None) *c = v;
+        return codeplug::EditStatus(status);
     };
     // Up / Down: the next standard tone, or the next valid DKT code.
     codeField.step = [t, c, receive](bool up) {

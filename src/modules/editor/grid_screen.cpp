@@ -178,10 +178,10 @@ void PrintGrid() {
 template <typename Op>
 void Change(const std::string& what, Op op) {
     history().Begin();
-    const int status = op();
+    const codeplug::EditError status = op();
     if (history().Commit(what, "CHANNEL GRID")) MarkModified();
-    if (status != 0)
-        Refuse(status);
+    if (status != codeplug::EditError::None)
+        Refuse(codeplug::EditStatus(status));
     else
         Say("Done: " + what);
 }
@@ -285,12 +285,12 @@ void Find(GridState& g) {
 void Copy(GridState& g) {
     const int first = RunFirst(g), last = std::min(RunLast(g), ModeCount());
     if (first > ModeCount()) {
-        Refuse(codeplug::editstatus::kNotValidMode);
+        Refuse(ui::status::kNotValidMode);
         return;
     }
-    const int status = CopyModes(Memory(), first, last, g.copied);
-    if (status != 0) {
-        Refuse(status);
+    const codeplug::EditError status = CopyModes(Memory(), first, last, g.copied);
+    if (status != codeplug::EditError::None) {
+        Refuse(codeplug::EditStatus(status));
         return;
     }
     g.mark = 0;
@@ -319,13 +319,13 @@ void Paste(GridState& g, bool insert) {
 void Move(GridState& g, bool up) {
     const int first = RunFirst(g), last = RunLast(g);
     if (last > ModeCount()) {
-        Refuse(codeplug::editstatus::kNotValidMode);
+        Refuse(ui::status::kNotValidMode);
         return;
     }
     const std::string what = std::string(up ? "MOVE UP " : "MOVE DOWN ") + RunText(first, last);
-    int status = 0;
+    codeplug::EditError status = codeplug::EditError::None;
     Change(what, [&] { return status = MoveModes(Memory(), first, last, up); });
-    if (status != 0) return;
+    if (status != codeplug::EditError::None) return;
     const int by = up ? -1 : 1;
     g.current += by;
     if (g.mark) g.mark += by;
@@ -334,7 +334,7 @@ void Move(GridState& g, bool up) {
 void Delete(GridState& g) {
     const int first = RunFirst(g), last = RunLast(g);
     if (last > ModeCount()) {
-        Refuse(codeplug::editstatus::kNotValidMode);
+        Refuse(ui::status::kNotValidMode);
         return;
     }
     // Asked only when the model keeps enough modes.
@@ -365,7 +365,7 @@ bool AskCsvFile(GridState& g) {
     if (key != ui::key::Enter) return false;
     const std::string typed = Trimmed(text.view());
     if (typed.empty()) {
-        Refuse(codeplug::editstatus::kNotValidEntry);
+        Refuse(ui::status::kNotValidEntry);
         return false;
     }
     g.csvFile = typed;
@@ -396,7 +396,7 @@ std::unique_ptr<codeplug::Codeplug> RunAlone(const codeplug::Codeplug& cp, int f
 void ExportRun(GridState& g) {
     const int first = RunFirst(g), last = RunLast(g);
     if (last > ModeCount()) {
-        Refuse(codeplug::editstatus::kNotValidMode);
+        Refuse(ui::status::kNotValidMode);
         return;
     }
     if (!AskCsvFile(g)) return;
@@ -456,7 +456,7 @@ void ChannelGridScreen(int labelSet) {
         switch (key) {
             case ui::key::Enter:
                 if (g.current > ModeCount()) {
-                    Refuse(codeplug::editstatus::kNotValidMode);
+                    Refuse(ui::status::kNotValidMode);
                     statusShown = true;
                     break;
                 }

@@ -79,9 +79,9 @@ Field FrequencyField(std::string label, int row, float& kHz, bool receive,
         float v = 0;
         std::string offset;
         if (receiveKHz && OffsetFrequency(text, *receiveKHz, offset)) text = offset;
-        const int status = codeplug::ParseFrequency(text, Memory().radioWide.bandCode, receive, v);
-        if (status == 0) *p = v;
-        return status;
+        const codeplug::EditError status = codeplug::ParseFrequency(text, Memory().radioWide.bandCode, receive, v);
+        if (status == codeplug::EditError::None) *p = v;
+        return codeplug::EditStatus(status);
     };
     return f;
 }

@@ -67,9 +67,12 @@ void ShowCsvRefusal(const codeplug::ModeCsvResult& r) {
 
 // Runs the utility; the status it shows says how it went.
 void Execute(UtilityState& u) {
-    int status = 0;
+    codeplug::EditError status = codeplug::EditError::None;
     switch (u.utility) {
-        case kAdd: status = codeplug::AddMode(Memory()); if (status == 0) u.mode = ModeCount(); break;
+        case kAdd:
+            status = codeplug::AddMode(Memory());
+            if (status == codeplug::EditError::None) u.mode = ModeCount();
+            break;
         case kInsert: status = codeplug::InsertMode(Memory(), u.mode); break;
         case kDelete:
             // Asked only for a delete that can be made.
@@ -102,8 +105,8 @@ void Execute(UtilityState& u) {
         }
         default: return;
     }
-    if (status != 0) {
-        ui::ShowStatus(status);
+    if (status != codeplug::EditError::None) {
+        ui::ShowStatus(codeplug::EditStatus(status));
         ui::Beep();
         return;
     }

@@ -44,7 +44,7 @@ void BuildFields(std::vector<Field>& f) {
     modes.apply = [](std::string_view text) {
         long v = 0;
         if (!ParseNumber(text, v)) return msg::kNotValidEntry;
-        if (v > 99) return codeplug::editstatus::kTooManyModes;
+        if (v > 99) return ui::status::kTooManyModes;
         const int count = Memory().personality.modeCount;
         if (v < count && v >= codeplug::ModeCountMinimum(Memory())) {
             const std::string dropped = v + 1 == count ? "MODE " + std::to_string(count)
@@ -53,7 +53,7 @@ void BuildFields(std::vector<Field>& f) {
             if (!AskFirst("Drop " + dropped + "?", "Scan List Members Naming Them Go Too."))
                 return -1;
         }
-        return codeplug::SetModeCount(Memory(), static_cast<int>(v));
+        return codeplug::EditStatus(codeplug::SetModeCount(Memory(), static_cast<int>(v)));
     };
     f.push_back(modes);
     f.push_back(ViewField("Maximum Modes > ", kCol2, 5, 2,

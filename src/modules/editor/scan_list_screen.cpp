@@ -80,7 +80,7 @@ void ScanListScreen(int labelSet, int mode, int startList) {
             };
             member.step = [&list, k](bool up) {
                 const int next = codeplug::StepScanMember(Memory(), list, k, up);
-                return codeplug::SetScanMember(Memory(), list, k, next);
+                return codeplug::EditStatus(codeplug::SetScanMember(Memory(), list, k, next));
             };
             f.push_back(member);
         }
@@ -97,7 +97,8 @@ void ScanListScreen(int labelSet, int mode, int startList) {
         add.apply = [&list](std::string_view text) {
             long v = 0;
             if (!ParseNumber(text, v)) return msg::kNotValidEntry;
-            return codeplug::AddScanMember(Memory(), list, static_cast<int>(std::min<long>(v, 999)));
+            return codeplug::EditStatus(
+                codeplug::AddScanMember(Memory(), list, static_cast<int>(std::min<long>(v, 999))));
         };
         f.push_back(add);
         f.push_back(ViewField("-- Is An Empty Member.  F7 Empties The Whole List.", 2, 13, 1,

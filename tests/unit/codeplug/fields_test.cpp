@@ -105,7 +105,7 @@ TEST(FieldTable, EveryNumberHasTheRangeItsPlaceInTheImageHolds) {
         const int i = IndexFor(f);
         auto cp = WithSignallingType1();
         // The largest value is taken and comes back from the image.
-        ASSERT_EQ(ParseField(*cp, f.key, i, std::to_string(limit->max)), editstatus::kOk);
+        ASSERT_EQ(ParseField(*cp, f.key, i, std::to_string(limit->max)), EditError::None);
         uint16_t error = 0;
         auto back = ThroughTheImage(*cp, error);
         ASSERT_EQ(error, 0);
@@ -115,7 +115,7 @@ TEST(FieldTable, EveryNumberHasTheRangeItsPlaceInTheImageHolds) {
         // One more is refused by the editor, and would not survive.
         if (f.kind == FieldKind::Number) {
             Codeplug refused = *cp;
-            EXPECT_EQ(ParseField(refused, f.key, i, std::to_string(limit->max + 1)), editstatus::kOutOfRange);
+            EXPECT_EQ(ParseField(refused, f.key, i, std::to_string(limit->max + 1)), EditError::OutOfRange);
             EXPECT_TRUE(SameBytes(refused, *cp)) << "a refused value changed the codeplug";
         }
         f.set(*cp, i, limit->max + 1);
@@ -130,7 +130,7 @@ TEST(FieldTable, EveryTextComesBackThroughItsParse) {
     // 023, 173.0000 receive only (VHF); a UHF radio for the 6.25 kHz raster.
     for (uint8_t code : {uint8_t{91}, uint8_t{140}}) {
         auto cp = Factory(code);
-        ASSERT_EQ(ParseField(*cp, K::PairTxSquelch, 3, "INV.DKT 754"), editstatus::kOk);
+        ASSERT_EQ(ParseField(*cp, K::PairTxSquelch, 3, "INV.DKT 754"), EditError::None);
         cp->radioWide.modeExtras[1].extra13 = 7;
         cp->radioWide.opt33b54 = 2;
         for (const FieldInfo& f : kFields) {
@@ -142,7 +142,7 @@ TEST(FieldTable, EveryTextComesBackThroughItsParse) {
                 Codeplug again = *cp;
                 // Parsing into a codeplug that holds something else first.
                 if (f.kind == FieldKind::Number || f.kind == FieldKind::Flag) f.set(again, i, 0);
-                ASSERT_EQ(ParseField(again, f.key, i, text), editstatus::kOk) << "\"" << text << "\"";
+                ASSERT_EQ(ParseField(again, f.key, i, text), EditError::None) << "\"" << text << "\"";
                 EXPECT_EQ(FieldText(again, f.key, i), text);
                 EXPECT_TRUE(SameValue(again, *cp, f.key, i)) << "the value parsed is not the one shown";
             }
@@ -171,20 +171,20 @@ TEST(FieldTable, RefusalsNameTheStatusAndChangeNothing) {
         FieldKey key;
         int index;
         const char* text;
-        int status;
+        EditError status;
     } cases[] = {
-        {K::ScanList, 1, "33", editstatus::kOutOfRange},
-        {K::ScanList, 1, "3a", editstatus::kNotValidEntry},
-        {K::ScanList, 1, "", editstatus::kNotValidEntry},
-        {K::ChangeNumber, 0, "100", editstatus::kOutOfRange},
-        {K::Opt33b54, 0, "3", editstatus::kOutOfRange},
-        {K::ModeFlag97, 2, "MAYBE", editstatus::kNotValidEntry},
-        {K::RxFrequency, 1, "", editstatus::kBlankReceive},
-        {K::RxFrequency, 1, "450.0000", editstatus::kOutsideBand},
-        {K::TxFrequency, 1, "160.0013", editstatus::kNotValidEntry},
-        {K::RxSquelch, 1, "XYZ 100.0", editstatus::kNotValidEntry},
-        {K::TxSquelch, 1, "DKT 999", editstatus::kNotValidCode},
-        {K::PairRxSquelch, 1, "CSQ 023", editstatus::kNotValidCode},
+        {K::ScanList, 1, "33", EditError::OutOfRange},
+        {K::ScanList, 1, "3a", EditError::NotValidEntry},
+        {K::ScanList, 1, "", EditError::NotValidEntry},
+        {K::ChangeNumber, 0, "100", EditError::OutOfRange},
+        {K::Opt33b54, 0, "3", EditError::OutOfRange},
+        {K::ModeFlag97, 2, "MAYBE", EditError::NotValidEntry},
+        {K::RxFrequency, 1, "", EditError::BlankReceive},
+        {K::RxFrequency, 1, "450.0000", EditError::OutsideBand},
+        {K::TxFrequency, 1, "160.0013", EditError::NotValidEntry},
+        {K::RxSquelch, 1, "XYZ 100.0", EditError::NotValidEntry},
+        {K::TxSquelch, 1, "DKT 999", EditError::NotValidCode},
+        {K::PairRxSquelch, 1, "CSQ 023", EditError::NotValidCode},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(FieldOf(c.key).name) + " \"" + c.text + "\"");

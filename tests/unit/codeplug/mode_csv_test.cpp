@@ -28,7 +28,7 @@ struct ModeCsvTest : ::testing::Test {
         ASSERT_EQ(BuildFactoryImage(91, "7761234567", img.data()), 0);
         fixture::DecodeResult r = fixture::Decode(img.data());
         ASSERT_EQ(r.internalError, 0);
-        ASSERT_EQ(SetModeCount(memory.codeplug, 5), 0);
+        ASSERT_EQ(SetModeCount(memory.codeplug, 5), EditError::None);
         for (int m = 1; m <= 5; ++m) {
             ModeEntry& e = memory.codeplug.personality.modes[m - 1];
             e.rxFrequency = e.txFrequency = 160000.0f + 25.0f * static_cast<float>(m - 1);
@@ -86,7 +86,7 @@ const std::string kModeHeader =
     "VALUE 12,VALUE 13\r\n";
 
 TEST_F(ModeCsvTest, ExportWritesEverySection) {
-    ASSERT_EQ(SetModeCount(memory.codeplug, 3), 0);
+    ASSERT_EQ(SetModeCount(memory.codeplug, 3), EditError::None);
     memory.codeplug.personality.modes[0].rxFrequency = 160006.25f;  // a 6.25 kHz channel off the 100 Hz grid
     const std::string text = WriteModeCsv(memory.codeplug);
     const std::string modes = kModeHeader +
@@ -116,7 +116,7 @@ TEST_F(ModeCsvTest, ExportThenImportGivesTheSameRecords) {
     memory.codeplug.personality.modes[3].rxFrequency = 173993.75f;
     const std::string text = WriteModeCsv(memory.codeplug);
     const fixture::Snapshot before = fixture::Snapshot::Take();
-    ASSERT_EQ(SetModeCount(memory.codeplug, 2), 0);
+    ASSERT_EQ(SetModeCount(memory.codeplug, 2), EditError::None);
     memory.codeplug.personality.modes[0].rxFrequency = 170000.0f;
     memory.codeplug.personality.modes[0].slotFlag9b0 = 0;
     memory.codeplug.radioWide.modeExtras[0].extra13 = 9;

@@ -34,10 +34,10 @@ void LoadFactory(uint8_t code) {
 // 150.8 - 174.0 MHz): receive frequencies 160.000, 160.025 ... 160.100.
 void FiveModes() {
     LoadFactory(91);
-    ASSERT_EQ(SetModeCount(memory.codeplug, 5), 0);
+    ASSERT_EQ(SetModeCount(memory.codeplug, 5), EditError::None);
     for (int m = 1; m <= 5; ++m) {
         float f = 0;
-        ASSERT_EQ(ParseFrequency(FrequencyText(160000.0f + 25.0f * (m - 1), 6), 6, true, f), 0);
+        ASSERT_EQ(ParseFrequency(FrequencyText(160000.0f + 25.0f * (m - 1), 6), 6, true, f), EditError::None);
         ModeEntry& e = memory.codeplug.personality.modes[m - 1];
         e.rxFrequency = e.txFrequency = f;
         e.rxSquelchType = e.txSquelchType = squelch::kCsq;
@@ -97,7 +97,7 @@ TEST(ModeRules, FrequenciesTypedInMegahertz) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " band " + std::to_string(c.band));
         float kHz = -1.0f;
-        EXPECT_EQ(ParseFrequency(c.text, c.band, c.receive, kHz), c.status);
+        EXPECT_EQ(EditStatus(ParseFrequency(c.text, c.band, c.receive, kHz)), c.status);
         if (c.status == 0) {
             EXPECT_EQ(FrequencyText(kHz, c.band), c.held);
             // Held exactly as the radio's frequency word gives it back.
@@ -148,7 +148,7 @@ TEST(ModeRules, SquelchCodesByType) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(SquelchName(c.type)) + " '" + c.text + "'");
         CodeText code("x");
-        EXPECT_EQ(ParseSquelchCode(c.type, c.text, c.receive, code), c.status);
+        EXPECT_EQ(EditStatus(ParseSquelchCode(c.type, c.text, c.receive, code)), c.status);
         if (c.status == 0)
             EXPECT_EQ(code.str(), c.code);
         else
@@ -163,7 +163,7 @@ TEST(ModeRules, SquelchCodesByType) {
 
 TEST(ModeEdits, InsertAndDeleteKeepScanListsOnTheSameModes) {
     FiveModes();
-    ASSERT_EQ(InsertMode(memory.codeplug, 3), 0);
+    ASSERT_EQ(InsertMode(memory.codeplug, 3), EditError::None);
     EXPECT_EQ(memory.codeplug.personality.modeCount, 6);
     EXPECT_EQ(memory.codeplug.personality.slotCount, 6);
     // Old 3 is now 3 and 4; old 4 and 5 are 5 and 6.
@@ -174,7 +174,7 @@ TEST(ModeEdits, InsertAndDeleteKeepScanListsOnTheSameModes) {
     EXPECT_EQ(memory.codeplug.radioWide.scanLists[0], (ScanList{1, 4, 6, 0, 0, 0, 0, 0}));
     EXPECT_EQ(memory.codeplug.radioWide.scanLists[1], (ScanList{2, 5, 0, 0, 0, 0, 0, 0}));
 
-    ASSERT_EQ(DeleteMode(memory.codeplug, 2), 0);
+    ASSERT_EQ(DeleteMode(memory.codeplug, 2), EditError::None);
     EXPECT_EQ(memory.codeplug.personality.modeCount, 5);
     EXPECT_EQ(Rx(2), "160.0500");
     EXPECT_EQ(memory.codeplug.radioWide.scanLists[0], (ScanList{1, 3, 5, 0, 0, 0, 0, 0}));
@@ -183,13 +183,13 @@ TEST(ModeEdits, InsertAndDeleteKeepScanListsOnTheSameModes) {
     EXPECT_EQ(memory.codeplug.personality.modes[5].rxFrequency, 0.0f);
     EXPECT_EQ(memory.codeplug.radioWide.modeExtras[5].extra11, 0);
 
-    ASSERT_EQ(AddMode(memory.codeplug), 0);
+    ASSERT_EQ(AddMode(memory.codeplug), EditError::None);
     EXPECT_EQ(Rx(6), Rx(5));
-    ASSERT_EQ(CopyMode(memory.codeplug, 1, 6), 0);
+    ASSERT_EQ(CopyMode(memory.codeplug, 1, 6), EditError::None);
     EXPECT_EQ(Rx(6), "160.0000");
     EXPECT_EQ(memory.codeplug.radioWide.modeExtras[5].extra11, 10);
 
-    ASSERT_EQ(SetModeCount(memory.codeplug, 3), 0);
+    ASSERT_EQ(SetModeCount(memory.codeplug, 3), EditError::None);
     EXPECT_EQ(memory.codeplug.radioWide.scanLists[0], (ScanList{1, 3, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(memory.codeplug.radioWide.scanLists[1], (ScanList{0, 0, 0, 0, 0, 0, 0, 0}));
 }
@@ -198,7 +198,7 @@ TEST(ModeEdits, RefusalsChangeNothing) {
     struct Case {
         uint8_t code;
         const char* what;
-        int (*op)();
+        EditError (*op)();
         int status;
     } cases[] = {
         // Model code 2 holds exactly 16 modes.
@@ -220,7 +220,7 @@ TEST(ModeEdits, RefusalsChangeNothing) {
         LoadFactory(c.code);
         memory.codeplug.radioWide.scanLists[1] = {1, 2, 3, 4, 1, 2, 3, 4};  // full (for the list cases)
         const fixture::Snapshot before = fixture::Snapshot::Take();
-        EXPECT_EQ(c.op(), c.status);
+        EXPECT_EQ(EditStatus(c.op()), c.status);
         EXPECT_EQ(fixture::Differences(before, fixture::Snapshot::Take(), false), "");
     }
 }
@@ -280,10 +280,10 @@ public:
         CodeText c;
         switch (Int(0, 16)) {
             case 0:
-                if (ParseFrequency(FrequencyTyped(), memory.codeplug.radioWide.bandCode, true, f) == 0) e.rxFrequency = f;
+                if (ParseFrequency(FrequencyTyped(), memory.codeplug.radioWide.bandCode, true, f) == EditError::None) e.rxFrequency = f;
                 break;
             case 1:
-                if (ParseFrequency(FrequencyTyped(), memory.codeplug.radioWide.bandCode, false, f) == 0) e.txFrequency = f;
+                if (ParseFrequency(FrequencyTyped(), memory.codeplug.radioWide.bandCode, false, f) == EditError::None) e.txFrequency = f;
                 break;
             case 2: {  // a type change: the code the new type starts with
                 const bool rx = Int(0, 1);
@@ -295,10 +295,10 @@ public:
                 break;
             }
             case 3:
-                if (ParseSquelchCode(e.rxSquelchType, CodeTyped(e.rxSquelchType), true, c) == 0) e.rxCode = c;
+                if (ParseSquelchCode(e.rxSquelchType, CodeTyped(e.rxSquelchType), true, c) == EditError::None) e.rxCode = c;
                 break;
             case 4:
-                if (ParseSquelchCode(e.txSquelchType, CodeTyped(e.txSquelchType), false, c) == 0) e.txCode = c;
+                if (ParseSquelchCode(e.txSquelchType, CodeTyped(e.txSquelchType), false, c) == EditError::None) e.txCode = c;
                 break;
             case 5: InsertMode(memory.codeplug, Int(0, n + 1)); break;
             case 6: DeleteMode(memory.codeplug, Int(1, n + 1)); break;
@@ -314,7 +314,7 @@ public:
                 const uint8_t next = StepSquelchType(p.rxType, true);
                 p.rxCode = DefaultSquelchCode(next);
                 p.rxType = next;
-                if (ParseSquelchCode(p.rxType, CodeTyped(p.rxType), true, c) == 0) p.rxCode = c;
+                if (ParseSquelchCode(p.rxType, CodeTyped(p.rxType), true, c) == EditError::None) p.rxCode = c;
                 memory.codeplug.radioWide.pairFlags[static_cast<std::size_t>(Int(0, 7))] ^= 1;
                 break;
             }

@@ -39,7 +39,7 @@ TEST_F(ChangesTest, EachFieldWithItsOldAndNewValue) {
     memory.codeplug.radioWide.modeExtras[0].scanListRef = 3;
     memory.codeplug.radioWide.opt34b1 = 1;
     memory.codeplug.personality.changeNumber = 7;
-    ASSERT_EQ(codeplug::AddMode(codeplug::memory.codeplug), 0);  // mode 5, a copy of mode 4
+    ASSERT_EQ(codeplug::AddMode(codeplug::memory.codeplug), codeplug::EditError::None);  // mode 5, a copy of mode 4
     EXPECT_EQ(Lines(codeplug::ListChanges(read, codeplug::memory.codeplug)),
               (std::vector<std::string>{
                   "RADIO | MODES | 4 | 5",
@@ -64,7 +64,7 @@ TEST_F(ChangesTest, EachFieldWithItsOldAndNewValue) {
 
 TEST_F(ChangesTest, AModeGoneAndItsMembers) {
     const codeplug::Codeplug read = codeplug::memory.codeplug;
-    ASSERT_EQ(codeplug::DeleteMode(codeplug::memory.codeplug, 1), 0);
+    ASSERT_EQ(codeplug::DeleteMode(codeplug::memory.codeplug, 1), codeplug::EditError::None);
     const std::vector<std::string> lines = Lines(codeplug::ListChanges(read, codeplug::memory.codeplug));
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front(), "RADIO | MODES | 4 | 3");

@@ -153,7 +153,7 @@ public:
             case 0: {  // a typed frequency, as the mode screen takes it
                 float v = 0;
                 const std::string text = std::to_string(150.8 + Int(0, 4600) * 0.005);
-                if (codeplug::ParseFrequency(text, memory.codeplug.radioWide.bandCode, Int(0, 1) == 1, v) == 0)
+                if (codeplug::ParseFrequency(text, memory.codeplug.radioWide.bandCode, Int(0, 1) == 1, v) == codeplug::EditError::None)
                     memory.codeplug.personality.modes[Mode() - 1].txFrequency = v;
                 break;
             }
@@ -168,7 +168,7 @@ public:
                 codeplug::ModeEntry& e = memory.codeplug.personality.modes[Mode() - 1];
                 const std::string dkt[] = {"023", "031", "754", "251"};
                 e.txSquelchType = codeplug::squelch::kDkt;
-                if (codeplug::ParseSquelchCode(e.txSquelchType, dkt[Int(0, 3)], false, code) == 0)
+                if (codeplug::ParseSquelchCode(e.txSquelchType, dkt[Int(0, 3)], false, code) == codeplug::EditError::None)
                     e.txCode = code;
                 break;
             }
@@ -179,7 +179,7 @@ public:
             case 7: codeplug::MoveModes(codeplug::memory.codeplug, Mode(), Mode(), Int(0, 1) == 1); break;
             case 8: {
                 codeplug::ModeClipboard c;
-                if (codeplug::CopyModes(codeplug::memory.codeplug, Mode(), Mode(), c) == 0) {
+                if (codeplug::CopyModes(codeplug::memory.codeplug, Mode(), Mode(), c) == codeplug::EditError::None) {
                     if (Int(0, 1) == 1)
                         codeplug::PasteInsert(codeplug::memory.codeplug, c, Int(1, memory.codeplug.personality.modeCount + 1));
                     else

@@ -13,17 +13,17 @@ namespace editortest {
 namespace {
 
 using codeplug::memory;
-namespace es = codeplug::editstatus;
+using codeplug::EditError;
 
 // n modes, mode m on 151.m00 MHz receive, scan list 1 = modes 1..min(n,8).
 void MakeModes(int n) {
-    ASSERT_EQ(codeplug::SetModeCount(codeplug::memory.codeplug, n), 0);
+    ASSERT_EQ(codeplug::SetModeCount(codeplug::memory.codeplug, n), codeplug::EditError::None);
     for (int m = 1; m <= n; ++m) {
         memory.codeplug.personality.modes[m - 1].rxFrequency = 151000.0f + 100.0f * m;
         memory.codeplug.radioWide.modeExtras[m - 1].scanListRef = 0;
     }
     codeplug::EraseScanList(codeplug::memory.codeplug, 1);
-    for (int k = 1; k <= std::min(n, 8); ++k) ASSERT_EQ(codeplug::SetScanMember(codeplug::memory.codeplug, 1, k, k), 0);
+    for (int k = 1; k <= std::min(n, 8); ++k) ASSERT_EQ(codeplug::SetScanMember(codeplug::memory.codeplug, 1, k, k), codeplug::EditError::None);
 }
 
 // The modes in order, by the number MakeModes gave them (0 for another).
@@ -67,7 +67,7 @@ TEST_F(ModeBlocksTest, MovesKeepScanListMembersOnTheirModes) {
     for (const Case& c : cases) {
         SetUp();
         MakeModes(6);
-        EXPECT_EQ(codeplug::MoveModes(codeplug::memory.codeplug, c.first, c.last, c.up), 0) << c.name;
+        EXPECT_EQ(codeplug::MoveModes(codeplug::memory.codeplug, c.first, c.last, c.up), codeplug::EditError::None) << c.name;
         EXPECT_EQ(Order(), c.order) << c.name;
         EXPECT_EQ(List(1), c.list) << c.name;
         // Every member still names the mode it named before.
@@ -78,31 +78,31 @@ TEST_F(ModeBlocksTest, MovesKeepScanListMembersOnTheirModes) {
 TEST_F(ModeBlocksTest, RefusalsChangeNothing) {
     struct Case {
         const char* name;
-        int (*op)();
-        int status;
+        EditError (*op)();
+        EditError status;
     };
     static codeplug::ModeClipboard two;
     const std::vector<Case> cases = {
-        {"move up from mode 1", [] { return codeplug::MoveModes(codeplug::memory.codeplug, 1, 2, true); }, es::kNotValidMode},
+        {"move up from mode 1", [] { return codeplug::MoveModes(codeplug::memory.codeplug, 1, 2, true); }, EditError::NotValidMode},
         {"move down from the last", [] { return codeplug::MoveModes(codeplug::memory.codeplug, 5, 6, false); },
-         es::kNotValidMode},
+         EditError::NotValidMode},
         {"move a mode that is not there", [] { return codeplug::MoveModes(codeplug::memory.codeplug, 6, 7, false); },
-         es::kNotValidMode},
+         EditError::NotValidMode},
         {"paste over past the last mode", [] { return codeplug::PasteOver(codeplug::memory.codeplug, two, 6); },
-         es::kNotValidMode},
+         EditError::NotValidMode},
         {"insert two past the end row", [] { return codeplug::PasteInsert(codeplug::memory.codeplug, two, 8); },
-         es::kNotValidMode},
-        {"paste nothing", [] { return codeplug::PasteOver(codeplug::memory.codeplug, {}, 1); }, es::kNotValidMode},
-        {"delete below the minimum", [] { return codeplug::DeleteModes(codeplug::memory.codeplug, 1, 6); }, es::kNotForModel},
+         EditError::NotValidMode},
+        {"paste nothing", [] { return codeplug::PasteOver(codeplug::memory.codeplug, {}, 1); }, EditError::NotValidMode},
+        {"delete below the minimum", [] { return codeplug::DeleteModes(codeplug::memory.codeplug, 1, 6); }, EditError::NotForModel},
         {"copy a mode that is not there", [] {
              codeplug::ModeClipboard out;
              return codeplug::CopyModes(codeplug::memory.codeplug, 6, 7, out);
-         }, es::kNotValidMode},
+         }, EditError::NotValidMode},
     };
     for (const Case& c : cases) {
         SetUp();
         MakeModes(6);
-        ASSERT_EQ(codeplug::CopyModes(codeplug::memory.codeplug, 1, 2, two), 0);
+        ASSERT_EQ(codeplug::CopyModes(codeplug::memory.codeplug, 1, 2, two), codeplug::EditError::None);
         const codeplug::Codeplug before = codeplug::memory.codeplug;
         EXPECT_EQ(c.op(), c.status) << c.name;
         EXPECT_TRUE(codeplug::SameBytes(codeplug::memory.codeplug, before)) << c.name;
@@ -112,14 +112,14 @@ TEST_F(ModeBlocksTest, RefusalsChangeNothing) {
 TEST_F(ModeBlocksTest, InsertMovesTheModesAfterItAndTheirMembers) {
     MakeModes(6);
     codeplug::ModeClipboard copied;
-    ASSERT_EQ(codeplug::CopyModes(codeplug::memory.codeplug, 5, 6, copied), 0);
-    ASSERT_EQ(codeplug::PasteInsert(codeplug::memory.codeplug, copied, 2), 0);
+    ASSERT_EQ(codeplug::CopyModes(codeplug::memory.codeplug, 5, 6, copied), codeplug::EditError::None);
+    ASSERT_EQ(codeplug::PasteInsert(codeplug::memory.codeplug, copied, 2), codeplug::EditError::None);
     EXPECT_EQ(memory.codeplug.personality.modeCount, 8);
     EXPECT_EQ(Order(), (std::vector<int>{1, 5, 6, 2, 3, 4, 5, 6}));
     EXPECT_EQ(List(1), (std::vector<int>{1, 4, 5, 6, 7, 8, 0, 0}));
     // After the last mode.
-    ASSERT_EQ(codeplug::CopyModes(codeplug::memory.codeplug, 1, 1, copied), 0);
-    ASSERT_EQ(codeplug::PasteInsert(codeplug::memory.codeplug, copied, 9), 0);
+    ASSERT_EQ(codeplug::CopyModes(codeplug::memory.codeplug, 1, 1, copied), codeplug::EditError::None);
+    ASSERT_EQ(codeplug::PasteInsert(codeplug::memory.codeplug, copied, 9), codeplug::EditError::None);
     EXPECT_EQ(Order(), (std::vector<int>{1, 5, 6, 2, 3, 4, 5, 6, 1}));
     EXPECT_EQ(List(1), (std::vector<int>{1, 4, 5, 6, 7, 8, 0, 0}));
 }
@@ -127,18 +127,18 @@ TEST_F(ModeBlocksTest, InsertMovesTheModesAfterItAndTheirMembers) {
 TEST_F(ModeBlocksTest, InsertRefusesWhatDoesNotFit) {
     MakeModes(98);
     codeplug::ModeClipboard copied;
-    ASSERT_EQ(codeplug::CopyModes(codeplug::memory.codeplug, 1, 2, copied), 0);
+    ASSERT_EQ(codeplug::CopyModes(codeplug::memory.codeplug, 1, 2, copied), codeplug::EditError::None);
     const codeplug::Codeplug before = codeplug::memory.codeplug;
-    EXPECT_EQ(codeplug::PasteInsert(codeplug::memory.codeplug, copied, 1), es::kNoRoomToAdd);
+    EXPECT_EQ(codeplug::PasteInsert(codeplug::memory.codeplug, copied, 1), EditError::NoRoomToAdd);
     EXPECT_TRUE(codeplug::SameBytes(codeplug::memory.codeplug, before));
     copied.pop_back();
-    EXPECT_EQ(codeplug::PasteInsert(codeplug::memory.codeplug, copied, 99), 0);
+    EXPECT_EQ(codeplug::PasteInsert(codeplug::memory.codeplug, copied, 99), codeplug::EditError::None);
     EXPECT_EQ(memory.codeplug.personality.modeCount, 99);
 }
 
 TEST_F(ModeBlocksTest, DeleteEmptiesTheirMembersAndMovesTheRest) {
     MakeModes(6);
-    ASSERT_EQ(codeplug::DeleteModes(codeplug::memory.codeplug, 4, 2), 0);
+    ASSERT_EQ(codeplug::DeleteModes(codeplug::memory.codeplug, 4, 2), codeplug::EditError::None);
     EXPECT_EQ(Order(), (std::vector<int>{1, 5, 6}));
     EXPECT_EQ(List(1), (std::vector<int>{1, 0, 0, 0, 2, 3, 0, 0}));
 }
@@ -147,12 +147,12 @@ TEST_F(ModeBlocksTest, PasteIntoAnotherCodeplug) {
     MakeModes(4);
     memory.codeplug.personality.modes[1].txFrequency = 159000.0f;
     codeplug::ModeClipboard copied;
-    ASSERT_EQ(codeplug::CopyModes(codeplug::memory.codeplug, 2, 3, copied), 0);
+    ASSERT_EQ(codeplug::CopyModes(codeplug::memory.codeplug, 2, 3, copied), codeplug::EditError::None);
 
     // Another radio of the same band: the modes arrive, the radio stays.
     LoadFactory(kVhfModel, "7769999999");
     const std::string serial = memory.codeplug.personality.serial.str();
-    ASSERT_EQ(codeplug::PasteOver(codeplug::memory.codeplug, copied, 1), 0);
+    ASSERT_EQ(codeplug::PasteOver(codeplug::memory.codeplug, copied, 1), codeplug::EditError::None);
     EXPECT_FLOAT_EQ(memory.codeplug.personality.modes[0].rxFrequency, 151200.0f);
     EXPECT_FLOAT_EQ(memory.codeplug.personality.modes[0].txFrequency, 159000.0f);
     EXPECT_FLOAT_EQ(memory.codeplug.personality.modes[1].rxFrequency, 151300.0f);
@@ -173,8 +173,8 @@ TEST_F(ModeBlocksTest, PasteIntoAnotherCodeplug) {
     ASSERT_NE(uhf, 0);
     LoadFactory(uhf, "7760000001");
     const codeplug::Codeplug before = codeplug::memory.codeplug;
-    EXPECT_EQ(codeplug::PasteOver(codeplug::memory.codeplug, copied, 1), es::kOutsideBand);
-    EXPECT_NE(codeplug::PasteInsert(codeplug::memory.codeplug, copied, 1), 0);
+    EXPECT_EQ(codeplug::PasteOver(codeplug::memory.codeplug, copied, 1), EditError::OutsideBand);
+    EXPECT_NE(codeplug::PasteInsert(codeplug::memory.codeplug, copied, 1), codeplug::EditError::None);
     EXPECT_TRUE(codeplug::SameBytes(codeplug::memory.codeplug, before));
 }
 
