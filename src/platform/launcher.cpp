@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -83,12 +84,14 @@ struct Cleanup {
 // back as found.
 void RestoreForSignal() {
     EmergencyRestoreTerminal();
+    // The frame's bytes are read after its length (written last).
+    const int length = signalBusEnd.length;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
     for (int i = 0; i < 2; ++i) {
         SerialLine* line = Pc().com[static_cast<std::size_t>(i)].Line();
         if (!line) continue;
-        const bool reset = signalBusEnd.needed && signalBusEnd.port == i && signalBusEnd.length > 0;
-        line->EndForSignal(reset ? signalBusEnd.frame : nullptr, reset ? signalBusEnd.length : 0,
-                           kSignalResetWaitMillis);
+        const bool reset = signalBusEnd.needed && signalBusEnd.port == i && length > 0;
+        line->EndForSignal(reset ? signalBusEnd.frame : nullptr, reset ? length : 0, kSignalResetWaitMillis);
     }
 }
 

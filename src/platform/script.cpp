@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "platform/cp437.h"
+#include "platform/exit_guard.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 
@@ -609,7 +610,12 @@ int RunScriptSession(const std::vector<ScriptCommand>& script, int (*program)(),
     Session session(script, out, handover);
     kb->SetStarvedHook([&session] { session.Starved(); });
     Pc().clock->AddTimeListener([&session] { session.TimePassed(); });
+    // A signal that ends the program (its handler resets a keyed radio on
+    // the port) is taken by the program's thread alone, the one that owns
+    // the port: this thread, which only waits for it, blocks them.
+    BlockGuardedSignals(true);
     std::thread programThread([&session, &script, program, handover] {
+        BlockGuardedSignals(false);
         try {
             program();
             if (session.Next() < script.size())
@@ -633,6 +639,7 @@ int RunScriptSession(const std::vector<ScriptCommand>& script, int (*program)(),
         programThread.detach();
     else
         programThread.join();
+    BlockGuardedSignals(false);
     kb->SetStarvedHook(nullptr);
     Pc().clock->ClearTimeListeners();
     if (handover->failure) std::rethrow_exception(handover->failure);

@@ -14,12 +14,14 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <climits>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/exit_guard.h"
 #include "platform/machine.h"
 
 namespace platform {
@@ -316,9 +318,9 @@ public:
     // Async-signal-safe: write(2), poll(2), read(2), ioctl(2), close(2),
     // unlink(2) and clock_gettime on members prepared earlier.
     void EndForSignal(const uint8_t* frame, int length, int waitMillis) override {
-        const int fd = fd_;
+        // The program's own clean-up, should it still run, finds it closed.
+        const int fd = fd_.exchange(-1);
         if (fd < 0) return;
-        fd_ = -1;  // the program's own clean-up, should it still run, finds it closed
         if (frame && length > 0 && rateOk_) SendAndAwaitAnswer(fd, frame, length, waitMillis);
         if (haveOriginal_) ioctl(fd, TCSETS2, &original_);
         if (lowLatencySet_) ioctl(fd, TIOCSSERIAL, &originalSerial_);
@@ -395,9 +397,38 @@ private:
     // The frame out at the rate the line is at, then its echo and the
     // radio's answer in (a response start character and the characters
     // after it), or the time runs out.  What comes back is not judged: the
-    // program is ending either way.
+    // program is ending either way.  Before it, what the program had
+    // handed the driver goes out and the bus is quiet for as long as
+    // before every frame: the signal may have come in the middle of a
+    // frame or of the radio's answer, and a reset close behind either is
+    // not heard.
     static void SendAndAwaitAnswer(int fd, const uint8_t* frame, int length, int waitMillis) {
         uint8_t scratch[128];
+        const int64_t quietDeadline = MonotonicMillis() + kSignalQuietBudgetMillis;
+        for (;;) {
+            int queued = 0;
+            if (ioctl(fd, TIOCOUTQ, &queued) != 0 || queued <= 0) break;
+            if (MonotonicMillis() >= quietDeadline) break;
+            const timespec tick{0, 2000000};
+            nanosleep(&tick, nullptr);
+            while (read(fd, scratch, sizeof scratch) > 0) {
+            }
+        }
+        int64_t quietSince = MonotonicMillis();
+        for (;;) {
+            const int64_t now = MonotonicMillis();
+            if (now - quietSince >= kSignalQuietMillis || now >= quietDeadline) break;
+            pollfd p{fd, POLLIN, 0};
+            const int r = poll(&p, 1, static_cast<int>(kSignalQuietMillis - (now - quietSince)));
+            if (r < 0 && errno == EINTR) continue;
+            if (r < 0) break;
+            if (r > 0 && (p.revents & POLLIN)) {
+                if (read(fd, scratch, sizeof scratch) > 0) quietSince = MonotonicMillis();
+                else break;
+            } else if (r > 0) {
+                break;  // hung up or in error: nothing to wait for
+            }
+        }
         while (read(fd, scratch, sizeof scratch) > 0) {
         }  // what the program had not read yet
         const int64_t deadline = MonotonicMillis() + waitMillis;
@@ -511,7 +542,10 @@ private:
     }
 
     std::string path_;
-    int fd_ = -1;
+    // Taken by a signal handler (EndForSignal) at any moment: one atomic
+    // exchange, so the handler and the program never both own it.
+    std::atomic<int> fd_{-1};
+    static_assert(std::atomic<int>::is_always_lock_free);
     PortLock lock_;
     bool inUse_ = false, exclusiveSet_ = false;
     uint64_t lastTry_ = 0;

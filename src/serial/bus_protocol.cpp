@@ -180,6 +180,10 @@ void FinishBusForSignal() {
 
 void BusTransaction(int n, uint8_t command, uint8_t count, uint16_t address, BusBuffer& buffer,
                     uint16_t& status) {
+    // An end asked for meanwhile waits for the whole transaction: its
+    // recovery switches the rate between frames, and a reset sent between
+    // the radio's change of rate and the line's would not be heard.
+    platform::TerminationHold hold;
     Observer().AccessingBus();
     if (n < 0 || n > kMaxRequestData) n = 0;
     buffer[0] = 0x00;
@@ -211,7 +215,9 @@ void BusTransaction(int n, uint8_t command, uint8_t count, uint16_t address, Bus
     } else {
         BusExchange(n, command, count, address, buffer, status, kRequestStart);
         PostProcess(buffer, status);
-        if (status >= 1 && status <= 8) RecoverBus(n, command, count, address, buffer, status, saved);
+        // Asked to end: no recovery, the end comes with the hold's release.
+        if (status >= 1 && status <= 8 && !platform::TerminationPending())
+            RecoverBus(n, command, count, address, buffer, status, saved);
     }
     // After a reset the radio listens at the slow rate again, where a radio
     // put in its place answers at once: the first stop after it (every

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/exit_guard.h"
 #include "serial/bus_observer.h"
 #include "serial/radio_identity.h"
 #include "serial/radio_memory.h"
@@ -118,6 +119,10 @@ void Command40() {
 }
 
 void ConnectBus() {
+    // The radio's change of rate and the line's go together: an end asked
+    // for between them would send the reset at a rate the radio no longer
+    // listens at.
+    platform::TerminationHold hold;
     // Each step runs even after a failed one; the last outcome stays.
     SetSlowRate();
     StopRadio();
@@ -126,6 +131,7 @@ void ConnectBus() {
 }
 
 void DisconnectBus() {
+    platform::TerminationHold hold;
     const uint16_t earlier = Status();
     ResetRadio();
     SetSlowRate();

@@ -79,15 +79,38 @@ radio_back_to_normal() {
   bench "status" "baud"
   grep -qF "952 baud, running" "$work/radio.out" || fail "$1: the radio was not reset: $(cat "$work/radio.out")"
 }
-for sig in QUIT ABRT TERM; do
-  start_on_bench "sleep 30"
-  key_tx_power "SIG$sig in a terminal"
-  kill -"$sig" "$qx71_pid"
+# last_frame_is_reset WHAT: the last frame the radio heard is the reset
+# (command 23), at the rate the keyed radio listened at.
+last_frame_is_reset() {
+  local last
+  KEEP_OUTPUT=0 bench "frames" "cmd "
+  sleep 0.3
+  last=$(grep '^cmd ' "$work/radio.out" | tail -1)
+  [[ $last == "cmd 23 "*" at 7680 baud" ]] || fail "$1: the last frame was not the reset: $last"
+}
+# Each signal ends the program as itself (a shell sees 128 + N) after the
+# reset; TERM twice within a few milliseconds is one end, the reset whole.
+# The radio's frame log begins at the swap each case makes.
+for how in QUIT:131 ABRT:134 TERM:143 TERM+TERM:143; do
+  sigs=${how%%:*} want=${how##*:}
+  rm -f "$work/exit.status"
+  bench "factory 2 SIM0000001" "factory radio 2 SIM0000001 on the bench"
+  start_on_bench "echo \$? >'$work/exit.status'; sleep 30"
+  key_tx_power "SIG$sigs in a terminal"
+  if [ "$sigs" = TERM+TERM ]; then
+    kill -TERM "$qx71_pid"; kill -TERM "$qx71_pid"
+  else
+    kill -"$sigs" "$qx71_pid"
+  fi
   for _ in $(seq 50); do kill -0 "$qx71_pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$qx71_pid" 2>/dev/null && fail "SIG$sig did not end the program"
-  radio_back_to_normal "SIG$sig in a terminal"
+  kill -0 "$qx71_pid" 2>/dev/null && fail "SIG$sigs did not end the program"
+  radio_back_to_normal "SIG$sigs in a terminal"
+  last_frame_is_reset "SIG$sigs in a terminal"
+  for _ in $(seq 20); do [ -s "$work/exit.status" ] && break; sleep 0.1; done
+  [ "$(cat "$work/exit.status" 2>/dev/null)" = "$want" ] ||
+    fail "SIG$sigs: the shell saw exit status $(cat "$work/exit.status" 2>/dev/null), not $want"
   tmux kill-session -t "$session" 2>/dev/null || true
-  echo "$E2E_NAME: SIG$sig while keyed: radio de-keyed and reset"
+  echo "$E2E_NAME: SIG$sigs while keyed: radio de-keyed and reset, exit status $want"
 done
 
 {
@@ -105,15 +128,25 @@ wait 120
 quit
 QXS
 } >"$work/keyed.qxs"
-for sig in TERM INT HUP; do
+# Here the program runs on a thread of its own; the signal is its thread's.
+for how in TERM:143 INT:130 HUP:129 TERM+TERM:143; do
+  sigs=${how%%:*} want=${how##*:}
+  bench "factory 2 SIM0000001" "factory radio 2 SIM0000001 on the bench"
   (cd "$work" && exec "$QX71" --script "$work/keyed.qxs" --com1 "$dev" --com2 none --lpt1 none \
      >"$work/script.out" 2>&1) &
   script_pid=$!
-  until_keyed "SIG$sig in a scripted session"
-  kill -"$sig" "$script_pid"
+  until_keyed "SIG$sigs in a scripted session"
+  if [ "$sigs" = TERM+TERM ]; then
+    kill -TERM "$script_pid"; kill -TERM "$script_pid"
+  else
+    kill -"$sigs" "$script_pid"
+  fi
   for _ in $(seq 50); do kill -0 "$script_pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$script_pid" 2>/dev/null && fail "SIG$sig did not end the scripted session"
-  wait "$script_pid" 2>/dev/null || true
-  radio_back_to_normal "SIG$sig in a scripted session"
-  echo "$E2E_NAME: SIG$sig in a scripted session while keyed: radio de-keyed and reset"
+  kill -0 "$script_pid" 2>/dev/null && fail "SIG$sigs did not end the scripted session"
+  status=0
+  wait "$script_pid" 2>/dev/null || status=$?
+  radio_back_to_normal "SIG$sigs in a scripted session"
+  last_frame_is_reset "SIG$sigs in a scripted session"
+  [ "$status" = "$want" ] || fail "SIG$sigs in a scripted session: exit status $status, not $want"
+  echo "$E2E_NAME: SIG$sigs in a scripted session while keyed: radio de-keyed and reset, exit status $want"
 done
