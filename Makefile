@@ -33,12 +33,13 @@ run: deps configure
 	@sh tools/run-demo.sh $(BUILD)
 
 # The benchmarks' figures are printed after the tests, pass or fail.  A
-# test that fails is run once more before it counts: the real-time tests
-# (a pty at the bus rate, a terminal in tmux) can miss a deadline when the
-# machine is busy with other work, and a real fault fails both times.
+# real-time test (a pty at the bus rate, a terminal in tmux) that fails is
+# run once more before it counts, as it can miss a deadline when the
+# machine is busy with other work, and each such rerun is named at the end;
+# any other test fails on its first failure (tools/run-tests.sh).
 test: build
 	@rm -f $(BUILD)/tests/bench/*.figures
-	@s=0; ctest --test-dir $(BUILD) $(CTEST_FLAGS) --output-on-failure -j $(JOBS) --repeat until-pass:2 || s=$$?; \
+	@s=0; sh tools/run-tests.sh $(BUILD) $(JOBS) $(CTEST_FLAGS) || s=$$?; \
 	for f in $(BUILD)/tests/bench/*.figures; do \
 	  [ -f "$$f" ] && { echo "--- $$(basename "$$f" .figures)"; cat "$$f"; }; \
 	done; exit $$s
