@@ -465,6 +465,49 @@ TEST_F(Service, ARadioThatStopsAnsweringComesBackDeKeyedWithNothingProgrammed) {
     }
 }
 
+// Once "Radio Answering Again. Transmitter De-Keyed." is said, the screen
+// takes the radio for de-keyed as it is: F8 programs the value shown (not
+// "Transmitter Must Be De-Keyed"), and the first F6 keys it.
+TEST_F(Service, AfterTheRadioAnswersAgainTheScreenTakesItForDeKeyed) {
+    const char* const faults[] = {"noecho:12", "noanswer:always"};
+    for (const char* fault : faults) {
+        SCOPED_TRACE(fault);
+        NewRadio();
+        Keys().screens.clear();
+        int phase = 0;
+        RunService("F2 F7 F6 Down*10", [&] {
+            Inject(Radio(), fault);
+            phase = 1;
+            Type("Down");
+            Keys().onKeyWait = [&] {
+                if (!Keys().Empty()) return;
+                if (phase == 1) {
+                    Radio().ClearFaults();
+                    phase = 2;
+                    Type("Up");
+                } else if (phase == 2) {
+                    ASSERT_TRUE(Saw("Radio Answering Again."));
+                    Keys().screens.clear();
+                    phase = 3;
+                    Type("F8");
+                } else if (phase == 3) {
+                    EXPECT_FALSE(Saw("Transmitter Must Be De-Keyed")) << "F8 refused as if keyed";
+                    EXPECT_TRUE(Saw("Operation Successful"));
+                    phase = 4;
+                    Type("F6");
+                } else if (phase == 4) {
+                    EXPECT_EQ(Peek(0x0014) & 0x80, 0x80) << "the first F6 did not key it";
+                    phase = 5;
+                    Type("F6 F10 F10 F10 F10");
+                }
+            };
+        });
+        EXPECT_EQ(phase, 5);
+        EXPECT_EQ(Peek(kPower), 80);  // programmed as shown after the recovery
+        EXPECT_EQ(Peek(0x0014) & 0x80, 0);
+    }
+}
+
 TEST_F(Service, AKeyedRadioIsDeKeyedAsSoonAsItAnswersAgainWithoutAKey) {
     int phase = 0;
     uint64_t lostAt = 0;
