@@ -310,8 +310,10 @@ void RunScreen(Screen& s) {
         ui::lastKeyCode = key;
         f.value = before;  // the value changes only by the rules below
 
-        if (key == ui::key::Up) StepChoice(s, true);
-        if (key == ui::key::Down) StepChoice(s, false);
+        // A choice steps with Up / Down, and with 8 / 2 as every choice
+        // field does (the edit gives them only for a field not typed in).
+        if (key == ui::key::Up || key == ui::key::Eight) StepChoice(s, true);
+        if (key == ui::key::Down || key == ui::key::Two) StepChoice(s, false);
 
         if (s.current == kSerial && !(edited == before)) {
             if (SerialNumberIsValid(edited.view())) {
@@ -353,6 +355,8 @@ void RunScreen(Screen& s) {
             case ui::key::Neutral:
             case ui::key::Up:
             case ui::key::Down:
+            case ui::key::Eight:
+            case ui::key::Two:
                 break;
             default:
                 ui::Beep();

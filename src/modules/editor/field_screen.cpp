@@ -254,9 +254,12 @@ int ChangeByField(const FieldScreen& screen, const Field& field, const std::func
 
 // The current field edited until a key leaves it (left in lastKeyCode); a
 // typed value is applied.  False when the value was refused: the field
-// keeps what the codeplug holds and the cursor stays.
+// keeps what the codeplug holds and the cursor stays.  A message the last
+// key left (a refused value) stands while the field is edited again:
+// `standing` says so to the key's own handling, and a value taken clears
+// it.
 bool EditCurrentField(FieldScreen& screen, const std::vector<Field>& fields,
-                      std::vector<ui::FieldRecord>& records, bool& statusShown) {
+                      std::vector<ui::FieldRecord>& records, bool& statusShown, bool& standing) {
     screen.current = Selectable(records, screen.current);
     const Field& field = fields[static_cast<std::size_t>(screen.current - 1)];
     std::string before, copy;
@@ -271,11 +274,14 @@ bool EditCurrentField(FieldScreen& screen, const std::vector<Field>& fields,
         copy = edited.str();
     }
     ui::lastKeyCode = key;
+    standing = statusShown;
     if (!statusShown) ui::ShowStatus(0);
     statusShown = false;
 
     if (field.kind == FieldKind::Typed && Trim(copy) != Trim(before) && key != ui::key::Esc &&
         key != ui::key::F1 && key != ui::key::ShiftF1) {
+        if (standing) ui::ShowStatus(0);
+        standing = false;
         const auto apply = [&] { return field.apply ? field.apply(copy) : 20; };
         if (ChangeByField(screen, field, apply, statusShown) > 0) return false;
     }
@@ -285,13 +291,14 @@ bool EditCurrentField(FieldScreen& screen, const std::vector<Field>& fields,
 // Up / Down (and 8 / 2): a choice steps, as does a typed field with a list
 // of its own (squelch codes) on Up / Down; otherwise Up / Down move.
 void UpDown(FieldScreen& screen, const Field* field, std::vector<ui::FieldRecord>& records, uint8_t key,
-            bool& statusShown) {
+            bool& statusShown, bool standing) {
     const bool up = key == ui::key::Up || key == ui::key::Eight;
     const bool steps = field && field->step &&
                        (field->kind == FieldKind::Choice ||
                         (field->kind == FieldKind::Typed && (key == ui::key::Up || key == ui::key::Down)));
     const int count = static_cast<int>(records.size());
     if (steps) {
+        if (standing) ui::ShowStatus(0);  // a refusal goes with the step taken
         ChangeByField(screen, *field, [&] { return field->step(up); }, statusShown);
     } else if (field && (key == ui::key::Up || key == ui::key::Down)) {
         if (up)
@@ -303,13 +310,13 @@ void UpDown(FieldScreen& screen, const Field* field, std::vector<ui::FieldRecord
 
 // A key the screens share, or the screen's own.
 void HandleKey(FieldScreen& screen, const Field* field, std::vector<ui::FieldRecord>& records, uint8_t key,
-               bool& statusShown) {
+               bool& statusShown, bool standing) {
     const int count = static_cast<int>(records.size());
     switch (key) {
         case ui::key::Up:
         case ui::key::Down:
         case ui::key::Eight:
-        case ui::key::Two: UpDown(screen, field, records, key, statusShown); break;
+        case ui::key::Two: UpDown(screen, field, records, key, statusShown, standing); break;
         case ui::key::Enter:
             if (field && field->keepCursor) break;
             ui::NextField(records, screen.current, count);
@@ -352,15 +359,16 @@ void RunFieldScreen(FieldScreen& screen, int callerLabelSet) {
 
     while (ui::lastKeyCode != ui::key::Leave) {
         DrawScreen(screen, fields, records);
+        bool standing = false;
         if (records.empty()) {
             // A screen without fields still reads its keys.
             ui::ShowPrompt(ui::prompt::kSelectFunctionKey);
             ui::ReadKey(ui::lastKeyCode, ui::keymode::Menu);
-        } else if (!EditCurrentField(screen, fields, records, statusShown)) {
+        } else if (!EditCurrentField(screen, fields, records, statusShown, standing)) {
             continue;
         }
         const Field* field = records.empty() ? nullptr : &fields[static_cast<std::size_t>(screen.current - 1)];
-        HandleKey(screen, field, records, ui::lastKeyCode, statusShown);
+        HandleKey(screen, field, records, ui::lastKeyCode, statusShown, standing);
     }
     ui::LeaveScreenContext(savedPath, callerLabelSet);
 }
