@@ -33,6 +33,9 @@ keys F6
 until_screen "Another Radio Answers: SIM0000777" 90
 until_screen "Not The Radio Read: SIM0000001"
 screen | grep -qF "TRANSMITTER ON" && fail "the screen says TRANSMITTER ON for the second radio"
+# Reset before the box: not left stopped at 7680 baud while it stands.
+bench "status" "baud"
+grep -qF "952 baud, running" "$work/radio.out" || fail "under the box the second radio is $(cat "$work/radio.out")"
 [ "$(on_air)" = "TX off" ] || fail "the second radio transmits"
 keys F2
 until_screen "Select Function Key F1 - F10." 30

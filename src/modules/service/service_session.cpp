@@ -97,6 +97,11 @@ bool EndedByOtherRadio() {
         const bool wasKeyed = session.keyed;
         session.keyed = false;
         session.linkLost = false;
+        // The radio swapped in was stopped and put at the fast rate before
+        // it was asked who it is: back to normal operation at the slow rate
+        // before the box, as READ and PROGRAM leave it (the reset is the
+        // one thing the bus layer still sends it).
+        serial::DisconnectBus();
         codeplug::ReportOtherRadio(ui::context.labelSet,
                                    wasKeyed ? "Switch Off The First: It Was Keyed." : "");
     }

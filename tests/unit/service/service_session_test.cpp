@@ -586,6 +586,9 @@ TEST_F(Service, AnotherRadioAfterALostLinkEndsSERVICEWithNothingWritten) {
         const auto tuning = codeplug::memory.codeplug.radioWide.tuningBlock;
         Keys().screens.clear();
         size_t swappedAt = 0, screensAtSwap = 0;
+        // While the box stands the radio swapped in is neither stopped nor
+        // at the fast rate: it was reset before the box, as READ does.
+        bool boxSeen = false, stoppedUnderBox = false, fastUnderBox = false;
         std::string after = c.after;
         RunService(c.to, [&] {
             Radio().PowerOff();
@@ -598,8 +601,19 @@ TEST_F(Service, AnotherRadioAfterALostLinkEndsSERVICEWithNothingWritten) {
             // The key that finds the other radio, and F2 on the box: then
             // SERVICE has ended.
             Type(after);
+            Keys().onKeyWait = [&] {
+                for (int row = 1; row <= 25; ++row) {
+                    if (ScreenText(1, row, 80).find("Another Radio Answers") == std::string::npos) continue;
+                    boxSeen = true;
+                    stoppedUnderBox = stoppedUnderBox || Radio().Stopped();
+                    fastUnderBox = fastUnderBox || Radio().Fast();
+                }
+            };
         });
         ASSERT_GT(swappedAt, 0u);
+        EXPECT_TRUE(boxSeen);
+        EXPECT_FALSE(stoppedUnderBox) << "the radio swapped in stays stopped while the box stands";
+        EXPECT_FALSE(fastUnderBox) << "the radio swapped in stays at the fast rate while the box stands";
         EXPECT_TRUE(Saw("Another Radio Answers: SIM0000777"));
         EXPECT_TRUE(Saw("Not The Radio Read: SIM0000001"));
         EXPECT_EQ(Saw("Switch Off The First: It Was Keyed."), c.keyed);
