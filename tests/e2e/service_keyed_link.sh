@@ -58,6 +58,30 @@ until_screen "RADIO ALIGNMENT MENU" 10
 awk -v a="$t0" -v b="$t1" -v c="$t2" -v d="$t3" \
   'BEGIN { printf "service_keyed_link: box %.1f s after the leave, closed %.1f s after the link came back\n", b - a, d - c }'
 
+# ---- Switched off while keyed, on the screen --------------------------------
+# The next key finds the radio silent: the screen says at once that the
+# transmitter's state is not known (no "TRANSMITTER ON" left standing), and
+# once the radio is back the program fetches it and de-keys it, no key
+# pressed.  From the alignment menu the first case ended on.
+keys F7
+until_screen "Alignment Value  : TX POWER SET"
+keys F6
+until_screen "TRANSMITTER ON" 20
+until_keyed "switched off while keyed"
+bench "power off" "radio off"
+keys Up
+until_screen "TRANSMITTER STATE UNKNOWN" 30
+until_screen "Trying To De-Key It..." 1
+screen | grep -qF "TRANSMITTER ON" && fail "TRANSMITTER ON stands while the radio does not answer"
+sleep 4
+screen | grep -qF "TRANSMITTER STATE UNKNOWN" || fail "the unknown state went while the radio was off"
+bench "power on" "radio on"
+until_screen "Radio Answering Again." 30
+until_screen "TRANSMITTER OFF" 1
+screen | grep -qF "TRANSMITTER STATE UNKNOWN" && fail "the unknown state stands after the radio answered"
+[ "$(on_air)" = "TX off" ] || fail "the radio transmits after it answered again"
+echo "$E2E_NAME: switched off while keyed: state unknown at once, de-keyed without a key"
+
 # ---- Switched off by hand: F2 leaves the box --------------------------------
 keys Escape
 until_screen "MAIN MENU" 30

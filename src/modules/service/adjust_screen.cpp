@@ -10,6 +10,7 @@
 #include "serial/radio_services.h"
 #include "serial/tuning_mode.h"
 #include "services/modules.h"
+#include "ui/colours.h"
 #include "ui/keyboard.h"
 #include "ui/keys.h"
 #include "serial/same_radio.h"
@@ -96,11 +97,33 @@ Keys KeysOf(const AlignmentGroup& group) {
     return {labels::Adjustment, ui::key::F6, ui::key::F8, ui::key::F5, true};
 }
 
+// In place of "TRANSMITTER ON" while the radio does not answer: whether it
+// still transmits is not known.  The key row's 43 characters and the 27 of
+// the row below, where the state texts stand.
+void DrawStateUnknown() {
+    ui::SetColour(31, ui::colours.backgroundColour);
+    ui::GoTo(20, kKeyRow);
+    ui::Write("         TRANSMITTER STATE UNKNOWN         ");
+    ui::NormalColour();
+    ui::GoTo(27, kKeyRow + 1);
+    ui::Write(" Radio Does Not Answer:    ");
+    ui::GoTo(27, kKeyRow + 2);
+    ui::Write(" Trying To De-Key It...    ");
+}
+
+void ClearStateUnknown() {
+    ui::NormalColour();
+    ui::GoTo(27, kKeyRow + 2);
+    ui::Write(std::string(27, ' '));
+}
+
 void LinkLost() {
     // The bus service has put the error on the status line.  Whether the
-    // transmitter is still keyed is not known: the next key gets the radio
-    // back and de-keys it before anything else.
+    // transmitter is still keyed is not known: the screen says so at once
+    // when it was keyed (or asked to key), and the radio is fetched back
+    // and de-keyed before anything else, every few seconds without a key.
     session.linkLost = true;
+    if (session.keyed) DrawStateUnknown();
 }
 
 // The radio in tuning mode on the value's transmitter test.
@@ -139,6 +162,7 @@ bool Reconnect(Screen& s) {
     shell::KeyTransmitter(0, kKeyRow, ValueTestFrequency(s.Value()));
     if (!BusOk()) return false;
     session.keyed = false;
+    ClearStateUnknown();
     const int i = s.Index();
     serial::WriteWorkingByte(s.live[static_cast<size_t>(i)], serial::LiveTuningAddress(i));
     if (!BusOk()) return false;
@@ -200,10 +224,15 @@ void Adjust(Screen& s, int step) {
 void TogglePtt(const Screen& s) {
     const int wanted = session.keyed ? 0 : 1;
     shell::KeyTransmitter(wanted, kKeyRow, ValueTestFrequency(s.Value()));
-    if (BusOk())
+    if (BusOk()) {
         session.keyed = wanted == 1;
-    else
-        LinkLost();
+        return;
+    }
+    // The key command may have reached the radio with its answer lost: it
+    // counts as keyed until the radio says otherwise.  (Another radio on
+    // the bus was sent nothing.)
+    if (!serial::OtherRadioAnswered()) session.keyed = true;
+    LinkLost();
 }
 
 void ProgramValue(Screen& s) {
@@ -287,6 +316,7 @@ void AdjustmentScreen(const AlignmentGroup& group, int labelSet) {
             ui::StartKeyCountdown(kRetryHundredths);
             ui::ReadKey(ui::lastKeyCode, ui::keymode::MenuTimed);
             if (ui::lastKeyCode == ui::key::TimeOut) {
+                if (session.keyed) ShowStatusLines("Trying To De-Key The Transmitter.", "");
                 Reconnect(s);
                 continue;
             }

@@ -115,6 +115,12 @@ protected:
             }
         };
     }
+    // Whether the screen shows the text now.
+    static bool OnScreen(const std::string& text) {
+        for (int row = 1; row <= 25; ++row)
+            if (ScreenText(1, row, 80).find(text) != std::string::npos) return true;
+        return false;
+    }
     uint8_t Peek(uint16_t address) const { return radio_->Peek(address); }
     std::vector<uint8_t> Tuning() const {
         std::vector<uint8_t> t;
@@ -517,9 +523,12 @@ TEST_F(Service, AKeyedRadioIsDeKeyedAsSoonAsItAnswersAgainWithoutAKey) {
         Keys().onKeyWait = [&] {
             if (!Keys().Empty()) return;
             if (phase == 0) {
-                // The error stands; nobody presses a key for a minute.
+                // The error stands; nobody presses a key for a minute.  The
+                // screen says at once that the transmitter may be on.
                 EXPECT_TRUE(Saw("Serial Bus Error:"));
                 EXPECT_EQ(Peek(0x0014) & 0x80, 0x80);
+                EXPECT_TRUE(OnScreen("TRANSMITTER STATE UNKNOWN"));
+                EXPECT_FALSE(OnScreen("TRANSMITTER ON"));
                 Keys().pollsMayFindNone = true;
                 lostAt = platform::Pc().clock->NowMicros();
                 phase = 1;
@@ -528,6 +537,9 @@ TEST_F(Service, AKeyedRadioIsDeKeyedAsSoonAsItAnswersAgainWithoutAKey) {
                 phase = 2;
             } else if (phase == 2 && Saw("Radio Answering Again.")) {
                 EXPECT_EQ(Peek(0x0014) & 0x80, 0) << "still keyed";
+                EXPECT_TRUE(OnScreen("TRANSMITTER OFF"));
+                EXPECT_FALSE(OnScreen("TRANSMITTER STATE UNKNOWN"));
+                EXPECT_FALSE(OnScreen("Trying To De-Key It"));
                 Keys().pollsMayFindNone = false;
                 phase = 3;
                 Type("F10 F10 F10 F10");  // the adjusted value put back on the way out
@@ -541,6 +553,46 @@ TEST_F(Service, AKeyedRadioIsDeKeyedAsSoonAsItAnswersAgainWithoutAKey) {
     });
     EXPECT_EQ(phase, 3);
     EXPECT_EQ(Peek(kPower), 90);
+}
+
+// F6 finds the radio silent: the key command may have reached it, so the
+// screen takes it for keyed until the radio says otherwise, and de-keys it
+// as soon as it answers, without a key.
+TEST_F(Service, AKeyCommandWithoutAnAnswerCountsAsKeyed) {
+    int phase = 0;
+    uint64_t lostAt = 0;
+    RunService("F2 F7", [&] {
+        Inject(Radio(), "noanswer:always");
+        Type("F6");
+        Keys().onKeyWait = [&] {
+            if (!Keys().Empty()) return;
+            if (phase == 0) {
+                EXPECT_TRUE(Saw("Serial Bus Error:"));
+                EXPECT_TRUE(OnScreen("TRANSMITTER STATE UNKNOWN"));
+                EXPECT_FALSE(OnScreen("TRANSMITTER OFF"));
+                Radio().Poke(0x0014, static_cast<uint8_t>(Peek(0x0014) | 0x80));  // it did key
+                Keys().pollsMayFindNone = true;
+                lostAt = platform::Pc().clock->NowMicros();
+                phase = 1;
+            } else if (phase == 1 && platform::Pc().clock->NowMicros() - lostAt > 10000000u) {
+                Radio().ClearFaults();
+                phase = 2;
+            } else if (phase == 2 && Saw("Radio Answering Again.")) {
+                EXPECT_EQ(Peek(0x0014) & 0x80, 0) << "still keyed";
+                EXPECT_TRUE(OnScreen("TRANSMITTER OFF"));
+                Keys().pollsMayFindNone = false;
+                phase = 3;
+                Type("F10 F10 F10");
+            } else if (phase == 2 && platform::Pc().clock->NowMicros() - lostAt > 100000000u) {
+                ADD_FAILURE() << "the radio was not fetched back without a key";
+                Keys().pollsMayFindNone = false;
+                phase = 4;
+                Type("F10 F10 F10");
+            }
+        };
+    });
+    EXPECT_EQ(phase, 3);
+    EXPECT_EQ(Peek(0x0014) & 0x80, 0);
 }
 
 // The radio is switched off on the bench and another of the same model put
