@@ -6,6 +6,7 @@
 
 #include "codeplug/encoder.h"
 #include "codeplug/image.h"
+#include "codeplug/left_in_service.h"
 #include "codeplug/program_codeplug.h"
 #include "codeplug/radio_error_box.h"
 #include "codeplug/read_codeplug.h"
@@ -78,6 +79,7 @@ void ReadFlow(uint8_t* image, int labelSet) {
         error = 0;
         ui::ShowPrompt(ui::prompt::kPleaseWait);
         codeplug::ReadCodeplug(image, error);
+        codeplug::ReportRadioLeftInService(3);
         if (error != 0) {
             codeplug::ReportRadioError(error, 3);
         } else {
@@ -106,6 +108,7 @@ bool EncodeAndProgram(uint8_t* image, uint16_t& error, int labelSet, bool& noMod
     if (error == 0) {
         ui::ShowPrompt(ui::prompt::kPleaseWait);
         codeplug::ProgramCodeplug(0, error, image);
+        codeplug::ReportRadioLeftInService(labelSet);
     }
     if (error != 0) {
         codeplug::ReportRadioError(error, labelSet);

@@ -283,13 +283,34 @@ void RecoverBus(int n, uint8_t command, uint8_t count, uint16_t address, BusBuff
     // was killed in the middle of a transfer) hears nothing else.  Before
     // giving up, a reset at the fast rate brings it back to normal
     // operation at the slow rate, and the recovery is made once more.
-    if (status == BusNoAcknowledge && !busState.FastModeFlag && busState.FastRateEnabled) {
+    if (status == BusNoAcknowledge && !busState.FastModeFlag && busState.FastRateEnabled &&
+        !platform::TerminationPending()) {
         SetSerialLine(kFastBus.baud, kFastBus.lineControl);
-        uint16_t reset = BusOk;
+        // It may be stopped (and keyed) at this rate: a signal from here on
+        // resets it, until a reset gets through.
+        platform::SetRadioNeedsReset(true, driver.base == kCom2Base ? 1 : 0);
+        // Whether its transmitter was left keyed, before the reset ends it:
+        // the technician is told (a radio may have transmitted unattended).
+        BusBuffer key{};
+        uint16_t keyStatus = BusOk;
+        BusExchange(0, cmd::ReadMemory, 2, kKeyedAddress, key, keyStatus, kRequestStart);
+        PostProcess(key, keyStatus);
+        // Silent at the fast rate too: no reset to try (it would take as
+        // long again to learn nothing).
+        uint16_t reset = keyStatus;
         BusBuffer scratch{};
-        BusExchange(0, cmd::Reset, 0, 0, scratch, reset, kRequestStart);
-        if (reset == BusOk) ReplayModesAndRetry(n, command, count, address, buffer, status, savedData);
-        else SetSerialLine(kSlowBus.baud, kSlowBus.lineControl);
+        if (keyStatus != BusNoAcknowledge) {
+            reset = BusOk;
+            BusExchange(0, cmd::Reset, 0, 0, scratch, reset, kRequestStart);
+        }
+        if (reset == BusOk) {
+            busState.foundLeftInService = keyStatus != BusOk  ? LeftInService::Unknown
+                                          : (key[0] & 0x80) ? LeftInService::Keyed
+                                                            : LeftInService::Stopped;
+            ReplayModesAndRetry(n, command, count, address, buffer, status, savedData);
+        } else {
+            SetSerialLine(kSlowBus.baud, kSlowBus.lineControl);
+        }
     }
     Observer().RecoveryEnded();
 }

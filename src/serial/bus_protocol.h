@@ -33,6 +33,8 @@ constexpr uint8_t kFastRateParameter = 0x04;  // data of ChangeRate: the fast bu
 // Parameter of TestMode: the index plus the group's base.
 constexpr uint8_t kTestModeGroup1 = 0x40;
 constexpr uint8_t kTestModeGroup2 = 0x80;  // receive tests (RxTestFlag)
+// Working memory: bit 7 set while the transmitter is keyed.
+constexpr uint16_t kKeyedAddress = 0x0014;
 constexpr uint8_t kResponseStart = 0x1C;
 constexpr uint8_t kNakCode = 0x25;
 constexpr uint8_t kNoProgramCode = 0x26;
@@ -59,6 +61,13 @@ constexpr uint8_t DecodeNibblePair(uint8_t first, uint8_t second) {
 }
 
 // The program's memory of the radio's modes, and the bus settings.
+namespace LeftInService {
+constexpr uint8_t None = 0;
+constexpr uint8_t Stopped = 1;  // stopped, not keyed
+constexpr uint8_t Keyed = 2;    // stopped, and the transmitter keyed
+constexpr uint8_t Unknown = 3;  // stopped; its key could not be read
+}  // namespace LeftInService
+
 struct BusState {
     bool FastModeFlag = false;
     bool StopFlag = false;
@@ -67,6 +76,10 @@ struct BusState {
     bool Cmd33Flag = false;
     bool FastRateEnabled = true;  // false: the bus stays at the slow rate
     bool BusTraceSwitch = false;  // developer's trace line on the header
+    // A radio the recovery found stopped at the fast rate (left so by a
+    // program that was killed) and reset: whether its transmitter was
+    // keyed then.  Kept until the flow that found it has said so.
+    uint8_t foundLeftInService = LeftInService::None;
 };
 extern BusState busState;
 // Flags cleared, settings from platform::machineOptions (slowBus, busTrace).

@@ -15,9 +15,9 @@
 
 namespace serial {
 
-// The command codes are in bus_protocol.h (the recovery resends some).
+// The command codes are in bus_protocol.h (the recovery resends some), and
+// so is kKeyedAddress (the recovery reads it).
 // Radio memory outside the codeplug.
-constexpr uint16_t kKeyedAddress = 0x0014;  // bit 7 set while keyed
 constexpr int kReadChunk = 8;    // bytes per memory read
 constexpr int kWriteChunk = 16;  // bytes per codeplug write
 // The serial number's address, the model code byte's, the two codeplug

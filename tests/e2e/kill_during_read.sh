@@ -5,13 +5,17 @@
 #   a READ in a new program then succeeds;
 # - SIGKILL in the middle of a READ leaves the radio stopped at 7680 baud;
 #   the next READ finds it silent at the slow rate, its recovery tries the
-#   fast rate too, and the READ succeeds.
+#   fast rate too, says the radio had been left stopped (not keyed), and
+#   the READ succeeds;
+# - SIGKILL in SERVICE while keyed leaves the radio transmitting: the next
+#   READ finds it the same way, de-keys it and says so.
 E2E_NAME=kill_during_read
 . "$(dirname "$0")/lib.bash"
-need_built "$QX71" "$RADIO"
+need_built "$QX71" "$RADIO" "$MODULE"
 need_tmux
 
 start_radio --model 2 --serial E2E0000055
+cp "$MODULE" "$work/"
 
 # The radio's own word on its state (the console's status line).
 radio_status() {
@@ -65,6 +69,26 @@ gone SIGKILL
 s=$(radio_status)
 grep -q ", 7680 baud, stopped for servicing," <<<"$s" || fail "after SIGKILL the radio is: $s"
 start_program 60
+# The READ says what its recovery found before it ends.
+until_screen "The Radio Was Found Stopped For" "$(deadline "$line_read_s" 30)"
+until_screen "(Not Keyed).  It Is Reset Now." 1
+keys F2
+read_to_the_end
+s=$(radio_status)
+grep -q ", 952 baud, running," <<<"$s" || fail "the READ left the radio: $s"
+
+# SIGKILL while keyed in SERVICE: the radio goes on transmitting.
+keys F10
+until_screen "Select Function Key F1 - F10."
+key_tx_power "SIGKILL while keyed"
+kill -KILL "$qx71_pid"
+gone SIGKILL
+[ "$(on_air)" != "TX off" ] || fail "the radio stopped transmitting at the SIGKILL"
+start_program 60
+until_screen "A Transmitter Had Been Left Keyed:" "$(deadline "$line_read_s" 30)"
+until_screen "It Is De-Keyed And Reset Now." 1
+[ "$(on_air)" = "TX off" ] || fail "the READ said de-keyed, and the radio transmits"
+keys F2
 read_to_the_end
 s=$(radio_status)
 grep -q ", 952 baud, running," <<<"$s" || fail "the READ left the radio: $s"

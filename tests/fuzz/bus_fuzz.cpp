@@ -314,8 +314,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Trap(status > serial::BusNoProgramAck);
     Trap(elapsed > static_cast<uint64_t>(transactions) * kTransactionMicros);
     Trap(line.badFrame);
+    // The recovery's own read of the key byte at the fast rate (is a radio
+    // left stopped there keyed?) is no request of the caller's.
+    auto keyRead = [](const Request& r) {
+        return r.command == serial::cmd::ReadMemory && r.address == serial::kKeyedAddress && r.count == 2 &&
+               r.data.empty();
+    };
     for (const Request& r : line.requests)
-        if (r.command == ownCommand) Trap(!expected(r));
+        if (r.command == ownCommand && !keyRead(r)) Trap(!expected(r));
     Trap(!std::equal(sourceCopy.begin(), sourceCopy.end(), source.get()));
     Trap(serial::driver.received > serial::kReceiveBufferSize);
     return 0;

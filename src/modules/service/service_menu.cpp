@@ -2,6 +2,7 @@
 // tuning block and offers alignment, board replacement and control head
 // change.  Leaving resets the radio, which ends every tuning and test mode.
 #include "codeplug/image.h"
+#include "codeplug/left_in_service.h"
 #include "help/help.h"
 #include "modules/service/service_entries.h"
 #include "modules/service/service_screens.h"
@@ -96,8 +97,11 @@ void Service(int labelSet) {
     ui::EnterScreenContext(savedPath, "SERVICE", labels::ServiceMenu);
     session = ServiceSession{};
     serial::IdentifyRadio(labels::ServiceMenu, true);
+    codeplug::ReportRadioLeftInService(labels::ServiceMenu);
     if (ui::lastKeyCode != ui::key::F10) {
-        if (Connect()) ServiceMenu();
+        const bool connected = Connect();
+        codeplug::ReportRadioLeftInService(labels::ServiceMenu);
+        if (connected) ServiceMenu();
         // Every screen below de-keys on the way out; a transmitter that a
         // lost link left keyed is de-keyed by the reset.
         serial::DisconnectBus();

@@ -59,10 +59,11 @@ TEST_F(ReadStart, SilentRadioEndsTheReadAtTheStopCommand) {
         const char* fault;  // null: powered off
         uint16_t error;
         const char* text;
-        int resets;  // attempts of the reset at the fast rate, after the stops
+        int fastTries;  // attempts at the fast rate, after the stops
     };
     // A radio that echoes but does not answer may be one left at the fast
-    // rate: the recovery tries a reset there too before it gives up.
+    // rate: the recovery asks there too (whether it is keyed, before a
+    // reset) before it gives up.
     for (const Case& c : {Case{"powered off", nullptr, serial::BusNoEcho, " #5 - Power Failure", 0},
                           Case{"deaf", "noanswer:always", serial::BusNoAcknowledge, " #2 - No Acknowledge", 5}}) {
         SCOPED_TRACE(c.what);
@@ -80,12 +81,13 @@ TEST_F(ReadStart, SilentRadioEndsTheReadAtTheStopCommand) {
         EXPECT_EQ(ui::statusLines.line1, "Serial Bus Error:");
         EXPECT_EQ(ui::statusLines.line2, c.text);
         // Only the stop: its five attempts, the recovery's five and the five
-        // of its retry (then the resets at the fast rate); no model read and
-        // no reset at the slow rate (the radio is left stopped).  Without an
+        // of its retry (then the key read at the fast rate, and no reset
+        // there when that finds no answer either); no model read and no
+        // reset at the slow rate (the radio is left stopped).  Without an
         // echo a request ends at its start character.
-        EXPECT_EQ(line.starts, 15 + c.resets);
+        EXPECT_EQ(line.starts, 15 + c.fastTries);
         for (std::size_t i = 0; i < line.commands.size(); ++i)
-            EXPECT_EQ(line.commands[i], i < 15 ? 0x21 : 0x23) << i;
+            EXPECT_EQ(line.commands[i], i < 15 ? 0x21 : 0x79) << i;
         EXPECT_NE(WorkText(23, 8, 7), "Reading");
         EXPECT_EQ(image[0], 0xEE);
     }

@@ -193,26 +193,56 @@ TEST_F(BusFixture, FailureSurvivingRecoveryIsFinal) {
 }
 
 // A radio left stopped at the fast rate (its program was killed in the
-// middle of a transfer) hears nothing at the slow rate.  The recovery tries
-// a reset at the fast rate before it gives up: the radio is back in normal
-// operation at the slow rate, and the request goes through.
+// middle of a transfer, or while keyed) hears nothing at the slow rate.
+// The recovery tries the fast rate before it gives up: it reads whether
+// the transmitter is keyed, for the flow to say so, and resets the radio,
+// which is back in normal operation at the slow rate, de-keyed, and the
+// request goes through.
 TEST_F(BusFixture, RecoveryFindsARadioLeftAtTheFastRate) {
+    struct Case {
+        const char* what;
+        bool keyed;
+        uint8_t found;
+    };
+    const Case cases[] = {
+        {"stopped during a transfer", false, LeftInService::Stopped},
+        {"keyed in SERVICE", true, LeftInService::Keyed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Connected();
+        ASSERT_TRUE(radio->Stopped());
+        if (c.keyed) radio->Poke(kKeyedAddress, static_cast<uint8_t>(radio->Peek(kKeyedAddress) | 0x80));
+        radio->ClearFrames();
+        ResetBusState();  // a new program: its flags know nothing of that
+        SetSerialLine(kIdleLine.baud, kIdleLine.lineControl);
+        Str17 model;
+        ReadRadioModel(model);
+        EXPECT_EQ(services.busStatus, BusOk);
+        EXPECT_EQ(model, "K71R5WJN1C");
+        std::vector<std::pair<int, int>> heard;  // command, divisor
+        for (const auto& f : radio->Frames()) heard.push_back({f.command, f.divisor});
+        // Nothing is heard at the slow rate until the fast one: the key
+        // read and the reset; then, slow, the stop the recovery replays,
+        // the stop it retries, and the model read.
+        EXPECT_EQ(heard, (std::vector<std::pair<int, int>>{
+                             {0x79, 15}, {0x23, 15}, {0x21, 121}, {0x21, 121}, {0x79, 121}}));
+        EXPECT_EQ(radio->Frames()[0].address, kKeyedAddress);
+        EXPECT_FALSE(radio->Fast());
+        EXPECT_TRUE(radio->Stopped());
+        EXPECT_EQ(radio->Peek(kKeyedAddress) & 0x80, 0) << "still keyed";
+        EXPECT_EQ(busState.foundLeftInService, c.found);
+    }
+    // A radio that answers at the slow rate was not left at the fast one.
     Connected();
-    ASSERT_TRUE(radio->Stopped());
-    ResetBusState();  // a new program: its flags know nothing of that
+    DisconnectBus();
+    ASSERT_FALSE(radio->Stopped());
+    ResetBusState();
     SetSerialLine(kIdleLine.baud, kIdleLine.lineControl);
     Str17 model;
     ReadRadioModel(model);
     EXPECT_EQ(services.busStatus, BusOk);
-    EXPECT_EQ(model, "K71R5WJN1C");
-    std::vector<std::pair<int, int>> heard;  // command, divisor
-    for (const auto& f : radio->Frames()) heard.push_back({f.command, f.divisor});
-    // Nothing is heard at the slow rate until the reset at the fast one;
-    // then, slow, the stop the recovery replays, the stop it retries, and
-    // the model read.
-    EXPECT_EQ(heard, (std::vector<std::pair<int, int>>{{0x23, 15}, {0x21, 121}, {0x21, 121}, {0x79, 121}}));
-    EXPECT_FALSE(radio->Fast());
-    EXPECT_TRUE(radio->Stopped());
+    EXPECT_EQ(busState.foundLeftInService, LeftInService::None);
 
     // With --slow-bus the fast rate is never tried.
     Connected();

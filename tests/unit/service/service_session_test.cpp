@@ -414,6 +414,49 @@ TEST_F(Service, TheScreenAndTheSummaryAgreeOnValuesOutsideTheirRanges) {
     EXPECT_NE(line.find("  5     100"), std::string::npos) << line;
 }
 
+// A program killed while the radio was stopped for servicing (keyed, or in
+// a transfer) left it at the fast rate: the next READ or SERVICE finds it
+// in its recovery, de-keys and resets it, and says what it found.
+TEST_F(Service, ARadioLeftInServiceByAKilledProgramIsReportedByTheNextFlow) {
+    struct Case {
+        const char* what;
+        bool keyed;
+        bool service;      // else READ
+        const char* says;  // the box's first line
+    };
+    const Case cases[] = {
+        {"keyed, then READ", true, false, "A Transmitter Had Been Left Keyed:"},
+        {"keyed, then SERVICE", true, true, "A Transmitter Had Been Left Keyed:"},
+        {"stopped, then READ", false, false, "(Not Keyed).  It Is Reset Now."},
+        {"stopped, then SERVICE", false, true, "(Not Keyed).  It Is Reset Now."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NewRadio();
+        serial::ConnectBus();
+        ASSERT_TRUE(Radio().Stopped() && Radio().Fast());
+        if (c.keyed) Radio().Poke(0x0014, static_cast<uint8_t>(Peek(0x0014) | 0x80));
+        // The killed program said nothing more; a new one starts.
+        serial::ResetBusState();
+        serial::SetSerialLine(serial::kIdleLine.baud, serial::kIdleLine.lineControl);
+        Keys().screens.clear();
+        if (c.service) {
+            // F2 on the box, then out of SERVICE.
+            RunService("F2 F10");
+        } else {
+            codeplug::memory.codeplugState = codeplug::state::kNoCodeplug;
+            Press({F2, F2, F10});  // READ, F2 on the box, out of the menu
+            getsave::GetSaveMenu(3);
+            EXPECT_EQ(codeplug::memory.codeplugState, codeplug::state::kLoaded);
+        }
+        EXPECT_TRUE(Saw(c.says));
+        EXPECT_EQ(Saw("A Transmitter Had Been Left Keyed:"), c.keyed);
+        EXPECT_EQ(Peek(0x0014) & 0x80, 0) << "still keyed";
+        EXPECT_FALSE(Radio().Stopped());
+        EXPECT_EQ(serial::busState.foundLeftInService, serial::LeftInService::None);
+    }
+}
+
 TEST_F(Service, BadChecksumsOnEntryAreReportedAndCorrectedByTheFirstProgramming) {
     const uint8_t good1 = Peek(kChecksum1), good2 = Peek(kChecksum2);
     Radio().Poke(kChecksum1, static_cast<uint8_t>(good1 + 1));
