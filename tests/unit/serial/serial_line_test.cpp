@@ -8,9 +8,11 @@
 
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <filesystem>
+#include <thread>
 
 #include "bus_fixture.h"
 #include "platform/serial_device.h"
@@ -356,5 +358,44 @@ TEST(SerialDevice, FullDriverBufferEndsAtTheCallersDeadline) {
     EXPECT_LT(t1 - deadline, 200000u);
     close(filler);
     line->Restore();
+    platform::InstallMachine(nullptr);
+}
+
+// The reset a signal handler sends goes out only once the bus has been
+// quiet for as long as before every frame: the signal may come while the
+// radio is still answering, and a frame close behind that answer is not
+// heard.  The radio's side (the pty's master) answers for 100 ms; the reset
+// must arrive at least the quiet time after its last character, whole.
+TEST(SerialDevice, TheSignalResetWaitsForAQuietBus) {
+    platform::InstallMachine(platform::MakeTestMachine());
+    Pty pty;
+    ASSERT_FALSE(pty.slave.empty());
+    auto line = platform::OpenSerialDevice(pty.slave);
+    ASSERT_TRUE(line->Present()) << line->Problem();
+    line->Configure(15, 0x1A);
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point lastChar, arrived;
+    std::string heard;
+    std::thread radio([&] {
+        for (int i = 0; i < 20; ++i) {
+            const char c = 'x';
+            if (write(pty.master, &c, 1) != 1) return;
+            lastChar = Clock::now();
+            usleep(5000);
+        }
+        pollfd p{pty.master, POLLIN, 0};
+        if (poll(&p, 1, 2000) <= 0) return;
+        arrived = Clock::now();
+        heard = pty.ReadAll();
+    });
+    usleep(10000);  // the answer has begun
+    const uint8_t reset[] = {0x04, 0x30, 0x30, 0x32, 0x33};
+    line->EndForSignal(reset, sizeof reset, 100);
+    radio.join();
+    EXPECT_EQ(heard, std::string(reinterpret_cast<const char*>(reset), sizeof reset));
+    ASSERT_NE(arrived, Clock::time_point{}) << "no reset came";
+    // The bus's quiet time: 35 units of 525 us, 18.375 ms.
+    EXPECT_GE(arrived - lastChar, std::chrono::microseconds(18375))
+        << "the reset followed the radio's answer too closely";
     platform::InstallMachine(nullptr);
 }
