@@ -8,6 +8,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -375,12 +376,15 @@ TEST(SerialDevice, TheSignalResetWaitsForAQuietBus) {
     line->Configure(15, 0x1A);
     using Clock = std::chrono::steady_clock;
     Clock::time_point lastChar, arrived;
+    Clock::duration longestGap{};  // a PC too busy to keep the answer going
     std::string heard;
     std::thread radio([&] {
         for (int i = 0; i < 20; ++i) {
             const char c = 'x';
             if (write(pty.master, &c, 1) != 1) return;
-            lastChar = Clock::now();
+            const auto now = Clock::now();
+            if (i > 0) longestGap = std::max(longestGap, now - lastChar);
+            lastChar = now;
             usleep(5000);
         }
         pollfd p{pty.master, POLLIN, 0};
@@ -392,6 +396,8 @@ TEST(SerialDevice, TheSignalResetWaitsForAQuietBus) {
     const uint8_t reset[] = {0x04, 0x30, 0x30, 0x32, 0x33};
     line->EndForSignal(reset, sizeof reset, 100);
     radio.join();
+    if (longestGap >= std::chrono::milliseconds(18))
+        GTEST_SKIP() << "the answer itself paused for a quiet time: the machine is too busy to judge";
     EXPECT_EQ(heard, std::string(reinterpret_cast<const char*>(reset), sizeof reset));
     ASSERT_NE(arrived, Clock::time_point{}) << "no reset came";
     // The bus's quiet time: 35 units of 525 us, 18.375 ms.
