@@ -124,6 +124,19 @@ std::string Hex(const uint8_t* bytes, size_t n) {
     return s;
 }
 
+// A number or flag of the field table put at its JSON path within v
+// ("byte9.bit0": into the object byte9, made where it is first needed).
+void PutField(Json& v, const Codeplug& cp, FieldKey key, int index = 0) {
+    const FieldInfo& f = FieldOf(key);
+    Json* at = &v;
+    std::string_view path = f.jsonPath;
+    for (std::size_t dot = path.find('.'); dot != std::string_view::npos; dot = path.find('.')) {
+        at = &(*at)[std::string(path.substr(0, dot))];
+        path.remove_prefix(dot + 1);
+    }
+    (*at)[std::string(path)] = f.get(cp, index);
+}
+
 Json Build(const Codeplug& cp, const Image& image) {
     const PersonalityRecord& p = cp.personality;
     const RadioWideRecord& r = cp.radioWide;
@@ -132,7 +145,7 @@ Json Build(const Codeplug& cp, const Image& image) {
     d["modelCode"] = image[off::kModelCode];
     d["band"] = {{"code", r.bandCode}, {"name", Trimmed(BandName(r.bandCode))}};
     d["serial"] = std::string(p.serial.view());
-    d["changeNumber"] = p.changeNumber;
+    PutField(d, cp, FieldKey::ChangeNumber);
     d["controlHeadClass"] = r.modelClass;
     d["modeCount"] = p.modeCount;
     d["slotCount"] = p.slotCount;
@@ -142,29 +155,24 @@ Json Build(const Codeplug& cp, const Image& image) {
     const int count = p.modeCount < 0 ? 0 : (p.modeCount > kMaxModes ? kMaxModes : p.modeCount);
     for (int m = 0; m < count; ++m) {
         const ModeEntry& e = p.modes[m];
-        const ModeExtra& x = r.modeExtras[m];
         Json rx = Squelch(e.rxSquelchType, e.rxCode);
         rx = Json{{"frequencyMHz", Frequency(e.rxFrequency)}, {"squelch", rx["squelch"]}, {"code", rx["code"]}};
         Json tx = Squelch(e.txSquelchType, e.txCode);
         tx = Json{{"frequencyMHz", Frequency(e.txFrequency)}, {"squelch", tx["squelch"]}, {"code", tx["code"]}};
-        modes.push_back(Json{{"mode", m + 1},
-                             {"rx", rx},
-                             {"tx", tx},
-                             {"scanList", x.scanListRef},
-                             {"byte9", {{"bit0", e.slotFlag9b0}, {"bit6", x.slotFlag9b6}, {"bit7", e.slotFlag9b7}}},
-                             {"byte11", x.extra11},
-                             {"byte12", x.extra12},
-                             {"byte13", x.extra13}});
+        Json mode = Json{{"mode", m + 1}, {"rx", rx}, {"tx", tx}};
+        for (FieldKey k : {FieldKey::ScanList, FieldKey::ModeFlag90, FieldKey::ModeFlag96, FieldKey::ModeFlag97,
+                           FieldKey::ModeValue11, FieldKey::ModeValue12, FieldKey::ModeValue13})
+            PutField(mode, cp, k, m + 1);
+        modes.push_back(mode);
     }
     d["modes"] = modes;
 
     Json pairs = Json::array();
     for (int i = 0; i < kSquelchPairs; ++i) {
         const SquelchPair& sp = p.squelchPairs[i];
-        pairs.push_back(Json{{"pair", i + 1},
-                             {"rx", Squelch(sp.rxType, sp.rxCode)},
-                             {"tx", Squelch(sp.txType, sp.txCode)},
-                             {"flag", r.pairFlags[i]}});
+        Json pair = Json{{"pair", i + 1}, {"rx", Squelch(sp.rxType, sp.rxCode)}, {"tx", Squelch(sp.txType, sp.txCode)}};
+        PutField(pair, cp, FieldKey::PairFlag, i + 1);
+        pairs.push_back(pair);
     }
     d["squelchPairs"] = pairs;
 
@@ -175,10 +183,11 @@ Json Build(const Codeplug& cp, const Image& image) {
         lists.push_back(Json{{"list", l + 1}, {"members", members}});
     }
     d["scanLists"] = lists;
-    d["scanValues"] = {{"a", r.scanValueA}, {"b", r.scanValueB}};
+    PutField(d, cp, FieldKey::ScanValueA);
+    PutField(d, cp, FieldKey::ScanValueB);
     d["options"] = Options(cp);
     d["signalling"] = Signalling(cp);
-    d["values"] = {{"byte31", r.value31}, {"byte531", r.value531}, {"byte532", r.value532}, {"byte533", r.value533}};
+    for (FieldKey k : {FieldKey::Byte31, FieldKey::Byte531, FieldKey::Byte532, FieldKey::Byte533}) PutField(d, cp, k);
     d["alignment"] = Hex(r.tuningBlock.data(), r.tuningBlock.size());
     return d;
 }

@@ -105,6 +105,33 @@ TEST_F(CodeplugToolTest, ShowPrintsTheDecodedCodeplug) {
         EXPECT_NE(r.out.find(want), std::string::npos) << want << "\n" << r.out;
 }
 
+// Scripts and files compare documents as text: the keys keep their order.
+TEST_F(CodeplugToolTest, ShowJsonKeepsItsKeysInOrder) {
+    const ToolRun r = Tool({"show", Write("a.img", Fixture([] {})), "--json"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const nlohmann::ordered_json j = nlohmann::ordered_json::parse(r.out);
+    const auto keys = [](const nlohmann::ordered_json& v) {
+        std::vector<std::string> k;
+        for (auto it = v.begin(); it != v.end(); ++it) k.push_back(it.key());
+        return k;
+    };
+    const nlohmann::ordered_json& c = j["codeplug"];
+    EXPECT_EQ(keys(c), (std::vector<std::string>{"model", "modelCode", "band", "serial", "changeNumber",
+                                                 "controlHeadClass", "modeCount", "slotCount", "signallingType",
+                                                 "modes", "squelchPairs", "scanLists", "scanValues", "options",
+                                                 "signalling", "values", "alignment"}));
+    EXPECT_EQ(keys(c["modes"][0]), (std::vector<std::string>{"mode", "rx", "tx", "scanList", "byte9", "byte11",
+                                                             "byte12", "byte13"}));
+    EXPECT_EQ(keys(c["modes"][0]["byte9"]), (std::vector<std::string>{"bit0", "bit6", "bit7"}));
+    EXPECT_EQ(keys(c["squelchPairs"][0]), (std::vector<std::string>{"pair", "rx", "tx", "flag"}));
+    EXPECT_EQ(keys(c["scanValues"]), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(keys(c["values"]), (std::vector<std::string>{"byte31", "byte531", "byte532", "byte533"}));
+    EXPECT_EQ(keys(c["options"]),
+              (std::vector<std::string>{"32.0-1", "32.2", "32.3", "32.4", "32.5", "32.6", "32.7", "33.0", "33.1",
+                                        "33.2", "33.3", "33.4-5", "33.6", "33.7", "34.0", "34.1", "34.2", "34.3",
+                                        "34.7"}));
+}
+
 TEST_F(CodeplugToolTest, ShowJsonHoldsTheSameFields) {
     const std::string file = Write("a.img", Fixture([] {
         codeplug::memory.codeplug.signallingType = 1;
