@@ -1,5 +1,8 @@
 #include "codeplug/fields.h"
 
+#include <cstdio>
+
+#include "codeplug/conversions.h"
 #include "codeplug/mode_rules.h"
 
 namespace codeplug {
@@ -139,6 +142,53 @@ bool FieldEditable(const Codeplug& cp, FieldKey key) {
         case EditRule::WithSignalling: return cp.signallingType != 0;
     }
     return true;
+}
+
+namespace {
+
+int Digits(std::string_view text) {
+    int v = 0;
+    for (char ch : text)
+        if (ch >= '0' && ch <= '9') v = v * 10 + (ch - '0');
+    return v;
+}
+
+}  // namespace
+
+bool NextSquelchCode(uint8_t type, const CodeText& code, bool receive, bool up, CodeText& next) {
+    if (type == squelch::kTkt) {
+        const int now = Digits(code.view());  // tenths of Hz
+        const int n = kKtCodeCount;
+        // The first standard tone above (below) the present one, wrapping.
+        int start = up ? 0 : n - 1;
+        for (int k = 0; k < n; ++k) {
+            const int i = up ? k : n - 1 - k;
+            const int tone = KtCodeAt(i).tone;
+            if (up ? tone > now : tone < now) {
+                start = i;
+                break;
+            }
+        }
+        for (int k = 0; k < n; ++k) {
+            const int i = ((up ? start + k : start - k) % n + n) % n;
+            const int tone = KtCodeAt(i).tone;
+            const std::string text = std::to_string(tone / 10) + "." + std::to_string(tone % 10);
+            if (ParseSquelchCode(type, text, receive, next) == EditError::None) return true;
+        }
+        return false;
+    }
+    if (type == squelch::kDkt || type == squelch::kInvDkt) {
+        // Codes are three octal digits, numbered here as decimal (023 is 23).
+        const int now = Digits(code.view());
+        for (int k = 1; k <= 1000; ++k) {
+            const int d = ((up ? now + k : now - k) % 1000 + 1000) % 1000;
+            if (!DktCodeIsValid(static_cast<int16_t>(d))) continue;
+            char text[8];
+            std::snprintf(text, sizeof text, "%03d", d);
+            if (ParseSquelchCode(type, text, receive, next) == EditError::None) return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace codeplug

@@ -277,4 +277,10 @@ EditError ParseField(Codeplug& cp, FieldKey key, int index, std::string_view tex
 // Whether the field screens let the field be changed.
 bool FieldEditable(const Codeplug& cp, FieldKey key);
 
+// The pick list of a squelch code: the code Up (or Down) gives after
+// `code`: the next standard tone of the KT code table that the radio can
+// hold for TKT, the next valid DKT code for DKT and INV.DKT, wrapping round.
+// False for CSQ.
+bool NextSquelchCode(uint8_t type, const CodeText& code, bool receive, bool up, CodeText& next);
+
 }  // namespace codeplug

@@ -1,8 +1,9 @@
 // The decoded codeplug: the two records every screen and the modules work on
-// (the image itself is never edited in place), and the program-wide globals
-// that go with them.  Arrays are 0-based in C++: mode m (1..99) is
-// personality.modes[m - 1], squelch pair e (1..8) is squelchPairs[e - 1],
-// scan list l member k is radioWide.scanLists[l - 1][k - 1].
+// (the image itself is never edited in place), held together as one value,
+// and the session's codeplug in memory.  Arrays are 0-based in C++: mode m
+// (1..99) is personality.modes[m - 1], squelch pair e (1..8) is
+// squelchPairs[e - 1], scan list l member k is
+// radioWide.scanLists[l - 1][k - 1].
 //
 // Only the fields named in the image comments travel through the image;
 // everything else is lost when a codeplug is saved or programmed and read

@@ -94,54 +94,6 @@ Field TableField(codeplug::FieldKey key, int index, int column, int row, int wid
     return f;
 }
 
-namespace {
-
-int Digits(std::string_view text) {
-    int v = 0;
-    for (char ch : text)
-        if (ch >= '0' && ch <= '9') v = v * 10 + (ch - '0');
-    return v;
-}
-
-}  // namespace
-
-bool NextSquelchCode(uint8_t type, const codeplug::CodeText& code, bool receive, bool up,
-                     codeplug::CodeText& next) {
-    if (type == codeplug::squelch::kTkt) {
-        const int now = Digits(code.view());  // tenths of Hz
-        const int n = codeplug::kKtCodeCount;
-        // The first standard tone above (below) the present one, wrapping.
-        int start = up ? 0 : n - 1;
-        for (int k = 0; k < n; ++k) {
-            const int i = up ? k : n - 1 - k;
-            const int tone = codeplug::KtCodeAt(i).tone;
-            if (up ? tone > now : tone < now) {
-                start = i;
-                break;
-            }
-        }
-        for (int k = 0; k < n; ++k) {
-            const int i = ((up ? start + k : start - k) % n + n) % n;
-            const int tone = codeplug::KtCodeAt(i).tone;
-            const std::string text = std::to_string(tone / 10) + "." + std::to_string(tone % 10);
-            if (codeplug::ParseSquelchCode(type, text, receive, next) == codeplug::EditError::None) return true;
-        }
-        return false;
-    }
-    if (type == codeplug::squelch::kDkt || type == codeplug::squelch::kInvDkt) {
-        // Codes are three octal digits, numbered here as decimal (023 is 23).
-        const int now = Digits(code.view());
-        for (int k = 1; k <= 1000; ++k) {
-            const int d = ((up ? now + k : now - k) % 1000 + 1000) % 1000;
-            if (!codeplug::DktCodeIsValid(static_cast<int16_t>(d))) continue;
-            char text[8];
-            std::snprintf(text, sizeof text, "%03d", d);
-            if (codeplug::ParseSquelchCode(type, text, receive, next) == codeplug::EditError::None) return true;
-        }
-    }
-    return false;
-}
-
 void SquelchFields(std::vector<Field>& out, std::string_view direction, int row, uint8_t& type,
                    codeplug::CodeText& code, bool receive) {
     uint8_t* t = &type;
@@ -187,7 +139,7 @@ void SquelchFields(std::vector<Field>& out, std::string_view direction, int row,
     // Up / Down: the next standard tone, or the next valid DKT code.
     codeField.step = [t, c, receive](bool up) {
         codeplug::CodeText v;
-        if (!NextSquelchCode(*t, *c, receive, up, v)) return -1;
+        if (!codeplug::NextSquelchCode(*t, *c, receive, up, v)) return -1;
         *c = v;
         return 0;
     };

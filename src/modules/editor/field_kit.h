@@ -51,11 +51,6 @@ Field ToggleField(std::string label, int column, int row, uint8_t& flag, bool ed
 void SquelchFields(std::vector<Field>& out, std::string_view direction, int row, uint8_t& type,
                    codeplug::CodeText& code, bool receive);
 
-// The code Up (or Down) gives after `code`: the next standard tone of the
-// KT code table that the radio can hold for TKT, the next valid DKT code
-// for DKT and INV.DKT, wrapping round.  False for CSQ.
-bool NextSquelchCode(uint8_t type, const codeplug::CodeText& code, bool receive, bool up,
-                     codeplug::CodeText& next);
 
 // A field of the codeplug's field table (codeplug/fields.h) for entry
 // `index` of the codeplug in memory: a number typed within its range, or a

@@ -231,4 +231,32 @@ TEST(FieldTable, EachOptionInItsBit) {
     }
 }
 
+// The pick list of a squelch code: the standard tones in order, round at
+// the ends; the valid DKT codes in octal order, round at 777.
+TEST(FieldTable, SquelchCodePickList) {
+    const struct {
+        uint8_t type;
+        const char* from;
+        bool up;
+        const char* to;  // "" for no list
+    } cases[] = {
+        {squelch::kTkt, "100.0", true, "103.5"},  {squelch::kTkt, "100.0", false, "97.4"},
+        {squelch::kTkt, "98.8", true, "100.0"},   {squelch::kTkt, "98.8", false, "97.4"},
+        {squelch::kTkt, "250.3", true, "67.0"},   {squelch::kTkt, "67.0", false, "250.3"},
+        {squelch::kDkt, "023", true, "025"},      {squelch::kDkt, "023", false, "754"},
+        {squelch::kInvDkt, "245", true, "251"},   {squelch::kDkt, "754", true, "023"},
+        {squelch::kCsq, "", true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(SquelchName(c.type)) + " " + c.from + (c.up ? " up" : " down"));
+        CodeText from, next;
+        ASSERT_EQ(ParseSquelchCode(c.type, c.from, true, from), EditError::None);
+        const bool listed = NextSquelchCode(c.type, from, true, c.up, next);
+        EXPECT_EQ(listed, *c.to != '\0');
+        if (listed) {
+            EXPECT_EQ(SquelchCodeText(c.type, next), c.to);
+        }
+    }
+}
+
 }  // namespace
