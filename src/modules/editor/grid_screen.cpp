@@ -82,18 +82,22 @@ void Refuse(int status) {
 constexpr std::string_view kHeading =
     "MODE  RX MHZ     TX MHZ     RX SQ   RX CODE TX SQ   TX CODE SCAN";
 
+// A mode's row: the table's texts of its fields, the squelch types and
+// codes in columns of their own, no scan list as "--".
 std::string ModeRow(int m) {
-    const codeplug::ModeEntry& e = Memory().personality.modes[static_cast<std::size_t>(m - 1)];
-    const codeplug::ModeExtra& x = Memory().radioWide.modeExtras[static_cast<std::size_t>(m - 1)];
+    using codeplug::FieldKey;
+    const codeplug::Codeplug& cp = Memory();
+    const codeplug::ModeEntry& e = cp.personality.modes[static_cast<std::size_t>(m - 1)];
+    const long list = codeplug::FieldOf(FieldKey::ScanList).get(cp, m);
     char buf[96];
     std::snprintf(buf, sizeof buf, " %02d   %-10s %-10s %-7s %-7s %-7s %-7s  %s", m,
-                  codeplug::FrequencyText(e.rxFrequency, Memory().radioWide.bandCode).c_str(),
-                  codeplug::FrequencyText(e.txFrequency, Memory().radioWide.bandCode).c_str(),
+                  codeplug::FieldText(cp, FieldKey::RxFrequency, m).c_str(),
+                  codeplug::FieldText(cp, FieldKey::TxFrequency, m).c_str(),
                   std::string(codeplug::SquelchName(e.rxSquelchType)).c_str(),
                   codeplug::SquelchCodeText(e.rxSquelchType, e.rxCode).c_str(),
                   std::string(codeplug::SquelchName(e.txSquelchType)).c_str(),
                   codeplug::SquelchCodeText(e.txSquelchType, e.txCode).c_str(),
-                  x.scanListRef == 0 ? "--" : TwoDigits(x.scanListRef).c_str());
+                  list == 0 ? "--" : TwoDigits(static_cast<int>(list)).c_str());
     return buf;
 }
 
