@@ -60,6 +60,9 @@ void ShowBadFileName(const PString<12>& fileName, int labelSet);
 // The box for a data file that could not be written (writeresult codes);
 // hadCopy: the folder held an earlier copy, which stays.
 void ShowNotWritten(const PString<12>& fileName, int result, bool hadCopy, int labelSet);
+// The saved radio's present data file was not a whole image of it and is
+// kept aside under the host name `keptAside`; the "B" file stays.
+void ShowKeptAside(const PString<12>& fileName, std::string_view keptAside, int labelSet);
 // Data file names compared as DOS compares them: trailing blanks and the
 // case of letters ignored.
 bool SameFileName(std::string_view a, std::string_view b);

@@ -8,6 +8,7 @@
 
 #include "archive/dbf_index.h"
 #include "codeplug/image.h"
+#include "codeplug/validation.h"
 #include "platform/dosfs.h"
 #include "platform/machine.h"
 
@@ -26,6 +27,8 @@ bool ForbiddenInName(uint8_t c) {
 }
 
 platform::DosFs* Fs() { return platform::Pc().fs.get(); }
+
+constexpr auto kNoLinks = platform::DosFs::Links::Refuse;
 
 // The folder of a full data file path (up to its last "\" or the drive's
 // ":") and the bare name after it.
@@ -56,7 +59,7 @@ public:
         if (!fs) return;
         const std::string index = Joined(folder, kIndexFileName);
         if (!fs->FileExists(index)) return;
-        handle_ = fs->Open(index, platform::DosFs::Mode::ReadWrite);
+        handle_ = fs->Open(index, platform::DosFs::Mode::ReadWrite, kNoLinks);
         if (handle_ < 0) return;
         if (WaitForLock(handle_, notice) != 0) {
             fs->Close(handle_);
@@ -137,7 +140,8 @@ int ReadDataImage(const PathText& path, uint8_t* image, long& fileSize, BlockPro
     platform::DosFs* fs = Fs();
     const std::string_view name = TrimRight(path.view());
     if (!fs) return readresult::kNotOpened;
-    const int handle = fs->Open(name, platform::DosFs::Mode::Read);
+    const int handle = fs->Open(name, platform::DosFs::Mode::Read, kNoLinks);
+    if (handle == -platform::doserr::IsLink) return readresult::kIsLink;
     if (handle < 0) return readresult::kNotOpened;
     fileSize = std::max(0L, fs->Size(handle));
     // The buffer holds one image: what a longer file has beyond it is not
@@ -159,8 +163,23 @@ int ReadDataImage(const PathText& path, uint8_t* image, long& fileSize, BlockPro
     return readresult::kRead;
 }
 
+bool IsWholeImageOf(const std::vector<uint8_t>& present, const uint8_t* image, uint16_t count) {
+    if (count != codeplug::kImageSize || present.size() != count) return false;
+    const uint8_t* p = present.data();
+    if (codeplug::CheckIdentificationText(p, codeplug::off::kIdText) ||
+        codeplug::CheckIdentificationText(p, codeplug::off::kExtIdText))
+        return false;
+    for (const codeplug::ChecksumRange& r :
+         {codeplug::kMobChecksumRange, codeplug::kTuning1ChecksumRange, codeplug::kTuning2ChecksumRange,
+          codeplug::kPairChecksumRange, codeplug::kExtChecksumRange, codeplug::kScanChecksumRange})
+        if (codeplug::ComputeImageChecksum(p, r.first, r.count) != p[r.at]) return false;
+    return std::equal(p + codeplug::off::kSerial, p + codeplug::off::kSerial + codeplug::off::kSerialLength,
+                      image + codeplug::off::kSerial);
+}
+
 int WriteDataImage(const uint8_t* image, const PathText& path, uint16_t count, bool retirePrevious,
-                   LockNotice notice, BlockProgress progress) {
+                   LockNotice notice, BlockProgress progress, std::string* keptAside) {
+    if (keptAside) keptAside->clear();
     platform::DosFs* fs = Fs();
     if (!fs) return writeresult::kNotCreated;
     std::string_view folder, name;
@@ -175,7 +194,17 @@ int WriteDataImage(const uint8_t* image, const PathText& path, uint16_t count, b
     temporary[0] = '~';
     const std::string tempPath = Joined(folder, temporary);
     const std::string finalPath = Joined(folder, name);
-    const int handle = fs->Create(tempPath);
+    // A link under the data file's name is refused before anything is
+    // written: its target is neither copied into the "B" generation nor
+    // replaced.
+    if (const int probe = fs->Open(finalPath, platform::DosFs::Mode::Read, kNoLinks); probe >= 0)
+        fs->Close(probe);
+    else if (probe == -platform::doserr::IsLink)
+        return writeresult::kIsLink;
+    // The temporary name is the program's own: a link left there is removed,
+    // never written through.
+    int handle = fs->Create(tempPath, kNoLinks);
+    if (handle == -platform::doserr::IsLink && fs->Delete(tempPath) == 0) handle = fs->Create(tempPath, kNoLinks);
     if (handle < 0) return writeresult::kNotCreated;
 
     const int total = count / kDataBlockSize;
@@ -205,13 +234,26 @@ int WriteDataImage(const uint8_t* image, const PathText& path, uint16_t count, b
     // present file becomes the "B" generation as a copy, written beside and
     // renamed like any other file, and the new one then takes the "A" name
     // in one step: whenever the program stops, the "A" file is there, old
-    // or new, and the "B" file is whole.
+    // or new.  Only a whole image of this radio becomes the "B" file, so the
+    // "B" file is always a codeplug the radio had: a damaged present file
+    // (cut short, emptied, overwritten, another radio's) is kept aside
+    // under a name that says so, and the "B" file stays as it was.
     if (retirePrevious && fs->FileExists(finalPath)) {
-        std::string previous(name);
-        previous[0] = 'B';
         std::vector<uint8_t> present;
-        if (fs->ReadWholeFile(finalPath, present) != 0 ||
-            fs->WriteFileAtomic(Joined(folder, previous), present) != 0) {
+        const int read = fs->ReadWholeFile(finalPath, present, kNoLinks);
+        if (read == -platform::doserr::IsLink) {
+            fs->Delete(tempPath);
+            return writeresult::kIsLink;
+        }
+        std::string previous(name);
+        if (read == 0 && IsWholeImageOf(present, image, count)) {
+            previous[0] = 'B';
+        } else {
+            previous += kDamagedSuffix;
+            if (keptAside) *keptAside = previous;
+        }
+        if (read != 0 || fs->WriteFileAtomic(Joined(folder, previous), present) != 0) {
+            if (keptAside) keptAside->clear();
             fs->Delete(tempPath);
             return writeresult::kWriteFailed;
         }

@@ -4,7 +4,9 @@
 // under the same name with "B" for its first character.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/pstring.h"
 
@@ -49,6 +51,7 @@ using LockNotice = void (*)(bool waiting);
 namespace readresult {
 constexpr int kRead = 0;
 constexpr int kNotOpened = 1;
+constexpr int kIsLink = 2;  // the name is a symbolic link: not followed, nothing read
 }  // namespace readresult
 
 // Reads the data file into the image buffer (room for 2562 bytes).  A file
@@ -63,17 +66,35 @@ constexpr int kWritten = 0;
 constexpr int kNotCreated = 1;   // nothing was written; the old files stand
 constexpr int kWriteFailed = 2;  // a write (a short one too), flush, close or rename failed; the old files stand
 constexpr int kBusy = 3;         // another program held the archive for too long
+constexpr int kIsLink = 4;       // the data file's name is a symbolic link: refused, nothing written
 }  // namespace writeresult
+
+// The host name ending of a current copy kept aside because it was not a
+// whole image of the radio being saved ("ASIM0000.002" is kept as
+// "ASIM0000.002.DAMAGED"); an earlier one of that name is replaced.
+constexpr const char* kDamagedSuffix = ".DAMAGED";
+
+// True when `present` is a whole codeplug image of the radio whose new
+// image is `image`: as long as the image, both identification texts in
+// place, every fixed checksum right, and the same serial number.  A
+// truncated, empty or overwritten file, or another radio's image, is not.
+bool IsWholeImageOf(const std::vector<uint8_t>& present, const uint8_t* image, uint16_t count);
 
 // Writes the first `count` bytes of the image as the data file at `path`.
 // The bytes go to a temporary file in the same folder, which is flushed
 // and closed; only then, with retirePrevious, does the present file become
-// the "B" generation, and the new one takes the name.  Any failure removes
-// the temporary file and leaves the folder's files as they were.  While
-// the files are replaced the folder's index is locked against other
-// benches, and what saves stopped in the middle left there is removed.
+// the "B" generation, and the new one takes the name.  A present file that
+// is not a whole image of this radio (IsWholeImageOf) never becomes the
+// "B" generation: the "B" file stays as it was, and the present file is
+// kept aside under its name + kDamagedSuffix, that host name going to
+// *keptAside.  A data file name that is a symbolic link is refused before
+// anything is written (kIsLink), and no file is read or written through
+// one.  Any failure removes the temporary file and leaves the folder's
+// files as they were.  While the files are replaced the folder's index is
+// locked against other benches, and what saves stopped in the middle left
+// there is removed.
 int WriteDataImage(const uint8_t* image, const PathText& path, uint16_t count, bool retirePrevious,
-                   LockNotice notice = nullptr, BlockProgress progress = nullptr);
-
+                   LockNotice notice = nullptr, BlockProgress progress = nullptr,
+                   std::string* keptAside = nullptr);
 
 }  // namespace archive

@@ -67,8 +67,8 @@ int ReadDataFile(const PathText& path, uint8_t* image, long& fileSize) {
 }
 
 int WriteDataFile(const uint8_t* image, const PathText& path, uint16_t count, bool retirePrevious,
-                  LockNotice notice) {
-    return WriteDataImage(image, path, count, retirePrevious, notice, SavingBlock);
+                  LockNotice notice, std::string* keptAside) {
+    return WriteDataImage(image, path, count, retirePrevious, notice, SavingBlock, keptAside);
 }
 
 }  // namespace archive

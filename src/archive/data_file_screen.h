@@ -1,6 +1,7 @@
 // The data files as the GET and SAVE screens read and write them.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "archive/data_file.h"
 
@@ -10,6 +11,6 @@ namespace archive {
 // the progress bar (data_file_screen.cpp).
 int ReadDataFile(const PathText& path, uint8_t* image, long& fileSize);
 int WriteDataFile(const uint8_t* image, const PathText& path, uint16_t count, bool retirePrevious,
-                  LockNotice notice = nullptr);
+                  LockNotice notice = nullptr, std::string* keptAside = nullptr);
 
 }  // namespace archive

@@ -140,6 +140,7 @@ std::string_view DosErrorText(int dosError) {
         case platform::doserr::ReadFault: return "Disk read error";
         case platform::doserr::LockViolation: return "File locked by another program";
         case platform::doserr::DiskFull: return "Disk full";
+        case platform::doserr::IsLink: return "A link, not a file: not followed";
         default: return "File error";
     }
 }
@@ -151,10 +152,22 @@ namespace {
 // after it (with or without the filler byte), and a record is the
 // deletion flag and every field.  A header length off by one would read
 // every record shifted and write a record over its neighbour.
+//
+// A header of other software without the filler byte ends at the 0x0D, so
+// its first record begins right after it with a deletion flag (a blank or
+// "*"), or the file ends there (or with the end-of-file byte).  A header
+// length one short of a header that has the filler (a 0x00 there) is
+// damage: every record would be read a byte early.
 bool HeaderAgrees(const uint8_t* header, int got, int headerLength, int recordLength) {
     long sum = 1;
     for (int at = dbf::kDescriptorStart; at < got; at += dbf::kDescriptorLength) {
-        if (header[at] == 0x0D) return (headerLength == at + 1 || headerLength == at + 2) && recordLength == sum;
+        if (header[at] == 0x0D) {
+            if (recordLength != sum) return false;
+            if (headerLength == at + 2) return true;
+            if (headerLength != at + 1) return false;
+            const int first = at + 1;
+            return first >= got || header[first] == ' ' || header[first] == '*' || header[first] == 0x1A;
+        }
         if (at + dbf::kDescriptorLengthOffset >= got) break;
         sum += header[at + dbf::kDescriptorLengthOffset];
     }
@@ -170,14 +183,19 @@ int OpenIndex(std::string_view indexPath, uint32_t& recordCount) {
     recordCount = 0;
     platform::DosFs* fs = Fs();
     if (!fs) return indexstatus::kNotOpened;
-    int handle = fs->Open(indexPath, platform::DosFs::Mode::ReadWrite);
+    // A link in place of the index is never followed: on a shared folder it
+    // would have the bench read and update a file of its user's elsewhere.
+    constexpr auto kNoLinks = platform::DosFs::Links::Refuse;
+    int handle = fs->Open(indexPath, platform::DosFs::Mode::ReadWrite, kNoLinks);
     const bool writable = handle >= 0;
     // An index on a read-only share can still be browsed; saving to it
     // fails later with its own message.
     if (handle == -platform::doserr::AccessDenied)
-        handle = fs->Open(indexPath, platform::DosFs::Mode::Read);
+        handle = fs->Open(indexPath, platform::DosFs::Mode::Read, kNoLinks);
     if (handle < 0) {
         indexState.reason = DosErrorText(-handle);
+        if (handle == -platform::doserr::IsLink)
+            indexState.reason = std::string(indexPath.substr(indexPath.find_last_of("\\:") + 1)) + " is a link: not opened";
         indexState.openError = -handle;
         return indexstatus::kNotOpened;
     }
@@ -471,7 +489,7 @@ std::vector<UncountedRecord> UncountedRecords() {
         const std::string_view name = Trimmed(u.entry.fileName.view());
         if (IsPlainDosName(name) && SameNameIgnoringCase(name, DataFileName(u.entry.serial.view()).view())) {
             const std::string path = std::string(indexState.folder.view()) + std::string(name);
-            const int h = fs->Open(path, platform::DosFs::Mode::Read);
+            const int h = fs->Open(path, platform::DosFs::Mode::Read, platform::DosFs::Links::Refuse);
             if (h >= 0) {
                 u.adoptable = fs->Size(h) == codeplug::kImageSize;
                 fs->Close(h);

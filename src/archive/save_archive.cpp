@@ -258,12 +258,14 @@ bool WriteTheDataFile(SaveScreen& s) {
     ui::statusLines.line1 = "Current File: " + own.str();
     ui::statusLines.line2.Clear();
     ui::ShowStatus(-1);
-    const int result = WriteDataFile(s.image, path, s.imageSize, s.pass == kSavePass, ShowArchiveBusy);
+    std::string keptAside;
+    const int result = WriteDataFile(s.image, path, s.imageSize, s.pass == kSavePass, ShowArchiveBusy, &keptAside);
     if (result != writeresult::kWritten) {
         ShowNotWritten(own, result, hadCopy, OwnLabelSet(s));
         s.result = saveresult::kNotWritten;
         return false;
     }
+    if (!keptAside.empty()) ShowKeptAside(own, keptAside, OwnLabelSet(s));
     return true;
 }
 
@@ -372,11 +374,31 @@ void ShowNotWritten(const PString<12>& fileName, int result, bool hadCopy, int l
     std::string line = "File ";
     line += name;
     line += " was not saved.";
+    if (result == writeresult::kIsLink) {
+        // Nothing is read or written through a link a user of the shared
+        // folder may have put there.
+        ui::ShowMessageBox(Str41(line), Str41(std::string(name) + " Is A Link, Not A File:"),
+                           "Links Are Not Followed.", "Remove The Link Or Enter Another Path.",
+                           ui::boxtype::Continue, labelSet);
+        return;
+    }
     const char* why = result == writeresult::kBusy ? "Archive In Use By Another PC."
                       : result == writeresult::kNotCreated ? "File Could Not Be Created."
                                                            : "Disk Write Failed.";
     ui::ShowMessageBox(Str41(line), why,
                        hadCopy ? "The Archive Keeps Its Old Copy." : "The Archive Has No Copy Of It.", "",
+                       ui::boxtype::Continue, labelSet);
+}
+
+void ShowKeptAside(const PString<12>& fileName, std::string_view keptAside, int labelSet) {
+    std::string name(fileName.view());
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    std::string previous = name;
+    if (!previous.empty()) previous[0] = 'B';
+    // The damaged copy is named on the screen: the technician finds it
+    // beside the new file, and the older whole one is still the "B" file.
+    ui::ShowMessageBox(Str41("File " + name + " Is Not A Whole"), "Codeplug Of This Radio: Kept Aside As",
+                       Str41(std::string(keptAside) + "; " + previous + " Kept."), "The New Codeplug Was Saved.",
                        ui::boxtype::Continue, labelSet);
 }
 

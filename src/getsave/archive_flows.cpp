@@ -115,7 +115,12 @@ void GetFlow(int labelSet) {
                 // file does not have.
                 FillImage(st.image);
                 long size = 0;
-                if (archive::ReadDataFile(st.dataFilePath, st.image, size) != archive::readresult::kRead) {
+                const int read = archive::ReadDataFile(st.dataFilePath, st.image, size);
+                if (read == archive::readresult::kIsLink) {
+                    ui::ShowMessageBox(FileLine(" is a link, not a file:"), "Links Are Not Followed.",
+                                       ui::kOperationWasAborted, "Consult Manual.", ui::boxtype::Continue,
+                                       kGetLabelSet);
+                } else if (read != archive::readresult::kRead) {
                     ui::ShowMessageBox(FileLine(" was not found."), ui::kOperationWasAborted,
                                        "Consult Manual.", "", ui::boxtype::Continue, kGetLabelSet);
                 } else if (AcceptFileSize(size) && HoldsSerial(st.image, recordSerial)) {

@@ -84,6 +84,20 @@ std::string ParentOf(const std::string& host) {
     return slash == std::string::npos ? std::string(".") : host.substr(0, slash);
 }
 
+// The open flags that keep a link from being followed, and the DOS error of
+// a failed open: a link refused is named as one.
+int LinkFlags(DosFs::Links links) { return links == DosFs::Links::Refuse ? O_NOFOLLOW : 0; }
+
+bool IsLinkHost(const std::string& host) {
+    struct stat st {};
+    return lstat(host.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+int OpenErrorOf(int err, const std::string& host, DosFs::Links links) {
+    if (links == DosFs::Links::Refuse && (err == ELOOP || err == EMLINK) && IsLinkHost(host)) return doserr::IsLink;
+    return DosErrorOf(err, IsDirectory(ParentOf(host)));
+}
+
 }  // namespace
 
 struct DosFs::Impl {
@@ -221,27 +235,28 @@ std::optional<std::string> DosFs::FindProgramFile(std::string_view name) const {
     return std::nullopt;
 }
 
-int DosFs::Open(std::string_view dosPath, Mode mode) {
+int DosFs::Open(std::string_view dosPath, Mode mode, Links links) {
     auto host = HostPath(dosPath);
     if (!host) return -doserr::PathNotFound;
-    if (mode == Mode::Read && !IsRegularFile(*host)) {
+    // A link refused is not looked past either: no program file stands in.
+    if (mode == Mode::Read && !IsRegularFile(*host) && !(links == Links::Refuse && IsLinkHost(*host))) {
         if (auto p = FindProgramFile(dosPath)) host = p;
     }
-    if (IsDirectory(*host)) return -doserr::AccessDenied;
+    if (IsDirectory(*host) && !(links == Links::Refuse && IsLinkHost(*host))) return -doserr::AccessDenied;
     if (auto f = impl_->TakeFault(Fault::Op::Open, *host)) return -f->error;
     const int flags = mode == Mode::Read ? O_RDONLY : mode == Mode::Write ? O_WRONLY : O_RDWR;
-    const int fd = open(host->c_str(), flags | O_CLOEXEC);
-    if (fd < 0) return -DosErrorOf(errno, IsDirectory(ParentOf(*host)));
+    const int fd = open(host->c_str(), flags | O_CLOEXEC | LinkFlags(links));
+    if (fd < 0) return -OpenErrorOf(errno, *host, links);
     return impl_->Adopt(fd, *host);
 }
 
-int DosFs::Create(std::string_view dosPath) {
+int DosFs::Create(std::string_view dosPath, Links links) {
     auto host = HostPath(dosPath);
     if (!host) return -doserr::PathNotFound;
-    if (IsDirectory(*host)) return -doserr::AccessDenied;
+    if (IsDirectory(*host) && !(links == Links::Refuse && IsLinkHost(*host))) return -doserr::AccessDenied;
     if (auto f = impl_->TakeFault(Fault::Op::Create, *host)) return -f->error;
-    const int fd = open(host->c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return -DosErrorOf(errno, IsDirectory(ParentOf(*host)));
+    const int fd = open(host->c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | LinkFlags(links), 0666);
+    if (fd < 0) return -OpenErrorOf(errno, *host, links);
     return impl_->Adopt(fd, *host);
 }
 
@@ -435,15 +450,15 @@ int DosFs::MakeDirectory(std::string_view dosPath) {
     return 0;
 }
 
-int DosFs::ReadWholeFile(std::string_view dosPath, std::vector<uint8_t>& out) const {
+int DosFs::ReadWholeFile(std::string_view dosPath, std::vector<uint8_t>& out, Links links) const {
     out.clear();
     auto host = HostPath(dosPath);
     if (!host) return -doserr::PathNotFound;
-    if (!IsRegularFile(*host)) {
+    if (!IsRegularFile(*host) && !(links == Links::Refuse && IsLinkHost(*host))) {
         if (auto p = FindProgramFile(dosPath)) host = p;
     }
-    const int fd = open(host->c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return -DosErrorOf(errno, IsDirectory(ParentOf(*host)));
+    const int fd = open(host->c_str(), O_RDONLY | O_CLOEXEC | LinkFlags(links));
+    if (fd < 0) return -OpenErrorOf(errno, *host, links);
     uint8_t buf[8192];
     for (;;) {
         const ssize_t got = read(fd, buf, sizeof buf);
@@ -467,7 +482,9 @@ int DosFs::WriteFileAtomic(std::string_view dosPath, const std::vector<uint8_t>&
     if (!IsDirectory(dir)) return -doserr::PathNotFound;
     if (IsDirectory(*host)) return -doserr::AccessDenied;
     const std::string temp = *host + std::string(kTemporarySuffix);
-    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    // A link left under the temporary name is replaced, never written through.
+    if (IsLinkHost(temp)) unlink(temp.c_str());
+    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd < 0) return -DosErrorOf(errno, true);
     int error = WriteWholeNewFile(fd, bytes);
     if (!error && rename(temp.c_str(), host->c_str()) != 0) error = DosErrorOf(errno, true);
@@ -495,7 +512,8 @@ int DosFs::CreateFileExclusive(std::string_view dosPath, const std::vector<uint8
     // Each program its own temporary name, so two benches creating at once
     // never write into one file.
     const std::string temp = *host + "." + std::to_string(getpid()) + std::string(kTemporarySuffix);
-    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (IsLinkHost(temp)) unlink(temp.c_str());
+    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd < 0) return -DosErrorOf(errno, true);
     int error = WriteWholeNewFile(fd, bytes);
     if (!error && link(temp.c_str(), host->c_str()) != 0) {

@@ -19,6 +19,9 @@ constexpr int InvalidHandle = 6, InvalidDrive = 15, WriteFault = 29, ReadFault =
 constexpr int LockViolation = 33;
 constexpr int FileExists = 80;
 constexpr int DiskFull = 39;  // not a DOS 2 code; used for a full disk on write
+// Not a DOS code: the name is a symbolic link, which an open that refuses
+// links does not follow.
+constexpr int IsLink = 0x100;
 }  // namespace doserr
 
 class DosFs {
@@ -39,9 +42,14 @@ public:
     std::optional<std::string> HostPath(std::string_view dosPath) const;
 
     enum class Mode { Read, Write, ReadWrite };
+    // Links::Refuse: a name that is a symbolic link is not followed; the
+    // operation gives -IsLink and touches neither the link nor what it
+    // points at (the archive's files: in a shared folder a link could lead
+    // a save to copy or overwrite a file of the bench user's elsewhere).
+    enum class Links { Follow, Refuse };
     // Handles >= 0, or a negative DOS error code.
-    int Open(std::string_view dosPath, Mode mode);
-    int Create(std::string_view dosPath);  // truncates
+    int Open(std::string_view dosPath, Mode mode, Links links = Links::Follow);
+    int Create(std::string_view dosPath, Links links = Links::Follow);  // truncates
     int Read(int handle, void* buf, int n);          // bytes read or -error
     int Write(int handle, const void* buf, int n);   // bytes written or -error
     long Seek(int handle, long offset, int whence);  // SEEK_SET/CUR/END; new position or -error
@@ -68,12 +76,18 @@ public:
 
     // Whole-file helpers: 0 or a negative DOS error code.  WriteFileAtomic writes a new file beside the old,
     // flushes it and renames it over, so a crash never leaves half a file.
-    int ReadWholeFile(std::string_view dosPath, std::vector<uint8_t>& out) const;
+    // The new file of WriteFileAtomic is never written through a link of
+    // its temporary name; the rename then takes the place of the name
+    // itself, a link too, never of what a link points at.
+    int ReadWholeFile(std::string_view dosPath, std::vector<uint8_t>& out, Links links = Links::Follow) const;
     int WriteFileAtomic(std::string_view dosPath, const std::vector<uint8_t>& bytes);
     // A new file with these bytes, only where no file of that name exists:
     // written and flushed beside it, then linked into place, so another
     // program sees no file or the whole one.  -FileExists when there is
-    // one already (it is left as it is).
+    // one already (it is left as it is).  The look for an existing file and
+    // the link that puts the new one in place are apart; between them a
+    // Create fault's `watch` runs (a test makes the other bench's file
+    // there): the link then fails and that file stays as the other made it.
     int CreateFileExclusive(std::string_view dosPath, const std::vector<uint8_t>& bytes);
     // The names of the plain files in a DOS folder ("" = the drive's root).
     std::vector<std::string> FileNames(std::string_view dosFolder) const;

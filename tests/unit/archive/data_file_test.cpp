@@ -11,6 +11,7 @@
 #include "archive/data_file_screen.h"
 #include "archive/data_file.h"
 #include "archive_fixture.h"
+#include "codeplug/factory_image.h"
 #include "codeplug/image.h"
 #include "platform/machine.h"
 
@@ -28,6 +29,19 @@ protected:
         return s;
     }
     static Bytes Image(uint8_t fill) { return Bytes(codeplug::kImageSize, fill); }
+    // A whole codeplug of radio SIM0000001 (or `serial`), one generation of
+    // it told from the others by a byte of the external area under its
+    // checksum.
+    static Bytes Whole(uint8_t generation, const char* serial = "SIM0000001") {
+        Bytes b(codeplug::kImageSize);
+        EXPECT_EQ(codeplug::BuildFactoryImage(11, serial, b.data()), 0);
+        b[codeplug::off::kValue531] = generation;
+        b[codeplug::off::kExtChecksum] = 0;
+        uint8_t sum = 0;
+        for (int k = 0x200; k < codeplug::off::kExtChecksum; ++k) sum = static_cast<uint8_t>(sum + b[k]);
+        b[codeplug::off::kExtChecksum] = static_cast<uint8_t>(-sum);
+        return b;
+    }
     int Write(const Bytes& image, const char* path, bool retire) {
         return archive::WriteDataFile(image.data(), archive::PathText(path), static_cast<uint16_t>(image.size()),
                                       retire);
@@ -126,11 +140,11 @@ TEST_F(DataFile, ThreeSavesKeepTwoGenerations) {
     MakeFolder("ARCH");
     shell::settings.archivePath = "C:\\ARCH";
     for (uint8_t generation : {1, 2, 3}) {
-        ASSERT_EQ(Write(Image(generation), "C:\\ARCH\\ASIM0000.001", true), 0);
+        ASSERT_EQ(Write(Whole(generation), "C:\\ARCH\\ASIM0000.001", true), 0);
         EXPECT_EQ(Work(22, 11, 33), "Saving Data File Block  10 of 10.");
     }
-    EXPECT_EQ(Get("ARCH/ASIM0000.001"), Image(3));
-    EXPECT_EQ(Get("ARCH/BSIM0000.001"), Image(2));
+    EXPECT_EQ(Get("ARCH/ASIM0000.001"), Whole(3));
+    EXPECT_EQ(Get("ARCH/BSIM0000.001"), Whole(2));
     int files = 0;
     for (const auto& e : std::filesystem::directory_iterator(Host("ARCH"))) {
         (void)e;
@@ -148,19 +162,19 @@ TEST_F(DataFile, ThreeSavesKeepTwoGenerations) {
 TEST_F(DataFile, AFailedWriteKeepsBothGenerations) {
     MakeFolder("ARCH");
     shell::settings.archivePath = "C:\\ARCH";
-    ASSERT_EQ(Write(Image(1), "C:\\ARCH\\ASIM0000.001", true), 0);
-    ASSERT_EQ(Write(Image(2), "C:\\ARCH\\ASIM0000.001", true), 0);
+    ASSERT_EQ(Write(Whole(1), "C:\\ARCH\\ASIM0000.001", true), 0);
+    ASSERT_EQ(Write(Whole(2), "C:\\ARCH\\ASIM0000.001", true), 0);
     std::signal(SIGXFSZ, SIG_IGN);
     rlimit old{};
     getrlimit(RLIMIT_FSIZE, &old);
     rlimit small = old;
     small.rlim_cur = 1000;  // the disk fills up in the middle of the file
     setrlimit(RLIMIT_FSIZE, &small);
-    const int result = Write(Image(3), "C:\\ARCH\\ASIM0000.001", true);
+    const int result = Write(Whole(3), "C:\\ARCH\\ASIM0000.001", true);
     setrlimit(RLIMIT_FSIZE, &old);
     EXPECT_EQ(result, archive::writeresult::kWriteFailed);
-    EXPECT_EQ(Get("ARCH/ASIM0000.001"), Image(2));
-    EXPECT_EQ(Get("ARCH/BSIM0000.001"), Image(1));
+    EXPECT_EQ(Get("ARCH/ASIM0000.001"), Whole(2));
+    EXPECT_EQ(Get("ARCH/BSIM0000.001"), Whole(1));
     EXPECT_FALSE(Exists("ARCH/~SIM0000.001"));
     // A folder that is gone: nothing can be created.
     EXPECT_EQ(Write(Image(3), "C:\\GONE\\ASIM0000.001", true), archive::writeresult::kNotCreated);
