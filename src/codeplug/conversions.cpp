@@ -126,8 +126,11 @@ uint16_t ParseFrequencyAtStep(std::string_view text, int bandCode, float& kHz) {
     int64_t whole = 0, frac = 0;
     int intDigits = 0, fracDigits = 0;
     std::size_t i = 0;
+    // The digits are counted to the end, but only the first four go into the
+    // value: a longer number is refused below, and its twentieth digit must
+    // not overflow the sum on the way there.
     for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++intDigits)
-        whole = whole * 10 + (text[i] - '0');
+        if (intDigits < 4) whole = whole * 10 + (text[i] - '0');
     if (i < text.size() && text[i] == '.') {
         for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
             if (fracDigits == 6) {

@@ -116,6 +116,11 @@ TEST(FrequencyAtStep, TextAndBack) {
         {"155.0062501", 5, 90, nullptr},
         {"135.0000", 5, 90, nullptr},           // below the band's base
         {"12345.0", 5, 90, nullptr},
+        // Twenty and more digits before the point: refused without the sum
+        // overflowing on the way (a sanitizer build traps on the overflow).
+        {"99999999999999999999.0", 5, 90, nullptr},
+        {"0000000000000000000155.025", 5, 90, nullptr},
+        {"184467440737095516160000000155.025", 5, 90, nullptr},
         {"155,025", 5, 90, nullptr},
         {"1.5.5", 5, 90, nullptr},
         {".", 5, 90, nullptr},
