@@ -215,6 +215,18 @@ bool StartsSection(const std::vector<std::string>& cols, Section& section) {
     return false;
 }
 
+// A row that names columns (one of its cells past the first is a column
+// name of a section, which no value is) but whose first cell starts no
+// section: a section header misspelt ("SQUELCH PAIRS"), not a row of
+// values.
+bool NamesColumns(const std::vector<std::string>& cols) {
+    for (std::size_t i = 1; i < cols.size(); ++i)
+        if (ColumnIndex(kModeColumns, cols[i]) >= 0 || ColumnIndex(kPairColumns, cols[i]) >= 0 ||
+            ColumnIndex(kListColumns, cols[i]) >= 0)
+            return true;
+    return false;
+}
+
 // A section's header: where each known column sits in the row (-1 when it
 // is left out).
 struct Header {
@@ -427,6 +439,7 @@ ModeCsvResult Split(std::string_view bytes, Parsed& p) {
             (next == Section::Modes ? p.modes : next == Section::Pairs ? p.pairs : p.lists).section = next;
             continue;
         }
+        if (NamesColumns(cols)) return Bad(row, cols[0], "Unknown Section.");
         Line l{row, cols};
         const Header& h = current == Section::Modes ? p.modes : current == Section::Pairs ? p.pairs : p.lists;
         ModeCsvResult r = CheckCells(h, l);

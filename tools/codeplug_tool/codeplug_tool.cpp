@@ -34,7 +34,7 @@ const char* kUsage =
     "usage: qx71-codeplug show FILE [--json] [--strict]\n"
     "       qx71-codeplug diff A B [--fields] [--strict]\n"
     "       qx71-codeplug export FILE --csv [-o CSV] [--strict]\n"
-    "       qx71-codeplug import FILE (--csv CSV | --json DOC) -o OUT [--repair] [--strict]\n"
+    "       qx71-codeplug import FILE (--csv CSV | --json DOC [--new-serial]) -o OUT [--repair] [--strict]\n"
     "       qx71-codeplug archive DIR [--check]\n"
     "       qx71-codeplug --help | --version\n";
 
@@ -54,7 +54,8 @@ const char* kHelp =
     "                   the image with the values of CSV (or of the JSON document\n"
     "                   show --json writes), encoded anew, written to OUT; FILE is\n"
     "                   never changed; an image with a bad checksum is refused\n"
-    "                   unless --repair is given\n"
+    "                   unless --repair is given, a document with another serial\n"
+    "                   number unless --new-serial is given\n"
     "  archive DIR      list the archive index of folder DIR; --check reports the\n"
     "                   records whose data file is missing or not a valid image\n"
     "\n"
@@ -344,10 +345,10 @@ bool ReadSmallFile(const std::string& path, const char* what, size_t limit, std:
     return true;
 }
 
-// import FILE (--csv CSV | --json DOC) -o OUT [--repair] [--strict]
+// import FILE (--csv CSV | --json DOC [--new-serial]) -o OUT [--repair] [--strict]
 struct ImportRequest {
     std::string file, csvPath, jsonPath, output;
-    bool repair = false, strict = false;
+    bool repair = false, strict = false, newSerial = false;
     const std::string& Input() const { return csvPath.empty() ? jsonPath : csvPath; }
 };
 
@@ -358,6 +359,7 @@ int ParseImport(const std::vector<std::string>& a, ImportRequest& r, std::ostrea
         else if (a[i] == "--json" && i + 1 < a.size()) r.jsonPath = a[++i];
         else if (a[i] == "-o" && i + 1 < a.size()) r.output = a[++i];
         else if (a[i] == "--repair") r.repair = true;
+        else if (a[i] == "--new-serial") r.newSerial = true;
         else if (a[i] == "--strict") r.strict = true;
         else if (!a[i].empty() && a[i][0] == '-') return Usage(err, "import: unknown option " + a[i]);
         else if (r.file.empty()) r.file = a[i];
@@ -366,6 +368,7 @@ int ParseImport(const std::vector<std::string>& a, ImportRequest& r, std::ostrea
     if (r.file.empty()) return Usage(err, "import: which FILE?");
     if (r.csvPath.empty() == r.jsonPath.empty()) return Usage(err, "import: --csv CSV or --json DOC (one of them)");
     if (r.output.empty()) return Usage(err, "import: -o OUT (FILE itself is never changed)");
+    if (r.newSerial && r.jsonPath.empty()) return Usage(err, "import: --new-serial goes with --json DOC");
     if (SameFile(r.file, r.output) || SameFile(r.Input(), r.output)) {
         err << kName << ": import: " << r.output << " is one of the input files; they are never changed\n";
         return kExitUsage;
@@ -424,7 +427,7 @@ bool ImportJson(const ImportRequest& r, const Image& image, codeplug::Codeplug& 
         err << kName << ": " << r.jsonPath << ": not a JSON document (nothing written)\n";
         return false;
     }
-    const std::string why = ApplyDocument(cp, doc, image);
+    const std::string why = ApplyDocument(cp, doc, image, r.newSerial);
     if (!why.empty()) {
         err << kName << ": " << r.jsonPath << ": " << PrintableText(why) << " (nothing written)\n";
         return false;

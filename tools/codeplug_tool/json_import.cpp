@@ -377,7 +377,7 @@ bool Alignment(Codeplug& cp, Reader& rd, const Json& v, const std::string& path)
     return true;
 }
 
-bool Document(Codeplug& cp, Reader& rd, const Json& c, const Image& image) {
+bool Document(Codeplug& cp, Reader& rd, const Json& c, const Image& image, bool newSerial) {
     const std::string p = "codeplug";
     if (!rd.Object(c, p, {"model", "modelCode", "band", "serial", "changeNumber", "controlHeadClass", "modeCount",
                           "slotCount", "signallingType", "modes", "squelchPairs", "scanLists", "scanValues",
@@ -394,14 +394,22 @@ bool Document(Codeplug& cp, Reader& rd, const Json& c, const Image& image) {
     if (!rd.Text(c["serial"], Join(p, "serial"), serialText)) return false;
     if (serialText.size() != static_cast<size_t>(off::kSerialLength))
         return rd.Fail(Join(p, "serial"), "holds " + std::to_string(serialText.size()) + " bytes, not 10");
+    // The serial number names the radio, as the model does: another one
+    // makes the image another radio's, which is only done when asked.
+    const std::string imageSerial(reinterpret_cast<const char*>(image.data()) + off::kSerial,
+                                  static_cast<size_t>(off::kSerialLength));
+    if (serialText != imageSerial && !newSerial)
+        return rd.Fail(Join(p, "serial"), "is " + Json(serialText).dump() + ", the image's is " +
+                                              Json(imageSerial).dump() + " (--new-serial gives the image this one)");
     cp.personality.serial = serialText;
     if (!TableValue(cp, rd, c["changeNumber"], Join(p, "changeNumber"), FieldKey::ChangeNumber)) return false;
 
     int count = 0;
     if (!rd.Int(c["modeCount"], Join(p, "modeCount"), ModeCountMinimum(cp), ModeCountMaximum(cp), count)) return false;
-    if (!c["modes"].is_array() || c["modes"].size() != static_cast<size_t>(count))
+    if (!c["modes"].is_array()) return rd.Fail(Join(p, "modes"), "not a list");
+    if (c["modes"].size() != static_cast<size_t>(count))
         return rd.Fail(Join(p, "modeCount"), "is " + std::to_string(count) + ", but modes holds " +
-                                                 std::to_string(c["modes"].is_array() ? c["modes"].size() : 0));
+                                                 std::to_string(c["modes"].size()));
     if (!rd.Same(c["slotCount"], Join(p, "slotCount"), count)) return false;
     uint8_t type = 0;
     if (!rd.Int(c["signallingType"], Join(p, "signallingType"), 0, 4, type)) return false;
@@ -423,7 +431,7 @@ bool Document(Codeplug& cp, Reader& rd, const Json& c, const Image& image) {
 
 }  // namespace
 
-std::string ApplyDocument(Codeplug& cp, const Json& doc, const Image& image) {
+std::string ApplyDocument(Codeplug& cp, const Json& doc, const Image& image, bool newSerial) {
     Reader rd;
     if (!rd.Object(doc, "", {"format", "codeplug"}, {"file", "warnings"})) return rd.error;
     if (!doc["format"].is_number_integer() || doc["format"].get<long long>() != kDocumentFormat)
@@ -431,7 +439,7 @@ std::string ApplyDocument(Codeplug& cp, const Json& doc, const Image& image) {
                std::to_string(kDocumentFormat) + ")";
     // Read into a copy: a document with any fault changes nothing.
     auto next = std::make_unique<Codeplug>(cp);
-    if (!Document(*next, rd, doc["codeplug"], image)) return rd.error;
+    if (!Document(*next, rd, doc["codeplug"], image, newSerial)) return rd.error;
     cp = *next;
     return "";
 }

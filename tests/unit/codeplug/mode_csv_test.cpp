@@ -291,6 +291,12 @@ TEST_F(ModeCsvTest, ABadRowIsNamedAndNothingChanges) {
         {header + good + "\n" + lists + "1,2,\n", 5, "MEMBER 1", "Not A Valid Mode."},  // mode 2 dropped
         {lists + "1,1,\n" + lists, 3, "LIST", "Repeated Section."},
         {"LIST,MEMBER 9\n", 1, "MEMBER 9", "Unknown Column."},
+        // A misspelt section header is a section not known, not a row of
+        // values with too few columns.
+        {header + good + "\nSQUELCH PAIRS,RX SQUELCH,RX CODE,TX SQUELCH,TX CODE,FLAG\n1,CSQ,,CSQ,,0\n", 4,
+         "SQUELCH PAIRS", "Unknown Section."},
+        {header + good + "LISTS,MEMBER 1,MEMBER 2\n1,1,\n", 3, "LISTS", "Unknown Section."},
+        {header + good + pairs + "1,CSQ,,CSQ,,0\nSCAN LIST,MEMBER 1\n", 5, "SCAN LIST", "Unknown Section."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

@@ -217,7 +217,15 @@ TEST_F(ToolFilesTest, JsonOutAndBackIsTheSameImage) {
     std::string a = c0["alignment"];
     a.replace(2, 2, "5A");
     c0["alignment"] = a;
-    const ToolRun c = Tool({"import", image_, "--json", WriteText("c.json", d.dump()), "-o", dir_ + "/c.img"});
+    // The serial number changes only when asked.
+    const std::string changed = WriteText("c.json", d.dump());
+    const ToolRun asked = Tool({"import", image_, "--json", changed, "-o", dir_ + "/c.img"});
+    EXPECT_EQ(asked.status, 3);
+    EXPECT_NE(asked.err.find("codeplug.serial: is \"7761234568\", the image's is \"7761234567\" (--new-serial"),
+              std::string::npos)
+        << asked.err;
+    EXPECT_FALSE(fs::exists(dir_ + "/c.img"));
+    const ToolRun c = Tool({"import", image_, "--json", changed, "--new-serial", "-o", dir_ + "/c.img"});
     ASSERT_EQ(c.status, 0) << c.err;
     const ToolRun f = Tool({"diff", image_, dir_ + "/c.img", "--fields"});
     EXPECT_EQ(f.status, 1);
@@ -338,6 +346,10 @@ TEST_F(ToolFilesTest, JsonRefusalsNameTheKey) {
          "codeplug.alignment: holds 2 hex digits, not 164"},
         {"serial too long", [](json& d) { d["codeplug"]["serial"] = "77612345678"; },
          "codeplug.serial: holds 11 bytes, not 10"},
+        {"another radio's serial", [](json& d) { d["codeplug"]["serial"] = "7761234599"; },
+         "codeplug.serial: is \"7761234599\", the image's is \"7761234567\""},
+        {"modes as a text", [](json& d) { d["codeplug"]["modes"] = "abc"; }, "codeplug.modes: not a list"},
+        {"modes as an object", [](json& d) { d["codeplug"]["modes"] = json::object(); }, "codeplug.modes: not a list"},
         {"not an object", [](json& d) { d = json::array(); }, "the document: not an object"},
     };
     for (const auto& c : cases) {
