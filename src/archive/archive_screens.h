@@ -12,9 +12,10 @@ namespace archive {
 // Lists the archive index of the archive path and lets the technician pick
 // a radio (paging, serial number typed with F6, read from the radio with
 // F7).  fileName receives the chosen radio's data file name, or keeps the
-// placeholder it held on entry when the user left without choosing; serial,
-// when given, the chosen record's serial number.
-void SelectRadioFromArchive(PString<12>& fileName, std::string_view indexName, PString<10>* serial = nullptr);
+// placeholder it held on entry when the user left without choosing; serial
+// and model, when given, the chosen record's serial and model numbers.
+void SelectRadioFromArchive(PString<12>& fileName, std::string_view indexName, PString<10>* serial = nullptr,
+                            PString<16>* model = nullptr);
 // The box for an index whose header does not match its records: it is
 // listed as it stands and nothing is written into it.
 void ShowDamaged(int labelSet);

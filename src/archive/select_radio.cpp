@@ -41,6 +41,7 @@ struct Screen {
     PString<12>& fileName;
     PString<12> kept;
     PString<10>* serial;  // the chosen radio's serial number, when the caller wants it
+    PString<16>* model = nullptr;  // and its record's model number
     std::string_view indexName;
     ui::FieldList items;
     IndexPage* page = nullptr;
@@ -321,6 +322,7 @@ void HandleKey(Screen& s, uint8_t key, bool fromSerialEntry) {
             if (s.current - kFirstSlot < s.entriesOnPage &&
                 ReadRecordFileName(s.pageStart + (s.current - kFirstSlot), s.fileName) == 0) {
                 if (s.serial) *s.serial = s.page->Serial(s.current - kFirstSlot);
+                if (s.model) *s.model = s.page->Entry(s.current - kFirstSlot).model;
                 ui::lastKeyCode = ui::key::Leave;
             } else
                 ui::Beep();
@@ -348,8 +350,9 @@ void ShowNoMemory(int labelSet) {
     ui::ShowMessageBox("You Do Not Have Enough Memory", "To Run This Application", "", "", 0, labelSet);
 }
 
-void SelectRadioFromArchive(PString<12>& fileName, std::string_view indexName, PString<10>* serial) {
-    Screen s{fileName, fileName, serial, indexName, {}};
+void SelectRadioFromArchive(PString<12>& fileName, std::string_view indexName, PString<10>* serial,
+                            PString<16>* model) {
+    Screen s{fileName, fileName, serial, model, indexName, {}};
     ui::NormalColour();
     ui::GoTo(30, 3);
     ui::Write("RADIO SERIAL NUMBERS");

@@ -13,6 +13,7 @@
 #include "getsave/flows.h"
 #include "getsave/getsave_state.h"
 #include "serial/radio_identity.h"
+#include "serial/radio_memory.h"
 #include "settings/settings.h"
 #include "ui/keys.h"
 #include "ui/menu.h"
@@ -95,6 +96,23 @@ bool HoldsSerial(const uint8_t* image, const PString<10>& recordSerial) {
     return false;
 }
 
+// A data file of another model than its record names (another radio's
+// image given this serial, or a record typed wrong): said, with both model
+// numbers, and loaded only when the technician goes on.
+bool AcceptModel(const uint8_t* image, const PString<16>& recordModel) {
+    Str17 model;
+    uint8_t band = 0;
+    // An unknown model code is refused by the decode, with its own message.
+    if (!serial::LookUpModelCode(image[codeplug::off::kModelCode], model, band)) return true;
+    const std::string_view inFile = TrimRight(model.view());
+    const std::string_view named = TrimRight(recordModel.view());
+    if (named.empty() || inFile == named) return true;
+    ui::ShowMessageBox(FileLine(" holds model"), Str41(std::string(inFile) + ", Not " + std::string(named)),
+                       "As Its Record Says: Continue to Load It", "Exit to Abort", ui::boxtype::ContinueAbort,
+                       kGetLabelSet);
+    return ui::lastKeyCode == ui::key::F2;
+}
+
 }  // namespace
 
 void GetFlow(int labelSet) {
@@ -105,7 +123,8 @@ void GetFlow(int labelSet) {
     if (ConfirmUnsavedChanges(kGetLabelSet)) {
         st.fileName = kPlaceholderFileName;
         PString<10> recordSerial;
-        archive::SelectRadioFromArchive(st.fileName, st.indexFileName.view(), &recordSerial);
+        PString<16> recordModel;
+        archive::SelectRadioFromArchive(st.fileName, st.indexFileName.view(), &recordSerial, &recordModel);
         if (!StillPlaceholder()) {
             ShowFile(false);
             if (!archive::IsPlainDosName(st.fileName.view())) {
@@ -123,7 +142,8 @@ void GetFlow(int labelSet) {
                 } else if (read != archive::readresult::kRead) {
                     ui::ShowMessageBox(FileLine(" was not found."), ui::kOperationWasAborted,
                                        "Consult Manual.", "", ui::boxtype::Continue, kGetLabelSet);
-                } else if (AcceptFileSize(size) && HoldsSerial(st.image, recordSerial)) {
+                } else if (AcceptFileSize(size) && HoldsSerial(st.image, recordSerial) &&
+                           AcceptModel(st.image, recordModel)) {
                     ui::ShowStatus(true, false, ui::status::kDecoding);
                     serial::identity.radioSoftware.Clear();
                     AcceptCodeplug(st.image, st.errorWord);

@@ -45,7 +45,8 @@ std::string CheckDataFile(const archive::IndexEntry& e, Json& warnings) {
     const std::string name = Trim(e.fileName.view());
     if (!archive::IsPlainDosName(name)) return "the data file name \"" + PrintableText(name) + "\" is not a plain file name";
     std::vector<uint8_t> bytes;
-    const int r = platform::Pc().fs->ReadWholeFile(DosPath(name), bytes);
+    const int r = platform::Pc().fs->ReadWholeFile(DosPath(name), bytes, platform::DosFs::Links::Refuse);
+    if (r == -platform::doserr::IsLink) return "data file " + name + " is a link, not a file (not followed)";
     if (r == -platform::doserr::FileNotFound || r == -platform::doserr::PathNotFound) return "data file " + name + " is missing";
     if (r != 0) return "data file " + name + " cannot be read (" + std::string(archive::DosErrorText(-r)) + ")";
     if (bytes.size() != static_cast<size_t>(codeplug::kImageSize))
@@ -59,6 +60,12 @@ std::string CheckDataFile(const archive::IndexEntry& e, Json& warnings) {
     const std::string imageSerial = std::string(d.codeplug.personality.serial.view());
     if (Trim(imageSerial) != Trim(e.serial.view()))
         return "data file " + name + " holds serial " + PrintableText(imageSerial) + ", not the record's";
+    // The right serial over another model's codeplug is no more this
+    // radio's data file than another serial is.
+    const std::string imageModel = Trim(d.codeplug.personality.model.view());
+    if (!Trim(e.model.view()).empty() && imageModel != Trim(e.model.view()))
+        return "data file " + name + " holds model " + PrintableText(imageModel) + ", not the record's " +
+               PrintableText(Trim(e.model.view()));
     return {};
 }
 

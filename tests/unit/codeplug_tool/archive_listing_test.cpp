@@ -29,10 +29,10 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 
-Bytes Factory(const char* serial) {
+Bytes Factory(const char* serial, uint8_t modelCode = 140) {  // 140: K84R5WJP6C
     std::array<uint8_t, codeplug::kImageBufferSize> img;
     img.fill(0xFF);
-    EXPECT_EQ(codeplug::BuildFactoryImage(140, serial, img.data()), 0);
+    EXPECT_EQ(codeplug::BuildFactoryImage(modelCode, serial, img.data()), 0);
     return Bytes(img.begin(), img.begin() + codeplug::kImageSize);
 }
 
@@ -114,13 +114,34 @@ TEST_F(ArchiveListingTest, ListsAndChecksEveryRecord) {
     EXPECT_EQ(check.out.find("record 1 "), std::string::npos) << check.out;
     EXPECT_EQ(check.out.find("record 5 (7760002222): data"), std::string::npos) << check.out;
 
-    // The missing and bad files put right: the check passes.
+    // The missing and bad files put right, but radio 3's with another
+    // model's codeplug under its serial number: still a problem.
     WriteFile("A7760005.678", Factory("7760005678"));
     WriteFile("A7760009.999", Factory("7760009999"));
     WriteFile("A7760004.321", Factory("7760004321"));
+    const ToolRun model = Tool({"archive", dir_, "--check"});
+    EXPECT_EQ(model.status, 1) << model.out;
+    EXPECT_NE(model.out.find("  record 3 (7760009999): data file A7760009.999 holds model K84R5WJP6C, not the "
+                             "record's K71R5WJN1C\n"),
+              std::string::npos)
+        << model.out;
+    EXPECT_NE(model.out.find("  1 record has a problem\n"), std::string::npos) << model.out;
+    // Its own model's codeplug: the check passes.
+    WriteFile("A7760009.999", Factory("7760009999", 1));
     const ToolRun again = Tool({"archive", dir_, "--check"});
     EXPECT_EQ(again.status, 0) << again.out;
     EXPECT_NE(again.out.find("  every record has a valid data file\n"), std::string::npos) << again.out;
+
+    // A data file that is a link to a whole codeplug elsewhere is not taken.
+    fs::create_directory(dir_ + "/elsewhere");
+    WriteFile("elsewhere/A7760005.678", Factory("7760005678"));
+    fs::remove(dir_ + "/A7760005.678");
+    fs::create_symlink("elsewhere/A7760005.678", dir_ + "/A7760005.678");
+    const ToolRun link = Tool({"archive", dir_, "--check"});
+    EXPECT_EQ(link.status, 1) << link.out;
+    EXPECT_NE(link.out.find("  record 2 (7760005678): data file A7760005.678 is a link, not a file (not followed)\n"),
+              std::string::npos)
+        << link.out;
 }
 
 TEST_F(ArchiveListingTest, Refusals) {

@@ -650,27 +650,124 @@ TEST_F(ArchiveIntegrity, ARecordNamingAnotherRadiosFileIsRefused) {
     EXPECT_EQ(Index(), before);
 }
 
-// A header length off by one lists shifted records: GET shows them with a
-// box, and a SAVE writes nothing into that index.
+// A header length off by one, either way, lists shifted records: GET shows
+// them with a box, and a SAVE writes nothing into that index (one byte
+// short of the header the program writes, with its filler byte, is damage
+// as much as one byte long).
 TEST_F(ArchiveIntegrity, AHeaderThatDisagreesWithItsRecordsIsNeverWritten) {
-    PutRecords({{"SER0000001", "ASER0000.001"}, {"SER0000002", "ASER0000.002"}}, 2);
-    auto b = Index();
-    b[8] = 195;
-    PutFile("C:\\ARCH\\QX71M.DBF", b);
+    for (uint8_t headerLength : {uint8_t{195}, uint8_t{193}}) {
+        SCOPED_TRACE(int(headerLength));
+        std::remove(platform::Pc().fs->HostPath("C:\\ARCH\\QX71M.DBF")->c_str());
+        ASSERT_EQ(archive::CreateIndex("C:\\ARCH\\QX71M.DBF"), 0);
+        PutRecords({{"SER0000001", "ASER0000.001"}, {"SER0000002", "ASER0000.002"}}, 2);
+        auto b = Index();
+        b[8] = headerLength;
+        PutFile("C:\\ARCH\\QX71M.DBF", b);
+        Keys().screens.clear();
+        Get([&] {
+            Keys().PushFunctionKey(2);   // the box
+            Keys().PushFunctionKey(10);  // leave the list
+        });
+        EXPECT_TRUE(Saw("Archive File Is Damaged: Its Header"));
+        Keys().screens.clear();
+        Press({F2, F7});
+        Press({F2});   // the box
+        Press({F10});  // the path entry: leave
+        Press({F10});
+        getsave::GetSaveMenu(3);
+        EXPECT_TRUE(Saw("Nothing Will Be Written To It."));
+        EXPECT_FALSE(Saw("S/N Not In Archive."));
+        EXPECT_EQ(Index(), b);
+        EXPECT_FALSE(platform::Pc().fs->FileExists("C:\\ARCH\\ASIM0000.001"));
+    }
+}
+
+// SAVE over a current data file that is not a whole codeplug of this radio:
+// the box names the copy kept aside, the older whole "B" file stays, and
+// the new codeplug is saved.
+TEST_F(ArchiveIntegrity, ADamagedCurrentCopyIsKeptAsideAtSave) {
+    auto older = ImageOf(kSerial);
+    older[0x213] ^= 0xFF;  // another generation of it, its checksum made right
+    uint8_t sum = 0;
+    for (int k = 0x200; k < 0x237; ++k) sum = static_cast<uint8_t>(sum + older[k]);
+    older[0x237] = static_cast<uint8_t>(-sum);
+    auto cut = ImageOf(kSerial);
+    cut.resize(1000);
+    PutRecords({{kSerial, "ASIM0000.001"}}, 1);
+    PutFile("C:\\ARCH\\BSIM0000.001", older);
+    PutFile("C:\\ARCH\\ASIM0000.001", cut);
+    ReadAndSave({F2, F10});  // the box; the backup pass aborted
+    EXPECT_TRUE(Saw("File ASIM0000.001 Is Not A Whole"));
+    EXPECT_TRUE(Saw("ASIM0000.001.DAMAGED; BSIM0000.001 Kept."));
+    EXPECT_TRUE(Saw("Archive Updated OK."));
+    std::vector<uint8_t> b, a, kept;
+    ASSERT_EQ(platform::Pc().fs->ReadWholeFile("C:\\ARCH\\BSIM0000.001", b), 0);
+    ASSERT_EQ(platform::Pc().fs->ReadWholeFile("C:\\ARCH\\ASIM0000.001", a), 0);
+    ASSERT_EQ(platform::Pc().fs->ReadWholeFile("C:\\ARCH\\ASIM0000.001.DAMAGED", kept), 0);
+    EXPECT_EQ(b, older);
+    EXPECT_EQ(a.size(), 2560u);
+    EXPECT_EQ(kept, cut);
+}
+
+// A link in place of the data file: SAVE refuses it naming it, GET does not
+// read through it, and the file it points at is neither copied nor changed.
+TEST_F(ArchiveIntegrity, ADataFileThatIsALinkIsRefusedByGetAndSave) {
+    const std::string hostArch = *platform::Pc().fs->HostPath("C:\\ARCH");
+    const std::string secret = hostArch + "/../SECRET";
+    const auto radio = ImageOf(kSerial);  // a whole codeplug a user may read
+    PutFile("C:\\SECRET", radio);
+    PutRecords({{kSerial, "ASIM0000.001"}}, 1);
+    std::filesystem::create_symlink("../SECRET", hostArch + "/ASIM0000.001");
     Get([&] {
-        Keys().PushFunctionKey(2);   // the box
-        Keys().PushFunctionKey(10);  // leave the list
+        Keys().PushFunctionKey(8);
+        Keys().PushFunctionKey(2);  // the box
     });
-    EXPECT_TRUE(Saw("Archive File Is Damaged: Its Header"));
+    EXPECT_TRUE(Saw("File ASIM0000.001 is a link, not a file:"));
+    EXPECT_EQ(codeplug::memory.codeplugState, codeplug::state::kNoCodeplug);
+    const auto before = Index();
     Keys().screens.clear();
-    Press({F2, F7});
-    Press({F2});   // the box
-    Press({F10});  // the path entry: leave
-    Press({F10});
-    getsave::GetSaveMenu(3);
-    EXPECT_TRUE(Saw("Nothing Will Be Written To It."));
-    EXPECT_EQ(Index(), b);
-    EXPECT_FALSE(platform::Pc().fs->FileExists("C:\\ARCH\\ASIM0000.001"));
+    ReadAndSave({F2, F10});  // the box; the backup pass aborted
+    EXPECT_TRUE(Saw("File ASIM0000.001 was not saved."));
+    EXPECT_TRUE(Saw("ASIM0000.001 Is A Link, Not A File:"));
+    EXPECT_FALSE(Saw("Archive Updated OK."));
+    EXPECT_EQ(Index(), before);
+    EXPECT_TRUE(std::filesystem::is_symlink(hostArch + "/ASIM0000.001"));
+    EXPECT_FALSE(platform::Pc().fs->FileExists("C:\\ARCH\\BSIM0000.001"));
+    std::vector<uint8_t> still;
+    ASSERT_EQ(platform::Pc().fs->ReadWholeFile("C:\\SECRET", still), 0);
+    EXPECT_EQ(still, radio);
+}
+
+// A data file with the record's serial number but another model's codeplug:
+// GET says so with both model numbers and loads it only on F2.
+TEST_F(ArchiveIntegrity, GetAsksBeforeLoadingAnotherModelsCodeplug) {
+    sim::VirtualRadio other;
+    ASSERT_EQ(other.LoadFactory(140, kSerial), 0);  // K84R5WJP6C
+    std::vector<uint8_t> image(sim::kImageSize);
+    other.StoreCodeplug(image.data());
+    PutRecords({{kSerial, "ASIM0000.001"}}, 1);  // its record: K71R5WJN1C
+    PutFile("C:\\ARCH\\ASIM0000.001", image);
+    struct Case {
+        int key;
+        int state;
+    } cases[] = {{F10, codeplug::state::kNoCodeplug}, {F2, codeplug::state::kLoaded}};
+    for (const Case& c : cases) {
+        Keys().screens.clear();
+        Get([&] {
+            Keys().PushFunctionKey(8);
+            Keys().PushFunctionKey(c.key == F2 ? 2 : 10);
+        });
+        EXPECT_TRUE(Saw("File ASIM0000.001 holds model")) << c.key;
+        EXPECT_TRUE(Saw("K84R5WJP6C, Not K71R5WJN1C")) << c.key;
+        EXPECT_EQ(codeplug::memory.codeplugState, c.state) << c.key;
+    }
+    // Its own model's codeplug loads without a word.
+    PutFile("C:\\ARCH\\ASIM0000.001", ImageOf(kSerial));
+    codeplug::memory.codeplugState = codeplug::state::kNoCodeplug;
+    Keys().screens.clear();
+    Get([&] { Keys().PushFunctionKey(8); });
+    EXPECT_FALSE(Saw("holds model"));
+    EXPECT_EQ(codeplug::memory.codeplugState, codeplug::state::kLoaded);
 }
 
 // Another bench holds the archive: the save waits on the program's clock
