@@ -84,16 +84,33 @@ void DecodeConfiguration(const ConfigRecord& r, ui::Colours& c, Settings& s) {
     s.secondPort = GetWord(r, cfg::SecondPort);
 }
 
-int ReadConfiguration() {
+int ReadConfiguration(ConfigProblem* problem) {
+    ConfigProblem local;
+    ConfigProblem& why = problem ? *problem : local;
+    why = ConfigProblem{};
     auto& fs = platform::Pc().fs;
     if (!fs) return 1;
     const int handle = fs->Open(kConfigFileName, platform::DosFs::Mode::Read);
-    if (handle < 0) return 1;
+    if (handle < 0) {
+        const bool missing = handle == -platform::doserr::FileNotFound || handle == -platform::doserr::PathNotFound;
+        why.kind = missing ? ConfigProblem::Kind::Missing : ConfigProblem::Kind::Unreadable;
+        why.dosError = -handle;
+        return 1;
+    }
     ConfigRecord r{};
     const int got = fs->Read(handle, r.data(), static_cast<int>(r.size()));
     fs->Close(handle);
     // A short file holds no complete record: unreadable, settings untouched.
-    if (got != static_cast<int>(r.size())) return 1;
+    if (got < 0) {
+        why.kind = ConfigProblem::Kind::Unreadable;
+        why.dosError = -got;
+        return 1;
+    }
+    if (got != static_cast<int>(r.size())) {
+        why.kind = ConfigProblem::Kind::Short;
+        why.size = got;
+        return 1;
+    }
     DecodeConfiguration(r, ui::colours, settings);
     return 0;
 }

@@ -47,9 +47,16 @@ ConfigRecord EncodeConfiguration(const ui::Colours& c, const Settings& s);
 // the string holds.
 void DecodeConfiguration(const ConfigRecord& record, ui::Colours& c, Settings& s);
 
+// Why the file was not read: not there (a first start), there but not
+// openable, or holding fewer than 212 bytes (size: how many it holds).
+struct ConfigProblem {
+    enum class Kind { None, Missing, Unreadable, Short } kind = Kind::None;
+    int dosError = 0;
+    long size = 0;
+};
 // 0 when a whole record was read into ui::colours and shell::settings; 1 when the file cannot
-// be opened or holds fewer than 212 bytes (settings untouched).
-int ReadConfiguration();
+// be opened or holds fewer than 212 bytes (settings untouched); why, into *problem.
+int ReadConfiguration(ConfigProblem* problem = nullptr);
 // 0 when the record was written; 1 when it could not be.  The new file is
 // written beside the old one and renamed over it, so a failed write (full
 // disk, crash) leaves the previous configuration as it was.

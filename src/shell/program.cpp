@@ -147,6 +147,28 @@ void ShowTitleScreen() {
     ui::ClearWindow();
 }
 
+// A QX71.CFG that is there but cannot be taken is not a first start: the
+// technician is told before SETUP opens, with the defaults in use, and the
+// file stays as it is until the settings are saved (a missing one says
+// nothing: SETUP is how a first start begins).
+static void ShowConfigurationProblem(const ConfigProblem& problem) {
+    std::string why;
+    switch (problem.kind) {
+        case ConfigProblem::Kind::Unreadable:
+            why = "Cannot Be Read (DOS Error " + std::to_string(problem.dosError) + ").";
+            break;
+        case ConfigProblem::Kind::Short:
+            why = problem.size == 0 ? "Is Empty."
+                                    : "Holds " + std::to_string(problem.size) + " Of Its " +
+                                          std::to_string(cfg::Size) + " Bytes.";
+            break;
+        default: return;
+    }
+    ui::ShowMessageBox(Str41(std::string("Configuration File ") + kConfigFileName), Str41(why),
+                       "Defaults Are Used; The File Is Kept", "Until The Settings Are Saved.",
+                       ui::boxtype::Continue, ui::labelset::MainMenu);
+}
+
 bool StartUp() {
     help::SetIdentificationTexts();
     ui::SaveVideoState();
@@ -161,13 +183,15 @@ bool StartUp() {
     ui::SetActivity(ui::activity::MainMenu);
     ui::SetCursorShape(false);
 
-    shellState.setupForced = ReadConfiguration() != 0;
+    ConfigProblem problem;
+    shellState.setupForced = ReadConfiguration(&problem) != 0;
     if (shellState.setupForced) {
         ResetSettings(reset::All);
         ClearFullScreen();
         ui::SetBorder();
         ui::DrawScreenFrame();
         serial::DrawModelLine();
+        ShowConfigurationProblem(problem);
         setup::SetupMenu(ui::labelset::MainMenu);
     }
     ProgramSelectedPort();

@@ -174,18 +174,50 @@ TEST_F(ProgramTest, FirstStartWithoutConfigurationGoesThroughSetup) {
     EXPECT_EQ(ui::colours.textColour, 14);
 }
 
-TEST_F(ProgramTest, ShortConfigurationCountsAsMissing) {
-    const std::vector<uint8_t> half(100, 3);
-    ASSERT_EQ(platform::Pc().fs->WriteFileAtomic(shell::kConfigFileName, half), 0);
-    bool inSetup = false;
-    Then([&inSetup] {
-        inSetup = probe::TextAt(24, 8, 35) == "SERVICE SOFTWARE CONFIGURATION MENU";
-        probe::PushKey("Esc");
-    });
-    PastTitle();
-    ExitKeys();
-    Run();
-    EXPECT_TRUE(inSetup);
+// A QX71.CFG that is there but holds no whole record is not a first start:
+// a box says what is wrong with it before SETUP opens, the defaults are
+// used, and the file is left as it was (nothing is saved here).
+TEST_F(ProgramTest, ADamagedConfigurationIsSaidBeforeSetupAndKept) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        int openFault;  // a DOS error for the open, or 0
+        const char* line2;
+    } cases[] = {
+        {"short", std::vector<uint8_t>(100, 3), 0, "Holds 100 Of Its 212 Bytes."},
+        {"one byte short", std::vector<uint8_t>(211, 3), 0, "Holds 211 Of Its 212 Bytes."},
+        {"empty", {}, 0, "Is Empty."},
+        {"unreadable", std::vector<uint8_t>(212, 3), platform::doserr::AccessDenied,
+         "Cannot Be Read (DOS Error 5)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(platform::Pc().fs->WriteFileAtomic(shell::kConfigFileName, c.bytes), 0);
+        if (c.openFault)
+            platform::Pc().fs->InjectFault({platform::DosFs::Fault::Op::Open, shell::kConfigFileName, c.openFault});
+        std::vector<std::string> seen;
+        Then([&seen, &c] {
+            seen.push_back("box");
+            EXPECT_TRUE(probe::ScreenHasCp437("Configuration File QX71.CFG"));
+            EXPECT_TRUE(probe::ScreenHasCp437(c.line2));
+            EXPECT_TRUE(probe::ScreenHasCp437("Defaults Are Used; The File Is Kept"));
+            EXPECT_FALSE(probe::ScreenHasCp437("SERVICE SOFTWARE CONFIGURATION MENU")) << "SETUP before the box";
+            probe::PushKey("F2");
+        });
+        Then([&seen] {
+            if (probe::TextAt(24, 8, 35) == "SERVICE SOFTWARE CONFIGURATION MENU") seen.push_back("setup");
+            probe::PushKey("Esc");
+        });
+        PastTitle();
+        ExitKeys();
+        Run();
+        EXPECT_EQ(seen, (std::vector<std::string>{"box", "setup"}));
+        EXPECT_TRUE(shell::shellState.setupForced);
+        EXPECT_EQ(ui::colours.textColour, 14) << "the defaults";
+        std::vector<uint8_t> after;
+        ASSERT_EQ(platform::Pc().fs->ReadWholeFile(shell::kConfigFileName, after), 0);
+        EXPECT_EQ(after, c.bytes) << "the file was overwritten";
+    }
 }
 
 TEST_F(ProgramTest, UndefinedKeysGiveStatusSevenAndOneBeep) {
