@@ -84,10 +84,7 @@ std::string ParentOf(const std::string& host) {
     return slash == std::string::npos ? std::string(".") : host.substr(0, slash);
 }
 
-// The open flags that keep a link from being followed, and the DOS error of
-// a failed open: a link refused is named as one.
-int LinkFlags(DosFs::Links links) { return links == DosFs::Links::Refuse ? O_NOFOLLOW : 0; }
-
+// The DOS error of a failed open: a link refused is named as one.
 bool IsLinkHost(const std::string& host) {
     struct stat st {};
     return lstat(host.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
@@ -96,6 +93,23 @@ bool IsLinkHost(const std::string& host) {
 int OpenErrorOf(int err, const std::string& host, DosFs::Links links) {
     if (links == DosFs::Links::Refuse && (err == ELOOP || err == EMLINK) && IsLinkHost(host)) return doserr::IsLink;
     return DosErrorOf(err, IsDirectory(ParentOf(host)));
+}
+
+// open(2) of a host file; with Links::Refuse also only a plain file: a pipe
+// or a device put in its place would hold the program at the open or the
+// first read, so the open does not wait and the opened file is looked at.
+int OpenHost(const std::string& host, int flags, DosFs::Links links, mode_t mode = 0) {
+    if (links == DosFs::Links::Follow) return open(host.c_str(), flags, mode);
+    const int fd = open(host.c_str(), flags | O_NOFOLLOW | O_NONBLOCK, mode);
+    if (fd < 0) return fd;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        errno = EACCES;
+        return -1;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
 }
 
 }  // namespace
@@ -245,7 +259,7 @@ int DosFs::Open(std::string_view dosPath, Mode mode, Links links) {
     if (IsDirectory(*host) && !(links == Links::Refuse && IsLinkHost(*host))) return -doserr::AccessDenied;
     if (auto f = impl_->TakeFault(Fault::Op::Open, *host)) return -f->error;
     const int flags = mode == Mode::Read ? O_RDONLY : mode == Mode::Write ? O_WRONLY : O_RDWR;
-    const int fd = open(host->c_str(), flags | O_CLOEXEC | LinkFlags(links));
+    const int fd = OpenHost(*host, flags | O_CLOEXEC, links);
     if (fd < 0) return -OpenErrorOf(errno, *host, links);
     return impl_->Adopt(fd, *host);
 }
@@ -255,7 +269,7 @@ int DosFs::Create(std::string_view dosPath, Links links) {
     if (!host) return -doserr::PathNotFound;
     if (IsDirectory(*host) && !(links == Links::Refuse && IsLinkHost(*host))) return -doserr::AccessDenied;
     if (auto f = impl_->TakeFault(Fault::Op::Create, *host)) return -f->error;
-    const int fd = open(host->c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | LinkFlags(links), 0666);
+    const int fd = OpenHost(*host, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, links, 0666);
     if (fd < 0) return -OpenErrorOf(errno, *host, links);
     return impl_->Adopt(fd, *host);
 }
@@ -457,7 +471,7 @@ int DosFs::ReadWholeFile(std::string_view dosPath, std::vector<uint8_t>& out, Li
     if (!IsRegularFile(*host) && !(links == Links::Refuse && IsLinkHost(*host))) {
         if (auto p = FindProgramFile(dosPath)) host = p;
     }
-    const int fd = open(host->c_str(), O_RDONLY | O_CLOEXEC | LinkFlags(links));
+    const int fd = OpenHost(*host, O_RDONLY | O_CLOEXEC, links);
     if (fd < 0) return -OpenErrorOf(errno, *host, links);
     uint8_t buf[8192];
     for (;;) {

@@ -46,6 +46,8 @@ public:
     // operation gives -IsLink and touches neither the link nor what it
     // points at (the archive's files: in a shared folder a link could lead
     // a save to copy or overwrite a file of the bench user's elsewhere).
+    // Nor is anything but a plain file opened then (a pipe or a device in
+    // its place gives -AccessDenied at once instead of holding the program).
     enum class Links { Follow, Refuse };
     // Handles >= 0, or a negative DOS error code.
     int Open(std::string_view dosPath, Mode mode, Links links = Links::Follow);

@@ -4,6 +4,8 @@
 // another bench creating the index at the very moment this one does.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 
@@ -168,6 +170,26 @@ TEST_F(HostileArchive, NoLinkInTheArchiveOrBackupFolderIsFollowed) {
     EXPECT_EQ(archive::ReadDataImage(archive::PathText("C:\\ARCH\\ASIM0000.001"), buffer.data(), size),
               archive::readresult::kIsLink);
     EXPECT_EQ(buffer, Bytes(codeplug::kImageBufferSize, 0xEE));
+}
+
+// A pipe put where a data file or the index belongs holds nothing up: GET
+// and the index open refuse it at once, and SAVE puts the new file in its
+// place (nothing of it is read for the "B" file).
+TEST_F(HostileArchive, APipeInPlaceOfAnArchiveFileHoldsNothingUp) {
+    ASSERT_EQ(mkfifo(Host("ARCH/ASIM0000.001").c_str(), 0666), 0);
+    ASSERT_EQ(mkfifo(Host("ARCH/QX71M.DBF").c_str(), 0666), 0);
+    Bytes buffer(codeplug::kImageBufferSize, 0xEE);
+    long size = -1;
+    EXPECT_EQ(archive::ReadDataImage(archive::PathText("C:\\ARCH\\ASIM0000.001"), buffer.data(), size),
+              archive::readresult::kNotOpened);
+    int32_t last = 0;
+    PString<80> path;
+    EXPECT_EQ(archive::OpenArchive(PString<64>("C:\\ARCH"), archive::kIndexFileName, last, path),
+              archive::indexstatus::kNotOpened);
+    EXPECT_EQ(archive::indexState.openError, platform::doserr::AccessDenied);
+    ASSERT_EQ(Save(Whole(2), "C:\\ARCH\\ASIM0000.001", true), archive::writeresult::kWritten);
+    EXPECT_EQ(Get("ARCH/ASIM0000.001"), Whole(2));
+    EXPECT_FALSE(Exists("ARCH/BSIM0000.001"));
 }
 
 // An index that is a link is refused with its name on the status line,
