@@ -15,7 +15,7 @@ foreach(_h ${_headers})
 endforeach()
 string(SHA256 _hash "${_all}")
 string(SUBSTRING ${_hash} 0 16 _stamp)
-set(_text "// Made by the build (cmake/InterfaceStamp.cmake); do not edit.\n#pragma once\n#include <cstdint>\n\nnamespace shell {\n// The identity of the program interface the module files are built against.\ninline constexpr uint64_t kInterfaceStamp = 0x${_stamp}ull;\n}  // namespace shell\n")
+set(_text "// Made by the build (cmake/InterfaceStamp.cmake); do not edit.\n#pragma once\n#include <cstdint>\n\nnamespace services {\n// The identity of the program interface the module files are built against.\ninline constexpr uint64_t kInterfaceStamp = 0x${_stamp}ull;\n}  // namespace services\n")
 # Rewritten only when it changes, so that an unchanged interface rebuilds nothing.
 if(EXISTS ${OUT})
   file(READ ${OUT} _old)

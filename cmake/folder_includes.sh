@@ -9,12 +9,12 @@
 #   folder_includes.sh ROOT GRAPH SOURCES STAMP
 # GRAPH is the folder check's (name, file, the libraries it links); SOURCES
 # has one line per library, apart by tabs: its name, its folder, its .cpp
-# files (apart by blanks).  A header belongs to the library that has the
-# .cpp of its name, else to the folder's core where the folder has one,
-# else to the folder's library.  Includes are looked for beside the file,
-# then under ROOT/src and ROOT; one found nowhere (a system or generated
-# header) is not the check's.  Every such include is named; the stamp is
-# written only when there is none.
+# files (apart by blanks).  A folder is one library, wholly a core or wholly
+# screens: a second library in a folder is refused, and a header belongs to
+# its folder's library.  Includes are looked for beside the file, then
+# under ROOT/src and ROOT; one found nowhere (a system or generated header)
+# is not the check's.  Every such include is named; the stamp is written
+# only when there is none.
 set -eu
 root=$1 graph=$2 sources=$3 stamp=$4
 rm -f "$stamp"
@@ -58,24 +58,20 @@ awk -F '\t' -v graph="$graph" -v sources="$sources" -v files="$files" -v root="$
       if (n < 2) continue
       links[f[1]] = (n >= 3) ? f[3] : ""
     }
-    # Libraries by folder: the core of a folder, and its library.
+    # The library of each folder.
     while ((getline line < sources) > 0) {
       n = split(line, f, "\t")
       if (n < 2) continue
-      if (f[1] ~ /_core$/) core[f[2]] = f[1]
-      else folderlib[f[2]] = f[1]
+      if (f[2] in folderlib && folderlib[f[2]] != f[1]) {
+        d = f[2]; if (index(d, root) == 1) d = substr(d, length(root) + 1)
+        printf "two libraries in one folder: %s holds %s and %s\n", d, folderlib[f[2]], f[1]
+      }
+      folderlib[f[2]] = f[1]
     }
     while ((getline line < files) > 0) {
       n = split(line, f, "\t")
-      if (f[1] == "header") { hdir[f[2]] = f[3]; continue }
+      if (f[1] == "header") { if (f[3] in folderlib) owner[f[2]] = folderlib[f[3]]; continue }
       owner[f[2]] = f[1]
-      stem = f[2]; sub(/\.cpp$/, "", stem); cppowner[stem] = f[1]
-    }
-    for (h in hdir) {
-      stem = h; sub(/\.h$/, "", stem)
-      if (stem in cppowner) owner[h] = cppowner[stem]
-      else if (hdir[h] in core) owner[h] = core[hdir[h]]
-      else if (hdir[h] in folderlib) owner[h] = folderlib[hdir[h]]
     }
   }
   function reaches(from, to,    k, n, d, i) {

@@ -3,12 +3,12 @@
 // flows read or write the data file and decode or encode the codeplug.
 #include <string>
 
-#include "archive/archive_screens.h"
-#include "archive/data_file_screen.h"
+#include "archive_screens/archive_screens.h"
+#include "archive_screens/data_file_screen.h"
 #include "archive/data_file.h"
 #include "codeplug/encoder.h"
 #include "codeplug/image.h"
-#include "codeplug/radio_error_box.h"
+#include "codeplug_screens/radio_error_box.h"
 #include "codeplug/records.h"
 #include "getsave/flows.h"
 #include "getsave/getsave_state.h"
@@ -37,7 +37,7 @@ std::string_view TrimRight(std::string_view s) {
 // variable, and "Current File: " with the name on the status line.
 void ShowFile(bool backup) {
     GetSaveState& st = getSaveState;
-    const Str65& folder = backup ? shell::settings.backupPath : shell::settings.archivePath;
+    const Str65& folder = backup ? settings::settings.backupPath : settings::settings.archivePath;
     st.dataFilePath = archive::DataFilePath(folder.view(), st.fileName.view());
     std::string text = "Current File: ";
     text += st.fileName.view();
@@ -183,14 +183,14 @@ void SaveFlow(uint8_t* image, int labelSet) {
                     // on a fixed disk.
                     const bool failedWrite = result == archive::saveresult::kNotWritten;
                     if (!(pass == 0 && failedWrite) ||
-                        !archive::IsFixedDisk(archive::DriveOfPath(shell::settings.archivePath.view())))
+                        !archive::IsFixedDisk(archive::DriveOfPath(settings::settings.archivePath.view())))
                         pass = 2;
                 } else {
                     ShowFile(backup);
                     ui::ShowStatus(0);
                     codeplug::memory.codeplugState = codeplug::state::kLoaded;
                     ui::DrawKeyLabels(kSaveLabelSet);
-                    if (pass == 0 && !archive::IsFixedDisk(archive::DriveOfPath(shell::settings.archivePath.view())))
+                    if (pass == 0 && !archive::IsFixedDisk(archive::DriveOfPath(settings::settings.archivePath.view())))
                         pass = 2;
                 }
                 backup = true;

@@ -7,7 +7,7 @@
 #include "codeplug/records.h"
 #include "getsave/flows.h"
 #include "getsave/getsave_state.h"
-#include "help/help.h"
+#include "help_screens/help.h"
 #include "services/modules.h"
 #include "ui/colours.h"
 #include "ui/keyboard.h"
@@ -134,13 +134,13 @@ void GetSaveMenu(int labelSet) {
                     }
                     break;
                 case ui::key::F7:
-                    if (shell::CallReviewChanges(shell::kReviewSave, kLabelSet))
+                    if (services::CallReviewChanges(services::kReviewSave, kLabelSet))
                         SaveFlow(st.image, kLabelSet);
                     break;
                 case ui::key::F8:
                     if (st.f8Armed) {
                         ui::ShowPrompt(0);
-                        if (shell::CallReviewChanges(shell::kReviewProgram, kLabelSet))
+                        if (services::CallReviewChanges(services::kReviewProgram, kLabelSet))
                             ProgramFlow(st.image, kLabelSet);
                         st.f8Armed = false;
                     } else if (codeplug::memory.codeplugState == codeplug::state::kNoCodeplug) {

@@ -6,17 +6,17 @@
 
 #include "codeplug/encoder.h"
 #include "codeplug/image.h"
-#include "codeplug/left_in_service.h"
+#include "codeplug_screens/left_in_service.h"
 #include "codeplug/program_codeplug.h"
-#include "codeplug/radio_error_box.h"
+#include "codeplug_screens/radio_error_box.h"
 #include "codeplug/read_codeplug.h"
-#include "codeplug/accept_codeplug.h"
+#include "codeplug_screens/accept_codeplug.h"
 #include "codeplug/records.h"
-#include "codeplug/validation_boxes.h"
+#include "codeplug_screens/validation_boxes.h"
 #include "codeplug/validation.h"
 #include "getsave/flows.h"
 #include "getsave/getsave_state.h"
-#include "serial/bus_screens.h"
+#include "serial_screens/bus_screens.h"
 #include "serial/radio_identity.h"
 #include "serial/radio_services.h"
 #include "services/modules.h"
@@ -168,7 +168,7 @@ void CloneFlow(uint8_t* image, int labelSet) {
     };
 
     ui::ShowPrompt(ui::prompt::kPleaseWait);
-    shell::CallClonePreparation(&error, &stopFlag, 5, &reportedFlag);
+    services::CallClonePreparation(&error, &stopFlag, 5, &reportedFlag);
     if (error != 0) {
         putBack();
         if (!reportedFlag) codeplug::ReportRadioError(error, 5);

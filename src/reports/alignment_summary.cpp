@@ -48,7 +48,7 @@ int PointValue(uint8_t& offset, int base, int top) {
     return codeplug::tuning::PointValue(offset, base, top);
 }
 
-PointValues DerivePoints(std::array<uint8_t, shell::kAlignmentAreaSize>& area) {
+PointValues DerivePoints(std::array<uint8_t, services::kAlignmentAreaSize>& area) {
     PointValues v;
     const int p = area[tn::kTxPowerSet];
     const int d = area[tn::kVcoDeviation];
@@ -108,7 +108,7 @@ void PrintPointGrid(const std::array<int, kPoints + 1>& values, int width) {
     }
 }
 
-void PrintSummary(const std::array<uint8_t, shell::kAlignmentAreaSize>& area,
+void PrintSummary(const std::array<uint8_t, services::kAlignmentAreaSize>& area,
                   const PointValues& v) {
     print::PrintPageHeader(true, "", "ALIGNMENT SUMMARY");
     print::PrintNewLines(2);
@@ -180,7 +180,7 @@ void PrintSummary(const std::array<uint8_t, shell::kAlignmentAreaSize>& area,
 // radio answers or the technician gives up.  True with the area filled and
 // the bus status 0.
 bool FetchAlignment() {
-    auto& area = shell::modules.alignmentArea;
+    auto& area = services::modules.alignmentArea;
     for (;;) {
         serial::ReadRadioModel(serial::identity.currentModel);
         // A model read that failed is not hidden by a serial read that
@@ -197,7 +197,7 @@ bool FetchAlignment() {
     }
     // A module that cannot be loaded has shown its box; its zeros are not
     // the radio's values and are not printed.
-    const int loaded = shell::CallAlignmentData();
+    const int loaded = services::CallAlignmentData();
     serial::DisconnectBus();
     return loaded == 0 && serial::services.busStatus == 0;
 }
@@ -210,8 +210,8 @@ void PrintAlignmentSummary(int labelSet) {
     const PString<5> keptSoftware = serial::identity.radioSoftware;
 
     if (FetchAlignment()) {
-        const PointValues v = DerivePoints(shell::modules.alignmentArea);
-        if (print::BeginPrint()) PrintSummary(shell::modules.alignmentArea, v);
+        const PointValues v = DerivePoints(services::modules.alignmentArea);
+        if (print::BeginPrint()) PrintSummary(services::modules.alignmentArea, v);
         print::EndPrint(labelSet);
     } else {
         // The box left its own (empty) key captions: the caller's come back.

@@ -3,9 +3,9 @@
 // the radio on the bus.
 #include "reports/print_menu.h"
 
-#include "archive/archive_list.h"
+#include "archive_screens/archive_list.h"
 #include "codeplug/records.h"
-#include "help/help.h"
+#include "help_screens/help.h"
 #include "ui/keyboard.h"
 #include "ui/keys.h"
 #include "ui/menu.h"

@@ -78,7 +78,7 @@ void CalibrateBusDelay() {
 
 void BusDelay() { Clk().WaitUntil(UnitsFrom(Now(), 1)); }
 
-void SelectPort() { driver.base = shell::settings.radioPort == 2 ? kCom2Base : kCom1Base; }
+void SelectPort() { driver.base = settings::settings.radioPort == 2 ? kCom2Base : kCom1Base; }
 
 void SetSerialLine(uint16_t baud, uint8_t lineControl) {
     SelectPort();

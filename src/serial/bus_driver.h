@@ -87,7 +87,7 @@ void ResetDriverState();
 void CalibrateBusDelay();
 // One bus delay unit.
 void BusDelay();
-// Current base address from shell::settings.radioPort: 2 -> COM2, else COM1.
+// Current base address from settings::settings.radioPort: 2 -> COM2, else COM1.
 void SelectPort();
 void SetSerialLine(uint16_t baud, uint8_t lineControl);
 void SaveSerialPorts(uint16_t baud, uint8_t lineControl);

@@ -78,7 +78,7 @@ bool CheckRadioSerial();
 // Alignment.
 // The transmitter keyed (state 1) or de-keyed (0): the key byte is read and
 // the key toggled only when it differs.  The outcome is in busStatus; the
-// screen is the caller's (shell::KeyTransmitter draws the state text).
+// screen is the caller's (services::KeyTransmitter draws the state text).
 void SetTransmitterKey(int state);
 
 }  // namespace serial

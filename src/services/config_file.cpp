@@ -7,7 +7,7 @@
 #include "ui/colours.h"
 #include "ui/screen.h"
 
-namespace shell {
+namespace services {
 
 namespace {
 
@@ -37,7 +37,7 @@ uint16_t GetWord(const ConfigRecord& r, std::size_t offset) {
 void ApplyColours(const ui::Colours& c) { ui::colours = c; }
 
 void ApplyPathsAndPorts() {
-    Settings& s = settings;
+    settings::Settings& s = settings::settings;
     const std::string blanks(64, ' ');
     s.psdbPath = blanks;
     s.archivePath = blanks;
@@ -49,7 +49,7 @@ void ApplyPathsAndPorts() {
 
 }  // namespace
 
-ConfigRecord EncodeConfiguration(const ui::Colours& c, const Settings& s) {
+ConfigRecord EncodeConfiguration(const ui::Colours& c, const settings::Settings& s) {
     ConfigRecord r{};
     PutWord(r, cfg::Reserved, 0);
     r[cfg::StatusLine] = c.statusLineColour;
@@ -68,7 +68,7 @@ ConfigRecord EncodeConfiguration(const ui::Colours& c, const Settings& s) {
     return r;
 }
 
-void DecodeConfiguration(const ConfigRecord& r, ui::Colours& c, Settings& s) {
+void DecodeConfiguration(const ConfigRecord& r, ui::Colours& c, settings::Settings& s) {
     c.statusLineColour = r[cfg::StatusLine];
     c.screenOutlineColour = r[cfg::ScreenOutline];
     c.textColour = r[cfg::Text];
@@ -111,14 +111,14 @@ int ReadConfiguration(ConfigProblem* problem) {
         why.size = got;
         return 1;
     }
-    DecodeConfiguration(r, ui::colours, settings);
+    DecodeConfiguration(r, ui::colours, settings::settings);
     return 0;
 }
 
 int WriteConfiguration() {
     auto& fs = platform::Pc().fs;
     if (!fs) return 1;
-    const ConfigRecord r = EncodeConfiguration(ui::colours, settings);
+    const ConfigRecord r = EncodeConfiguration(ui::colours, settings::settings);
     const std::vector<uint8_t> bytes(r.begin(), r.end());
     return fs->WriteFileAtomic(kConfigFileName, bytes) == 0 ? 0 : 1;
 }
@@ -139,4 +139,4 @@ void ResetSettings(int selector) {
     }
 }
 
-}  // namespace shell
+}  // namespace services

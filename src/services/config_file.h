@@ -9,7 +9,7 @@
 #include "settings/settings.h"
 #include "ui/colours.h"
 
-namespace shell {
+namespace services {
 
 constexpr char kConfigFileName[] = "QX71.CFG";
 
@@ -41,11 +41,11 @@ using ConfigRecord = std::array<uint8_t, cfg::Size>;
 
 // The record for a set of colours and settings (reserved word 0; the fourth
 // path is not part of it).
-ConfigRecord EncodeConfiguration(const ui::Colours& c, const Settings& s);
+ConfigRecord EncodeConfiguration(const ui::Colours& c, const settings::Settings& s);
 // Copies the record's colours into c, the three stored paths and both ports
 // into s; nothing is validated.  A path length byte above 65 is taken as 65, the most
 // the string holds.
-void DecodeConfiguration(const ConfigRecord& record, ui::Colours& c, Settings& s);
+void DecodeConfiguration(const ConfigRecord& record, ui::Colours& c, settings::Settings& s);
 
 // Why the file was not read: not there (a first start), there but not
 // openable, or holding fewer than 212 bytes (size: how many it holds).
@@ -54,7 +54,7 @@ struct ConfigProblem {
     int dosError = 0;
     long size = 0;
 };
-// 0 when a whole record was read into ui::colours and shell::settings; 1 when the file cannot
+// 0 when a whole record was read into ui::colours and settings::settings; 1 when the file cannot
 // be opened or holds fewer than 212 bytes (settings untouched); why, into *problem.
 int ReadConfiguration(ConfigProblem* problem = nullptr);
 // 0 when the record was written; 1 when it could not be.  The new file is
@@ -73,4 +73,4 @@ constexpr int ColourColours = 4;
 // Default values for the selector (0-4); other selectors change nothing.
 void ResetSettings(int selector);
 
-}  // namespace shell
+}  // namespace services

@@ -12,7 +12,7 @@
 #include "interface_stamp.h"  // made by the build: kInterfaceStamp
 #include "base/pstring.h"
 
-namespace shell {
+namespace services {
 
 constexpr uint32_t kModuleTableMagic = 0x31375851u;  // "QX71" in memory order
 constexpr uint16_t kModuleTableVersion = 2;
@@ -64,7 +64,7 @@ struct EditorModuleEntries {
     void (*reviewChanges)(int operation, int labelSet, uint8_t* goOn);
 };
 
-}  // namespace shell
+}  // namespace services
 
 extern "C" {
 // What each module file exports (declared here so that both sides agree).

@@ -16,7 +16,7 @@
 #include "ui/status_line.h"
 #include "ui/utility.h"
 
-namespace shell {
+namespace services {
 
 ModuleState modules;
 
@@ -265,4 +265,4 @@ int CallBandLimits(uint16_t* lowerLimit, uint16_t* upperLimit, uint8_t rangeInde
     return code;
 }
 
-}  // namespace shell
+}  // namespace services

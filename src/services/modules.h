@@ -8,7 +8,7 @@
 #include "services/module_entries.h"
 #include "base/pstring.h"
 
-namespace shell {
+namespace services {
 
 constexpr int kServiceModule = 1;
 constexpr int kEditorModule = 2;
@@ -89,4 +89,4 @@ bool CallReviewChanges(int operation, int labelSet);
 // Band limits in 0.1 MHz; both 0 when the module cannot be loaded.
 int CallBandLimits(uint16_t* lowerLimit, uint16_t* upperLimit, uint8_t rangeIndex);
 
-}  // namespace shell
+}  // namespace services

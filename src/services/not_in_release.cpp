@@ -2,11 +2,11 @@
 
 #include "ui/message_box.h"
 
-namespace shell {
+namespace services {
 
 void NotInReleaseBox(std::string_view function, int labelSet) {
     ui::ShowMessageBox(function, kNotInReleaseLine1, kNotInReleaseLine2, "", ui::boxtype::Continue,
                        labelSet);
 }
 
-}  // namespace shell
+}  // namespace services

@@ -4,7 +4,7 @@
 #pragma once
 #include <string_view>
 
-namespace shell {
+namespace services {
 
 constexpr std::string_view kNotInReleaseLine1 = "This Function Is Not";
 constexpr std::string_view kNotInReleaseLine2 = "In This Release.";
@@ -13,4 +13,4 @@ constexpr std::string_view kNotInReleaseLine2 = "In This Release.";
 // labels of labelSet are drawn again when it closes.
 void NotInReleaseBox(std::string_view function, int labelSet);
 
-}  // namespace shell
+}  // namespace services

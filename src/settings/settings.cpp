@@ -1,7 +1,7 @@
 #include "settings/settings.h"
 
-namespace shell {
+namespace settings {
 
 Settings settings;
 
-}  // namespace shell
+}  // namespace settings

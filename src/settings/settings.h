@@ -8,7 +8,7 @@
 
 #include "base/pstring.h"
 
-namespace shell {
+namespace settings {
 
 // The longest path the user can type (archive, backup and data paths); the
 // records hold one more, as every path of the program.
@@ -26,4 +26,4 @@ struct Settings {
 // The program-wide settings (shared with the modules).
 extern Settings settings;
 
-}  // namespace shell
+}  // namespace settings

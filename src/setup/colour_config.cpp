@@ -3,9 +3,9 @@
 // so the screen is its own preview.  F8 writes QX71.CFG.
 #include <memory>
 
-#include "help/help.h"
+#include "help_screens/help.h"
 #include "print/printer_output.h"
-#include "serial/bus_screens.h"
+#include "serial_screens/bus_screens.h"
 #include "serial/radio_identity.h"
 #include "setup/config_screens.h"
 #include "setup/setup_screens.h"
@@ -165,8 +165,8 @@ void ColourConfiguration(int labelSet) {
                     const bool up = ui::lastKeyCode == ui::key::Up;
                     if (current == kMonitorField) {
                         monochrome = !monochrome;
-                        shell::ResetSettings(monochrome ? shell::reset::MonochromeColours
-                                                      : shell::reset::ColourColours);
+                        services::ResetSettings(monochrome ? services::reset::MonochromeColours
+                                                      : services::reset::ColourColours);
                     } else {
                         uint8_t& c = ColourSetting(current);
                         c = StepColour(c, up, ColourCount(current));
@@ -201,7 +201,7 @@ void ColourConfiguration(int labelSet) {
                     break;
                 case ui::key::F9:
                     current = 1;
-                    shell::ResetSettings(shell::reset::ColoursByMonitor);
+                    services::ResetSettings(services::reset::ColoursByMonitor);
                     monochrome = ui::IsMonochrome();
                     SetValues(pool, monochrome);
                     DrawColourScreen(pool);

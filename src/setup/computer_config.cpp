@@ -6,14 +6,14 @@
 #include <cstring>
 #include <string>
 
-#include "help/help.h"
+#include "help_screens/help.h"
 #include "platform/dosfs.h"
 #include "platform/machine.h"
 #include "platform/options.h"
 #include "platform/uart.h"
 #include "print/printer_output.h"
 #include "serial/bus_protocol.h"
-#include "serial/bus_screens.h"
+#include "serial_screens/bus_screens.h"
 #include "serial/radio_services.h"
 #include "setup/config_screens.h"
 #include "setup/setup_screens.h"
@@ -31,7 +31,7 @@ namespace setup {
 namespace {
 
 constexpr int kOwnLabelSet = 4;
-using shell::kPathLength;
+using settings::kPathLength;
 constexpr int kFieldCount = 4;
 constexpr int kPortField = 4;
 
@@ -54,7 +54,7 @@ std::string_view Trimmed(std::string_view s) {
 std::string_view PortText(uint16_t port) { return port == 2 ? "COM 2" : "COM 1"; }
 
 void FillFields(std::array<PathField, kFieldCount>& f) {
-    const shell::Settings& s = shell::settings;
+    const settings::Settings& s = settings::settings;
     f[0] = {13, 6, s.archivePath, kPathLength, true, true, help::topic::ArchivePathField};
     f[1] = {13, 7, s.backupPath, kPathLength, true, true, help::topic::BackupPathField};
     f[2] = {13, 8, s.psdbPath, kPathLength, true, true, help::topic::PsdbPathField};
@@ -98,13 +98,13 @@ Str65 Padded(const Str65& value) {
 }
 
 void StorePaths(const std::array<PathField, kFieldCount>& f) {
-    shell::settings.archivePath = Padded(f[0].value);
-    shell::settings.backupPath = Padded(f[1].value);
-    shell::settings.psdbPath = Padded(f[2].value);
+    settings::settings.archivePath = Padded(f[0].value);
+    settings::settings.backupPath = Padded(f[1].value);
+    settings::settings.psdbPath = Padded(f[2].value);
 }
 
 void ToggleRadioPort(PathField& portField) {
-    shell::Settings& s = shell::settings;
+    settings::Settings& s = settings::settings;
     if (s.radioPort == 2) {
         s.radioPort = 1;
         s.secondPort = 2;
@@ -126,7 +126,7 @@ Str41 TailOf(const std::string& text) {
 // device, instead of after the bus has waited out its time-outs (it would
 // end in "#7 - Invalid Opcode" 15 s later).  True when it was said.
 bool SayPortMissing() {
-    const int port = shell::settings.radioPort == 2 ? 2 : 1;
+    const int port = settings::settings.radioPort == 2 ? 2 : 1;
     platform::SerialLine* line = platform::Pc().com[static_cast<std::size_t>(port - 1)].Line();
     if (line && line->Present()) return false;
     const std::string com = "COM " + std::to_string(port);
@@ -169,7 +169,7 @@ void CommunicationsTest() {
 }  // namespace
 
 void SaveConfiguration() {
-    if (shell::WriteConfiguration() == 0) return;
+    if (services::WriteConfiguration() == 0) return;
     // Said, not swallowed: otherwise the next start forces setup again
     // while the technician believes the settings were saved.
     ui::ShowStatusText("Configuration NOT Saved.", "QX71.CFG Cannot Be Written Here.");
@@ -256,7 +256,7 @@ void ComputerConfiguration(int labelSet) {
                 current = 1;
                 break;
             case ui::key::F9:
-                shell::ResetSettings(shell::reset::PathsAndPorts);
+                services::ResetSettings(services::reset::PathsAndPorts);
                 FillFields(fields);
                 for (const PathField& f : fields) DrawValue(f);
                 current = 1;

@@ -1,7 +1,7 @@
 // The setup menu (main menu F9, and forced at start-up when the
 // configuration file cannot be read): the way to the two configuration
 // screens.
-#include "help/help.h"
+#include "help_screens/help.h"
 #include "setup/setup_screens.h"
 #include "ui/keyboard.h"
 #include "ui/keys.h"

@@ -1,7 +1,7 @@
 // The main menu: every activity starts here and comes back here.
 #include "codeplug/records.h"
 #include "getsave/getsave_menu.h"
-#include "help/help.h"
+#include "help_screens/help.h"
 #include "reports/print_menu.h"
 #include "setup/setup_screens.h"
 #include "services/modules.h"
@@ -63,7 +63,7 @@ void MainMenuPass() {
             ActivityReturned();
             break;
         case ui::key::F2:
-            CallService(kLabels);
+            services::CallService(kLabels);
             ActivityReturned();
             break;
         case ui::key::F3:
@@ -76,7 +76,7 @@ void MainMenuPass() {
                                    "Before CHANGE/VIEW.", "", ui::boxtype::Continue, kLabels);
                 break;
             }
-            CallChangeView(kLabels, 0);
+            services::CallChangeView(kLabels, 0);
             ActivityReturned();
             break;
         case ui::key::F5:

@@ -9,16 +9,16 @@
 #include "platform/machine.h"
 
 #include "codeplug/records.h"
-#include "codeplug/transfer_progress.h"
-#include "help/help.h"
+#include "codeplug_screens/transfer_progress.h"
+#include "help_screens/help.h"
 #include "serial/bus_driver.h"
 #include "serial/bus_protocol.h"
-#include "serial/bus_screens.h"
+#include "serial_screens/bus_screens.h"
 #include "serial/radio_identity.h"
 #include "serial/radio_services.h"
 #include "setup/setup_screens.h"
 #include "services/config_file.h"
-#include "help/identity.h"
+#include "help_screens/identity.h"
 #include "services/modules.h"
 #include "settings/settings.h"
 #include "ui/keyboard.h"
@@ -151,21 +151,21 @@ void ShowTitleScreen() {
 // technician is told before SETUP opens, with the defaults in use, and the
 // file stays as it is until the settings are saved (a missing one says
 // nothing: SETUP is how a first start begins).
-static void ShowConfigurationProblem(const ConfigProblem& problem) {
+static void ShowConfigurationProblem(const services::ConfigProblem& problem) {
     std::string why;
     switch (problem.kind) {
-        case ConfigProblem::Kind::Unreadable:
+        case services::ConfigProblem::Kind::Unreadable:
             why = "Cannot Be Read (DOS Error " + std::to_string(problem.dosError) + ").";
             break;
-        case ConfigProblem::Kind::Short:
+        case services::ConfigProblem::Kind::Short:
             why = problem.size == 0 ? "Is Empty."
                                     : "Holds " + std::to_string(problem.size) + " Of Its " +
-                                          std::to_string(cfg::Size) + " Bytes.";
+                                          std::to_string(services::cfg::Size) + " Bytes.";
             break;
         default: return;
     }
-    ui::ShowMessageBox(Str41(std::string("Configuration File ") + kConfigFileName), Str41(why),
-                       "Defaults Are Used; The File Is Kept", "Until The Settings Are Saved.",
+    ui::ShowMessageBox(Str41(std::string("Configuration File ") + services::kConfigFileName), Str41(why),
+                       "Defaults Are Used; The File Is Kept", "Until The settings::Settings Are Saved.",
                        ui::boxtype::Continue, ui::labelset::MainMenu);
 }
 
@@ -177,16 +177,16 @@ bool StartUp() {
     // The bus draws nothing itself: the screens show what it tells.
     codeplug::InstallTransferScreen();
     serial::CalibrateBusDelay();
-    settings.radioPort = 1;
+    settings::settings.radioPort = 1;
     serial::ClearCurrentRadio();
     serial::SaveSerialPorts(serial::kIdleLine.baud, serial::kIdleLine.lineControl);
     ui::SetActivity(ui::activity::MainMenu);
     ui::SetCursorShape(false);
 
-    ConfigProblem problem;
-    shellState.setupForced = ReadConfiguration(&problem) != 0;
+    services::ConfigProblem problem;
+    shellState.setupForced = services::ReadConfiguration(&problem) != 0;
     if (shellState.setupForced) {
-        ResetSettings(reset::All);
+        services::ResetSettings(services::reset::All);
         ClearFullScreen();
         ui::SetBorder();
         ui::DrawScreenFrame();

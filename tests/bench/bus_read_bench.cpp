@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
         line = std::move(meteredLine);
     }
     platform::Pc().com[0].SetLine(std::move(line));
-    shell::settings.radioPort = 1;
+    settings::settings.radioPort = 1;
     serial::ResetBusState();
     serial::ResetBusServices();
     serial::CalibrateBusDelay();

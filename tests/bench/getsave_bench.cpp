@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
     platform::Pc().com[0].SetLine(std::move(meteredLine));
     ui::ResetUi();
     codeplug::ResetCodeplugGlobals();
-    shell::settings.radioPort = 1;
+    settings::settings.radioPort = 1;
     serial::ResetBusState();
     serial::ResetBusServices();
     serial::CalibrateBusDelay();

@@ -188,7 +188,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     platform::machineOptions = platform::MachineOptions{};
     ui::ResetUi();
-    shell::settings = shell::Settings{};
+    settings::settings = settings::Settings{};
     ui::colours = ui::kColourDefaults;
     codeplug::ResetCodeplugGlobals();
     serial::identity.currentSerial = "TEST000001";

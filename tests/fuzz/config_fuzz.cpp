@@ -41,7 +41,7 @@
 
 namespace {
 
-namespace cfg = shell::cfg;
+namespace cfg = services::cfg;
 
 void Trap(bool failed) {
     if (failed) __builtin_trap();
@@ -49,12 +49,12 @@ void Trap(bool failed) {
 
 platform::QueueKeyboard& Keys() { return static_cast<platform::QueueKeyboard&>(*platform::Pc().keyboard); }
 
-bool SameSettings(const ui::Colours& ca, const shell::Settings& a, const ui::Colours& cb,
-                  const shell::Settings& b) {
+bool SameSettings(const ui::Colours& ca, const settings::Settings& a, const ui::Colours& cb,
+                  const settings::Settings& b) {
     auto samePath = [](const Str65& x, const Str65& y) {
         return x.size() == y.size() && std::memcmp(x.data(), y.data(), Str65::capacity()) == 0;
     };
-    return shell::EncodeConfiguration(ca, a) == shell::EncodeConfiguration(cb, b) &&
+    return services::EncodeConfiguration(ca, a) == services::EncodeConfiguration(cb, b) &&
            samePath(a.psdbPath, b.psdbPath) && samePath(a.archivePath, b.archivePath) &&
            samePath(a.backupPath, b.backupPath) && samePath(a.fourthPath, b.fourthPath);
 }
@@ -139,29 +139,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     ui::ResetUi();
     ui::fieldEditor.Reset();
     codeplug::ResetCodeplugGlobals();
-    shell::settings = shell::Settings{};
+    settings::settings = settings::Settings{};
     ui::colours = ui::kColourDefaults;
-    shell::ResetSettings(shell::reset::All);
-    shell::settings.fourthPath = "FOURTH";
-    const shell::Settings before = shell::settings;
+    services::ResetSettings(services::reset::All);
+    settings::settings.fourthPath = "FOURTH";
+    const settings::Settings before = settings::settings;
     const ui::Colours coloursBefore = ui::colours;
 
     {
-        const int h = pc.fs->Create(shell::kConfigFileName);
+        const int h = pc.fs->Create(services::kConfigFileName);
         if (h < 0) __builtin_trap();
         if (size > 0 && pc.fs->Write(h, data, static_cast<int>(size)) != static_cast<int>(size))
             __builtin_trap();
         pc.fs->Close(h);
     }
 
-    const int read = shell::ReadConfiguration();
+    const int read = services::ReadConfiguration();
     if (size < cfg::Size) {
         Trap(read != 1);
-        Trap(!SameSettings(coloursBefore, before, ui::colours, shell::settings));
+        Trap(!SameSettings(coloursBefore, before, ui::colours, settings::settings));
         return 0;
     }
     Trap(read != 0);
-    const shell::Settings& s = shell::settings;
+    const settings::Settings& s = settings::settings;
     const ui::Colours& c = ui::colours;
     Trap(c.statusLineColour != data[cfg::StatusLine] || c.screenOutlineColour != data[cfg::ScreenOutline] ||
          c.textColour != data[cfg::Text] || c.storedColour != data[cfg::Stored] ||
@@ -175,9 +175,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     Trap(!(s.fourthPath == before.fourthPath));
 
     // Back to the file: one record, the reserved word 0, the rest as read.
-    Trap(shell::WriteConfiguration() != 0);
+    Trap(services::WriteConfiguration() != 0);
     std::vector<uint8_t> written;
-    Trap(pc.fs->ReadWholeFile(shell::kConfigFileName, written) != 0);
+    Trap(pc.fs->ReadWholeFile(services::kConfigFileName, written) != 0);
     Trap(written.size() != cfg::Size);
     Trap(written[0] != 0 || written[1] != 0);
     for (std::size_t i = 2; i < cfg::Size; ++i) {

@@ -26,9 +26,9 @@
 #include <string>
 #include <vector>
 
-#include "archive/archive_screens.h"
+#include "archive_screens/archive_screens.h"
 #include "archive/data_file.h"
-#include "archive/open_archive.h"
+#include "archive_screens/open_archive.h"
 #include "archive/dbf_index.h"
 #include "codeplug/records.h"
 #include "platform/dosfs.h"
@@ -100,8 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     ui::ResetUi();
     codeplug::ResetCodeplugGlobals();
     archive::indexState.Reset();
-    shell::settings = shell::Settings{};
-    shell::settings.archivePath = "C:\\ARCH";
+    settings::settings = settings::Settings{};
+    settings::settings.archivePath = "C:\\ARCH";
     {
         const int h = pc.fs->Create(kIndex);
         Trap(h < 0);

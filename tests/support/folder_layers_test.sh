@@ -105,7 +105,7 @@ graph
 # a table), so only the include says it.  Each case is one file of bottom
 # including a header of top.
 tree=$work/tree
-mkdir -p "$tree/src/bottom" "$tree/src/middle" "$tree/src/top" "$tree/src/aside" "$tree/src/mixed"
+mkdir -p "$tree/src/bottom" "$tree/src/middle" "$tree/src/top" "$tree/src/aside"
 put() { printf '%s\n' "$2" >"$tree/src/$1"; }
 put bottom/bottom.h 'int Bottom();'
 put bottom/bottom.cpp '#include "bottom/bottom.h"
@@ -128,25 +128,12 @@ put aside/aside.h 'int Aside();'
 put aside/aside.cpp '#include "aside/aside.h"
 #include "bottom/bottom.h"
 int Aside() { return Bottom(); }'
-# A folder with a core and a screen library: a header belongs to the
-# library of its .cpp, one without a .cpp to the core.
-put mixed/core.h 'int Core();'
-put mixed/core.cpp '#include "core.h"
-#include "mixed/limits.h"
-int Core() { return kLimit; }'
-put mixed/limits.h 'constexpr int kLimit = 2;'
-put mixed/screen.h 'int Screen();'
-put mixed/screen.cpp '#include "screen.h"
-#include "core.h"
-int Screen() { return Core(); }'
 t=$(printf '\t')
 {
   echo "bottom${t}-${t}"
   echo "middle${t}-${t}bottom"
   echo "top${t}-${t}middle"
   echo "aside${t}-${t}bottom"
-  echo "mixed_core${t}-${t}bottom"
-  echo "mixed${t}-${t}mixed_core middle"
 } >igraph.txt
 s=$tree/src
 include_sources() {  # [another file of bottom]
@@ -155,8 +142,6 @@ include_sources() {  # [another file of bottom]
     echo "middle${t}$s/middle${t}$s/middle/middle.cpp"
     echo "top${t}$s/top${t}$s/top/top.cpp"
     echo "aside${t}$s/aside${t}$s/aside/aside.cpp"
-    echo "mixed_core${t}$s/mixed${t}$s/mixed/core.cpp"
-    echo "mixed${t}$s/mixed${t}$s/mixed/screen.cpp"
   } >isources.txt
 }
 include_sources
@@ -197,14 +182,13 @@ include_case "a folder aside" fail \
   "src/middle/middle.cpp:2 in middle includes \"aside/aside.h\", which aside holds"
 put middle/middle.cpp '#include "middle/middle.h"
 int Middle() { return Bottom(); }'
-# The core of a folder including its own screens beside it, by the bare name.
-put mixed/core.cpp '#include "core.h"
-#include "screen.h"
-int Core() { return 2; }'
-include_case "a core including its folder's screens" fail \
-  "src/mixed/core.cpp:2 in mixed_core includes \"screen.h\", which mixed holds"
-put mixed/core.cpp '#include "core.h"
-int Core() { return 2; }'
+# A folder is one library, wholly a core or wholly screens: a second
+# library in it is refused (its headers could not say whose they are).
+include_sources
+printf '%s\n' "middle_screens${t}$s/middle${t}$s/middle/middle.cpp" >>isources.txt
+include_case "two libraries in one folder" fail \
+  "two libraries in one folder: src/middle holds middle and middle_screens"
+include_sources
 include_case "the tree put back" pass
 
 [ $failed -eq 0 ] && echo "folder check: all cases as expected"

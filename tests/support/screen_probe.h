@@ -47,7 +47,7 @@ inline void FailWhenStarved(int emptyPolls = 100000) {
 // A fresh test machine, default settings and every toolkit state reset.
 inline void ResetMachine() {
     platform::InstallMachine(platform::MakeTestMachine());
-    shell::settings = shell::Settings{};
+    settings::settings = settings::Settings{};
     ui::colours = ui::kColourDefaults;
     ui::ResetUi();
     FailWhenStarved();

@@ -6,16 +6,16 @@
 
 namespace {
 #ifdef QX71_STUB_OTHER_STAMP
-constexpr uint64_t kStamp = shell::kInterfaceStamp ^ 0x5a5a5a5au;
+constexpr uint64_t kStamp = services::kInterfaceStamp ^ 0x5a5a5a5au;
 #else
-constexpr uint64_t kStamp = shell::kInterfaceStamp;
+constexpr uint64_t kStamp = services::kInterfaceStamp;
 #endif
-constexpr shell::ModuleTableHeader Header() {
-    shell::ModuleTableHeader h = shell::ModuleHeader(1, sizeof(shell::ServiceModuleEntries));
+constexpr services::ModuleTableHeader Header() {
+    services::ModuleTableHeader h = services::ModuleHeader(1, sizeof(services::ServiceModuleEntries));
     h.stamp = kStamp;
     return h;
 }
-const shell::ServiceModuleEntries kTable{Header(), nullptr, nullptr, nullptr, nullptr};
+const services::ServiceModuleEntries kTable{Header(), nullptr, nullptr, nullptr, nullptr};
 }  // namespace
 
 extern "C" const void* qx71_module_entries() { return &kTable; }

@@ -1,7 +1,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "codeplug/transfer_progress.h"
+#include "codeplug_screens/transfer_progress.h"
 #include "platform/dosfs.h"
 #include "platform/loader.h"
 #include "platform/machine.h"

@@ -4,7 +4,7 @@
 // the radio name, then each model number once, then the ranges of the
 // chosen model number (one per code byte, from the band limits entry).
 #include "codeplug/blank_board.h"
-#include "help/help.h"
+#include "help_screens/help.h"
 #include "modules/editor/editor_screens.h"
 #include "modules/editor/field_kit.h"
 
@@ -18,12 +18,12 @@
 #include "codeplug/image.h"
 #include "codeplug/model_table.h"
 #include "codeplug/program_codeplug.h"
-#include "codeplug/radio_error_box.h"
-#include "codeplug/accept_codeplug.h"
+#include "codeplug_screens/radio_error_box.h"
+#include "codeplug_screens/accept_codeplug.h"
 #include "codeplug/records.h"
-#include "codeplug/validation_boxes.h"
+#include "codeplug_screens/validation_boxes.h"
 #include "codeplug/validation.h"
-#include "serial/bus_screens.h"
+#include "serial_screens/bus_screens.h"
 #include "serial/radio_identity.h"
 #include "serial/radio_services.h"
 #include "ui/field_editor.h"

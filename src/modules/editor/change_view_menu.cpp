@@ -2,7 +2,7 @@
 // modes.  The codeplug editor works on the decoded records in memory; it
 // changes nothing in the radio until PROGRAM (GET/SAVE).
 #include "modules/editor/editor_screens.h"
-#include "help/help.h"
+#include "help_screens/help.h"
 #include "modules/editor/history.h"
 #include "ui/keyboard.h"
 #include "ui/keys.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "codeplug/changes.h"
-#include "help/help.h"
+#include "help_screens/help.h"
 #include "modules/editor/editor_screens.h"
 #include "modules/editor/field_kit.h"
 #include "modules/editor/field_screen.h"

@@ -14,15 +14,15 @@ void ChangeView(int labelSet, int) { ChangeViewMenu(labelSet); }
 // The module's two further entries.  Nothing in the program calls them:
 // the entry table keeps their places, and a call shows that the utility is
 // not part of this release.
-void AuxiliaryA() { shell::NotInReleaseBox("EDITOR UTILITY", ui::context.labelSet); }
-void AuxiliaryB() { shell::NotInReleaseBox("EDITOR UTILITY", ui::context.labelSet); }
+void AuxiliaryA() { services::NotInReleaseBox("EDITOR UTILITY", ui::context.labelSet); }
+void AuxiliaryB() { services::NotInReleaseBox("EDITOR UTILITY", ui::context.labelSet); }
 
 }  // namespace editor
 
 namespace {
 
-const shell::EditorModuleEntries kEntries = {
-    shell::ModuleHeader(2, sizeof(shell::EditorModuleEntries)),
+const services::EditorModuleEntries kEntries = {
+    services::ModuleHeader(2, sizeof(services::EditorModuleEntries)),
     editor::ChangeView,
     editor::BandLimits,
     editor::AuxiliaryA,

@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "help/help.h"
+#include "help_screens/help.h"
 
 namespace editor {
 

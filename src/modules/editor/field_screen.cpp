@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "codeplug/records.h"
-#include "help/help.h"
+#include "help_screens/help.h"
 #include "modules/editor/editor_screens.h"
 #include "modules/editor/history.h"
 #include "print/printer_output.h"

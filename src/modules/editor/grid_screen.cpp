@@ -21,7 +21,7 @@
 #include "codeplug/mode_edits.h"
 #include "codeplug/mode_rules.h"
 #include "codeplug/records.h"
-#include "help/help.h"
+#include "help_screens/help.h"
 #include "modules/editor/editor_screens.h"
 #include "modules/editor/field_kit.h"
 #include "modules/editor/field_screen.h"

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <string>
 
-#include "help/help.h"
+#include "help_screens/help.h"
 #include "modules/service/service_session.h"
 #include "print/printer_output.h"
-#include "serial/bus_screens.h"
+#include "serial_screens/bus_screens.h"
 #include "serial/radio_services.h"
 #include "serial/tuning_mode.h"
 #include "services/modules.h"
@@ -145,7 +145,7 @@ void DropLive(Screen& s) {
 }
 
 void DeKey(const Screen& s) {
-    shell::KeyTransmitter(0, kKeyRow, ValueTestFrequency(s.Value()));
+    services::KeyTransmitter(0, kKeyRow, ValueTestFrequency(s.Value()));
     if (BusOk())
         session.keyed = false;
     else
@@ -159,7 +159,7 @@ bool Reconnect(Screen& s) {
     serial::TuneRadio();
     if (!BusOk()) return false;
     if (!StartValue(s)) return false;
-    shell::KeyTransmitter(0, kKeyRow, ValueTestFrequency(s.Value()));
+    services::KeyTransmitter(0, kKeyRow, ValueTestFrequency(s.Value()));
     if (!BusOk()) return false;
     session.keyed = false;
     ClearStateUnknown();
@@ -223,7 +223,7 @@ void Adjust(Screen& s, int step) {
 
 void TogglePtt(const Screen& s) {
     const int wanted = session.keyed ? 0 : 1;
-    shell::KeyTransmitter(wanted, kKeyRow, ValueTestFrequency(s.Value()));
+    services::KeyTransmitter(wanted, kKeyRow, ValueTestFrequency(s.Value()));
     if (BusOk()) {
         session.keyed = wanted == 1;
         return;
@@ -284,7 +284,7 @@ void MoveTo(Screen& s, size_t item) {
     s.item = item;
     if (!session.linkLost && !StartValue(s)) LinkLost();
     DrawScreen(s);
-    shell::KeyTransmitter(0, kKeyRow, ValueTestFrequency(s.Value()));
+    services::KeyTransmitter(0, kKeyRow, ValueTestFrequency(s.Value()));
     if (!BusOk()) LinkLost();
 }
 

@@ -18,14 +18,14 @@ namespace {
 constexpr uint16_t kTuningAddress =
     codeplug::OffsetToRadioAddress(codeplug::off::kTuningBlock);  // 0xB63B
 static_assert(kTuningAddress == 0xB63B);
-static_assert(codeplug::kTuningBlockSize <= shell::kAlignmentAreaSize);
+static_assert(codeplug::kTuningBlockSize <= services::kAlignmentAreaSize);
 }  // namespace
 
 void ReadAlignmentData() {
     std::array<uint8_t, codeplug::kTuningBlockSize> block{};
     serial::ReadRadioBlock(block.data(), codeplug::kTuningBlockSize, kTuningAddress);
     if (serial::services.busStatus != 0) return;
-    std::copy(block.begin(), block.end(), shell::modules.alignmentArea.begin());
+    std::copy(block.begin(), block.end(), services::modules.alignmentArea.begin());
 }
 
 }  // namespace service

@@ -2,7 +2,7 @@
 // what was programmed (key labels 13) with CANCEL CHANGES.
 #include <string>
 
-#include "help/help.h"
+#include "help_screens/help.h"
 #include "modules/service/adjust_screen.h"
 #include "modules/service/full_list.h"
 #include "modules/service/service_screens.h"

@@ -23,7 +23,7 @@
 #include "codeplug/image.h"
 #include "codeplug/model_table.h"
 #include "codeplug/records.h"
-#include "help/help.h"
+#include "help_screens/help.h"
 #include "modules/service/full_list.h"
 #include "modules/service/service_screens.h"
 #include "modules/service/service_session.h"

@@ -7,7 +7,7 @@
 
 #include "codeplug/image.h"
 #include "codeplug/model_table.h"
-#include "help/help.h"
+#include "help_screens/help.h"
 #include "modules/service/service_screens.h"
 #include "modules/service/service_session.h"
 #include "print/printer_output.h"

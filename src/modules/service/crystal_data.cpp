@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "codeplug/image.h"
-#include "help/help.h"
+#include "help_screens/help.h"
 #include "modules/service/service_screens.h"
 #include "modules/service/service_session.h"
 #include "serial/bus_protocol.h"

@@ -7,7 +7,7 @@
 // they were aligned under: the menu then offers CAL POWER (key labels 11).
 #include <string>
 
-#include "help/help.h"
+#include "help_screens/help.h"
 #include "modules/service/adjust_screen.h"
 #include "modules/service/service_screens.h"
 #include "modules/service/service_session.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "help/help.h"
+#include "help_screens/help.h"
 #include "modules/service/adjust_screen.h"
 #include "modules/service/service_screens.h"
 #include "modules/service/service_session.h"

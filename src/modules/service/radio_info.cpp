@@ -5,7 +5,7 @@
 // header of every printout until another radio is read.
 #include <array>
 
-#include "help/help.h"
+#include "help_screens/help.h"
 #include "modules/service/service_screens.h"
 #include "modules/service/service_session.h"
 #include "serial/radio_identity.h"

@@ -2,12 +2,12 @@
 // tuning block and offers alignment, board replacement and control head
 // change.  Leaving resets the radio, which ends every tuning and test mode.
 #include "codeplug/image.h"
-#include "codeplug/left_in_service.h"
-#include "help/help.h"
+#include "codeplug_screens/left_in_service.h"
+#include "help_screens/help.h"
 #include "modules/service/service_entries.h"
 #include "modules/service/service_screens.h"
 #include "modules/service/service_session.h"
-#include "serial/bus_screens.h"
+#include "serial_screens/bus_screens.h"
 #include "serial/radio_services.h"
 #include "serial/same_radio.h"
 #include "ui/keyboard.h"

@@ -6,8 +6,8 @@
 
 namespace {
 
-const shell::ServiceModuleEntries kEntries = {
-    shell::ModuleHeader(1, sizeof(shell::ServiceModuleEntries)),
+const services::ServiceModuleEntries kEntries = {
+    services::ModuleHeader(1, sizeof(services::ServiceModuleEntries)),
     service::Service,
     service::ClonePreparation,
     service::TestFrequency,

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "codeplug/radio_error_box.h"
+#include "codeplug_screens/radio_error_box.h"
 #include "codeplug/records.h"
 #include "serial/radio_services.h"
 #include "serial/same_radio.h"

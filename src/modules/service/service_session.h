@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "help/help.h"
+#include "help_screens/help.h"
 #include "modules/service/alignment_values.h"
 #include "base/pstring.h"
 

@@ -27,7 +27,7 @@ class ArchiveFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::InstallMachine(platform::MakeTestMachine());
-        shell::settings = shell::Settings{};
+        settings::settings = settings::Settings{};
         ui::ResetUi();
         codeplug::ResetCodeplugGlobals();
         archive::indexState.Reset();

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "archive/archive_list.h"
+#include "archive_screens/archive_list.h"
 #include "archive/data_file.h"
-#include "archive/open_archive.h"
+#include "archive_screens/open_archive.h"
 #include "archive/dbf_index.h"
 #include "archive_fixture.h"
 #include "support/screen_probe.h"
-#include "archive/archive_screens.h"
+#include "archive_screens/archive_screens.h"
 #include "platform/keyboard.h"
 #include "platform/memory.h"
 #include "platform/printer.h"
@@ -29,7 +29,7 @@ protected:
     void SetUp() override {
         ArchiveFixture::SetUp();
         MakeFolder("ARCH");
-        shell::settings.archivePath = "C:\\ARCH";
+        settings::settings.archivePath = "C:\\ARCH";
         ASSERT_EQ(archive::CreateIndex("C:\\ARCH\\QX71M.DBF"), 0);
         keys_ = dynamic_cast<platform::QueueKeyboard*>(platform::Pc().keyboard.get());
         ASSERT_NE(keys_, nullptr);
@@ -156,7 +156,7 @@ TEST_F(ArchiveList, LeavingTheChooseScreenPrintsNothing) {
     for (const Case& c : cases) {
         Printer().bytes.clear();
         if (c.scans.empty()) {
-            shell::settings.archivePath = "C:\\";
+            settings::settings.archivePath = "C:\\";
             keys_->PushChar(27);
         }
         for (uint8_t s : c.scans) keys_->PushExtended(s);

@@ -11,10 +11,10 @@
 #include <set>
 #include <string>
 
-#include "archive/archive_screens.h"
-#include "archive/data_file_screen.h"
+#include "archive_screens/archive_screens.h"
+#include "archive_screens/data_file_screen.h"
 #include "archive/data_file.h"
-#include "archive/open_archive.h"
+#include "archive_screens/open_archive.h"
 #include "archive/dbf_index.h"
 #include "archive_fixture.h"
 #include "codeplug/image.h"
@@ -44,7 +44,7 @@ int RunBench(int bench, const std::string& folder, int startPipe) {
     // The test's machine, as the fork copied it: its drive C: is the shared
     // folder.  (A new machine here would remove that folder with the old.)
     (void)folder;
-    shell::settings = shell::Settings{};
+    settings::settings = settings::Settings{};
     ui::ResetUi();
     codeplug::ResetCodeplugGlobals();
     archive::indexState.Reset();

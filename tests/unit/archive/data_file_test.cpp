@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "archive/archive_screens.h"
-#include "archive/data_file_screen.h"
+#include "archive_screens/archive_screens.h"
+#include "archive_screens/data_file_screen.h"
 #include "archive/data_file.h"
 #include "archive_fixture.h"
 #include "codeplug/factory_image.h"
@@ -138,7 +138,7 @@ TEST_F(DataFile, AMissingFileIsNotOpened) {
 
 TEST_F(DataFile, ThreeSavesKeepTwoGenerations) {
     MakeFolder("ARCH");
-    shell::settings.archivePath = "C:\\ARCH";
+    settings::settings.archivePath = "C:\\ARCH";
     for (uint8_t generation : {1, 2, 3}) {
         ASSERT_EQ(Write(Whole(generation), "C:\\ARCH\\ASIM0000.001", true), 0);
         EXPECT_EQ(Work(22, 11, 33), "Saving Data File Block  10 of 10.");
@@ -161,7 +161,7 @@ TEST_F(DataFile, ThreeSavesKeepTwoGenerations) {
 
 TEST_F(DataFile, AFailedWriteKeepsBothGenerations) {
     MakeFolder("ARCH");
-    shell::settings.archivePath = "C:\\ARCH";
+    settings::settings.archivePath = "C:\\ARCH";
     ASSERT_EQ(Write(Whole(1), "C:\\ARCH\\ASIM0000.001", true), 0);
     ASSERT_EQ(Write(Whole(2), "C:\\ARCH\\ASIM0000.001", true), 0);
     std::signal(SIGXFSZ, SIG_IGN);

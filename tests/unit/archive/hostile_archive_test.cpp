@@ -11,7 +11,7 @@
 
 #include "archive/data_file.h"
 #include "archive/dbf_index.h"
-#include "archive/open_archive.h"
+#include "archive_screens/open_archive.h"
 #include "archive_fixture.h"
 #include "codeplug/factory_image.h"
 #include "codeplug/image.h"

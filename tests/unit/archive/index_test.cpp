@@ -11,7 +11,7 @@
 #include <string>
 
 #include "archive/data_file.h"
-#include "archive/open_archive.h"
+#include "archive_screens/open_archive.h"
 #include "archive/dbf_index.h"
 #include "archive_fixture.h"
 #include "platform/dosfs.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "codeplug/radio_error_box.h"
+#include "codeplug_screens/radio_error_box.h"
 #include "support/screen_probe.h"
 
 using namespace codeplug;

@@ -1,7 +1,7 @@
 // The program-wide codeplug state: clear, accept and the test reset.
 #include <gtest/gtest.h>
 
-#include "codeplug/accept_codeplug.h"
+#include "codeplug_screens/accept_codeplug.h"
 #include "codeplug/records.h"
 #include "serial/radio_identity.h"
 #include "support/screen_probe.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "codeplug/validation_boxes.h"
+#include "codeplug_screens/validation_boxes.h"
 #include "codeplug_fixture.h"
 #include "support/screen_probe.h"
 

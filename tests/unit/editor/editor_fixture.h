@@ -5,7 +5,7 @@
 
 #include "codeplug/encoder.h"
 #include "codeplug/factory_image.h"
-#include "codeplug/accept_codeplug.h"
+#include "codeplug_screens/accept_codeplug.h"
 #include "codeplug/records.h"
 #include "modules/editor/history.h"
 #include "support/test_machine.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "codeplug/accept_codeplug.h"
+#include "codeplug_screens/accept_codeplug.h"
 #include "codeplug/factory_image.h"
 #include "codeplug/records.h"
 #include "modules/editor/editor_screens.h"

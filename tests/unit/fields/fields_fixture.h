@@ -21,7 +21,7 @@ class FieldsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::InstallMachine(platform::MakeTestMachine());
-        shell::settings = shell::Settings{};
+        settings::settings = settings::Settings{};
         ui::colours = ui::kColourDefaults;
         ui::ResetUi();
         ui::fieldEditor.Reset();

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "archive/data_file.h"
-#include "archive/open_archive.h"
+#include "archive_screens/open_archive.h"
 #include "archive/dbf_index.h"
 #include "codeplug/records.h"
 #include "getsave/getsave_menu.h"
@@ -30,10 +30,10 @@ class ArchiveFlows : public RadioFixture {
 protected:
     void SetUp() override {
         RadioFixture::SetUp();
-        shell::settings = shell::Settings{};
+        settings::settings = settings::Settings{};
         archive::indexState.Reset();
         ASSERT_EQ(platform::Pc().fs->MakeDirectory("C:\\ARCH"), 0);
-        shell::settings.archivePath = "C:\\ARCH";
+        settings::settings.archivePath = "C:\\ARCH";
         ASSERT_EQ(archive::CreateIndex("C:\\ARCH\\QX71M.DBF"), 0);
     }
     void TearDown() override {
@@ -957,7 +957,7 @@ class BackupPass : public ArchiveIntegrity {};
 TEST_F(BackupPass, F2ChangesTheBackupFolderBeforeF8) {
     ASSERT_EQ(platform::Pc().fs->MakeDirectory("C:\\BACK"), 0);
     ASSERT_EQ(platform::Pc().fs->MakeDirectory("C:\\OLDBACK"), 0);
-    shell::settings.backupPath = "C:\\OLDBACK";
+    settings::settings.backupPath = "C:\\OLDBACK";
     ReadOnly();
     Press({F7, F8});  // the archive pass
     Press({F2});      // on the backup screen
@@ -973,7 +973,7 @@ TEST_F(BackupPass, F2ChangesTheBackupFolderBeforeF8) {
     EXPECT_TRUE(platform::Pc().fs->FileExists("C:\\BACK\\ASIM0000.001"));
     EXPECT_TRUE(platform::Pc().fs->FileExists("C:\\BACK\\QX71M.DBF"));
     EXPECT_FALSE(platform::Pc().fs->FileExists("C:\\OLDBACK\\QX71M.DBF"));
-    EXPECT_EQ(std::string(TrimmedView(shell::settings.backupPath.view())), "C:\\BACK");
+    EXPECT_EQ(std::string(TrimmedView(settings::settings.backupPath.view())), "C:\\BACK");
 }
 
 }  // namespace

@@ -25,8 +25,8 @@ namespace {
 
 using namespace getsave_test;
 
-const shell::ServiceModuleEntries kServiceTable = {
-    shell::ModuleHeader(1, sizeof(shell::ServiceModuleEntries)),
+const services::ServiceModuleEntries kServiceTable = {
+    services::ModuleHeader(1, sizeof(services::ServiceModuleEntries)),
     nullptr,
     service::ClonePreparation,
     nullptr,

@@ -110,7 +110,7 @@ protected:
         RecordingKeyboard* k = keys_;
         platform::Pc().clock->AddTimeListener([k] { k->Snapshot(); });
         ui::ResetUi();
-        shell::settings = shell::Settings{};
+        settings::settings = settings::Settings{};
         codeplug::ResetCodeplugGlobals();
         ui::SelectWindow(ui::win::Work);
         ui::NormalColour();
@@ -160,7 +160,7 @@ public:
         serial::ResetDriverState();
         serial::ResetBusState();
         serial::ResetBusServices();
-        shell::modules.Reset();
+        services::modules.Reset();
         NewRadio();
     }
 

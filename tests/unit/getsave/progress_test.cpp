@@ -2,7 +2,7 @@
 // share, and the ten-step animation of a one-block transfer.
 #include <gtest/gtest.h>
 
-#include "codeplug/transfer_progress.h"
+#include "codeplug_screens/transfer_progress.h"
 #include "getsave_fixture.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "codeplug/image.h"
 #include "codeplug/program_codeplug.h"
 #include "codeplug/read_codeplug.h"
-#include "codeplug/transfer_progress.h"
+#include "codeplug_screens/transfer_progress.h"
 #include "getsave_fixture.h"
 #include "serial/bus_observer.h"
 #include "serial/radio_identity.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "help/help.h"
+#include "help_screens/help.h"
 #include "modules/editor/editor_screens.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "help/help.h"
+#include "help_screens/help.h"
 #include "help/help_compiler.h"
 #include "help/help_file.h"
 #include "platform/dosfs.h"

@@ -31,7 +31,7 @@ protected:
         auto printer = std::make_unique<platform::CapturePrinter>();
         capture = printer.get();
         platform::Pc().printer = std::move(printer);
-        shell::settings = shell::Settings{};
+        settings::settings = settings::Settings{};
         ui::colours = ui::kColourDefaults;
         ui::ResetUi();
         codeplug::ResetCodeplugGlobals();

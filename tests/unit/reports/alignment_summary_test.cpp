@@ -24,8 +24,8 @@ namespace {
 using reports_test::ReportFixture;
 using namespace reports_test;
 
-const shell::ServiceModuleEntries kServiceTable = {
-    shell::ModuleHeader(1, sizeof(shell::ServiceModuleEntries)),
+const services::ServiceModuleEntries kServiceTable = {
+    services::ModuleHeader(1, sizeof(services::ServiceModuleEntries)),
     nullptr,
     nullptr,
     nullptr,
@@ -83,12 +83,12 @@ TEST_F(AlignmentSummary, PrintsTheRadiosTuningValuesAsTheHandWrittenPage) {
     ExpectIdentityPutBack();
     // The area holds the tuning block with the two offsets that did not
     // fit cleared, and zero beyond it.
-    const auto& area = shell::modules.alignmentArea;
+    const auto& area = services::modules.alignmentArea;
     for (int i = 0; i < 82; ++i) {
         const uint8_t want = (i == 36 || i == 43) ? 0 : image[0x3B + i];
         EXPECT_EQ(area[i], want) << "area byte " << i;
     }
-    for (int i = 82; i < shell::kAlignmentAreaSize; ++i) ASSERT_EQ(area[i], 0) << i;
+    for (int i = 82; i < services::kAlignmentAreaSize; ++i) ASSERT_EQ(area[i], 0) << i;
     EXPECT_FALSE(Radio().Stopped());  // the bus was let go
 }
 
@@ -173,7 +173,7 @@ TEST_F(AlignmentSummary, ATransferThatFailsInTheEntryPrintsNothing) {
     EXPECT_NE(serial::services.busStatus, 0);
     EXPECT_TRUE(Printer().bytes.empty());
     EXPECT_EQ(Printer().jobs, 0);
-    for (uint8_t b : shell::modules.alignmentArea) ASSERT_EQ(b, 0);
+    for (uint8_t b : services::modules.alignmentArea) ASSERT_EQ(b, 0);
     ExpectIdentityPutBack();
 }
 
@@ -192,12 +192,12 @@ TEST_F(AlignmentSummary, TheEntryCopiesTheTuningBlockAndNothingElse) {
     Radio().Poke(kTuning - 1, 0x11);  // the bytes around the block
     Radio().Poke(kTuning + 82, 0x22);
     serial::StopRadio();
-    shell::modules.alignmentArea.fill(0);
+    services::modules.alignmentArea.fill(0);
     service::ReadAlignmentData();
     EXPECT_EQ(serial::services.busStatus, 0);
-    const auto& area = shell::modules.alignmentArea;
+    const auto& area = services::modules.alignmentArea;
     for (int i = 0; i < 82; ++i) EXPECT_EQ(area[i], static_cast<uint8_t>(0xA0 + i)) << i;
-    for (int i = 82; i < shell::kAlignmentAreaSize; ++i) ASSERT_EQ(area[i], 0) << i;
+    for (int i = 82; i < services::kAlignmentAreaSize; ++i) ASSERT_EQ(area[i], 0) << i;
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ protected:
     std::string statusAfterJob_;
     void SetUp() override {
         ReportFixture::SetUp();
-        shell::settings = shell::Settings{};  // the archive in the current folder
+        settings::settings = settings::Settings{};  // the archive in the current folder
         ASSERT_EQ(archive::CreateIndex("C:\\QX71M.DBF"), 0);
         uint32_t count = 0;
         ASSERT_EQ(archive::OpenIndex("C:\\QX71M.DBF", count), 0);

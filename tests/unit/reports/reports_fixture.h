@@ -110,7 +110,7 @@ protected:
         serial::ResetDriverState();
         serial::ResetBusState();
         serial::ResetBusServices();
-        shell::modules.Reset();
+        services::modules.Reset();
         ui::SelectWindow(ui::win::Work);
         ui::NormalColour();
         radio_ = std::make_shared<sim::VirtualRadio>();

@@ -26,7 +26,7 @@ protected:
         platform::InstallMachine(platform::MakeTestMachine());
         platform::machineOptions = platform::MachineOptions{};
         ui::ResetUi();
-        shell::settings = shell::Settings{};
+        settings::settings = settings::Settings{};
         ui::colours = ui::kColourDefaults;
         codeplug::ResetCodeplugGlobals();
         serial::ResetDriverState();

@@ -3,7 +3,7 @@
 
 #include "bus_fixture.h"
 #include "platform/keyboard.h"
-#include "serial/bus_screens.h"
+#include "serial_screens/bus_screens.h"
 #include "serial/radio_identity.h"
 #include "ui/status_line.h"
 
@@ -26,11 +26,11 @@ TEST_F(BusFixture, PortSelectionAndRates) {
         uint16_t setting, base;
     };
     for (Case c : {Case{1, 0x3F8}, Case{2, 0x2F8}, Case{0, 0x3F8}, Case{3, 0x3F8}}) {
-        shell::settings.radioPort = c.setting;
+        settings::settings.radioPort = c.setting;
         SelectPort();
         EXPECT_EQ(driver.base, c.base) << c.setting;
     }
-    shell::settings.radioPort = 1;
+    settings::settings.radioPort = 1;
     SetSerialLine(952, 0x1A);
     auto& com1 = platform::Pc().com[0];
     EXPECT_EQ(com1.Divisor(), 121);

@@ -39,8 +39,8 @@ constexpr uint16_t kChecksum1 = kTuning + 68;
 constexpr uint16_t kChecksum2 = kTuning + 81;
 constexpr uint16_t kLivePower = 0x0020 + 3;
 
-const shell::ServiceModuleEntries kServiceTable = {
-    shell::ModuleHeader(1, sizeof(shell::ServiceModuleEntries)),
+const services::ServiceModuleEntries kServiceTable = {
+    services::ModuleHeader(1, sizeof(services::ServiceModuleEntries)),
     service::Service,
     nullptr,
     service::TestFrequency,

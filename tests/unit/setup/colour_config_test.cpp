@@ -87,9 +87,9 @@ TEST_F(ColourConfigTest, StepsWrapAndTheScreenRedrawsAtOnce) {
 }
 
 TEST_F(ColourConfigTest, MonitorTypeLoadsTheWholeSet) {
-    shell::ResetSettings(shell::reset::MonochromeColours);
+    services::ResetSettings(services::reset::MonochromeColours);
     const ui::Colours mono = ui::colours;
-    shell::ResetSettings(shell::reset::ColourColours);
+    services::ResetSettings(services::reset::ColourColours);
     const ui::Colours colour = ui::colours;
     ui::colours.textColour = 2;
     ui::colours.popupOutlineColour = 3;
@@ -134,15 +134,15 @@ TEST_F(ColourConfigTest, HomeAndF8LandOnTheTextField) {
              EXPECT_EQ(Beeps(), 1u);
              F(10);
          }});
-    shell::settings = shell::Settings{};
+    settings::settings = settings::Settings{};
     ui::colours = ui::kColourDefaults;
-    ASSERT_EQ(shell::ReadConfiguration(), 0);
+    ASSERT_EQ(services::ReadConfiguration(), 0);
     EXPECT_EQ(ui::colours.textColour, 6);  // saved before the last step
 }
 
 TEST_F(ColourConfigTest, F9ResetsByTheMonitor) {
     platform::Pc().video.SetMonochrome(true);
-    shell::ResetSettings(shell::reset::MonochromeColours);
+    services::ResetSettings(services::reset::MonochromeColours);
     const ui::Colours mono = ui::colours;
     ui::colours = ui::kColourDefaults;
     ui::colours.highlightColour = 1;

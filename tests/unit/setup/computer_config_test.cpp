@@ -64,11 +64,11 @@ TEST_F(ComputerConfigTest, ValidatePathRules) {
 
 TEST_F(ComputerConfigTest, DrawsTheScreenFromTheSettings) {
     std::filesystem::create_directory(folder + "/ARCH");
-    shell::settings.archivePath = "C:\\ARCH";
-    shell::settings.backupPath = "A:\\";
-    shell::settings.psdbPath = "C:\\PSDB";
-    shell::settings.radioPort = 2;
-    shell::settings.secondPort = 1;
+    settings::settings.archivePath = "C:\\ARCH";
+    settings::settings.backupPath = "A:\\";
+    settings::settings.psdbPath = "C:\\PSDB";
+    settings::settings.radioPort = 2;
+    settings::settings.secondPort = 1;
     Run({[this] {
         EXPECT_EQ(WorkText(31, 2, 18), "CONFIGURE COMPUTER");
         EXPECT_EQ(WorkText(31, 3, 18), std::string(18, '\xC4'));
@@ -91,14 +91,14 @@ TEST_F(ComputerConfigTest, PortTogglesAtOnceAndRefusesTyping) {
              Ext(platform::scan::Up);
          },
          [this] {
-             EXPECT_EQ(shell::settings.radioPort, 2);
-             EXPECT_EQ(shell::settings.secondPort, 1);
+             EXPECT_EQ(settings::settings.radioPort, 2);
+             EXPECT_EQ(settings::settings.secondPort, 1);
              EXPECT_EQ(WorkText(31, 11, 5), "COM 2");
              Ext(platform::scan::Down);
          },
          [this] {
-             EXPECT_EQ(shell::settings.radioPort, 1);
-             EXPECT_EQ(shell::settings.secondPort, 2);
+             EXPECT_EQ(settings::settings.radioPort, 1);
+             EXPECT_EQ(settings::settings.secondPort, 2);
              EXPECT_EQ(WorkText(31, 11, 5), "COM 1");
              EXPECT_EQ(Beeps(), 0u);
              Type("x");  // not editable: beeps, the edit goes on
@@ -107,7 +107,7 @@ TEST_F(ComputerConfigTest, PortTogglesAtOnceAndRefusesTyping) {
          [this] {
              EXPECT_EQ(Beeps(), 2u);
              EXPECT_EQ(StatusLine(), "Not A Valid Entry.");
-             EXPECT_EQ(shell::settings.radioPort, 1);
+             EXPECT_EQ(settings::settings.radioPort, 1);
              F(10);
          }});
 }
@@ -132,7 +132,7 @@ TEST_F(ComputerConfigTest, ABadArchivePathKeepsTheUserInTheField) {
              for (int k = 0; k < 7; ++k) Ext(platform::scan::Del);
              F(10);
          }});
-    EXPECT_EQ(Trim(shell::settings.archivePath), "");
+    EXPECT_EQ(Trim(settings::settings.archivePath), "");
 }
 
 TEST_F(ComputerConfigTest, F10KeepsThePathsForTheRunWithoutWritingTheFile) {
@@ -143,9 +143,9 @@ TEST_F(ComputerConfigTest, F10KeepsThePathsForTheRunWithoutWritingTheFile) {
         Type("x\t");
         F(10);
     }});
-    EXPECT_EQ(Trim(shell::settings.archivePath), "C:\\DATA");
-    EXPECT_EQ(Trim(shell::settings.backupPath), "A:\\BAK");
-    EXPECT_EQ(Trim(shell::settings.psdbPath), "X");
+    EXPECT_EQ(Trim(settings::settings.archivePath), "C:\\DATA");
+    EXPECT_EQ(Trim(settings::settings.backupPath), "A:\\BAK");
+    EXPECT_EQ(Trim(settings::settings.psdbPath), "X");
     EXPECT_FALSE(ConfigWritten());
 }
 
@@ -162,34 +162,34 @@ TEST_F(ComputerConfigTest, F8WritesTheConfigurationAndGoesToField1) {
              Type("C:\\DATA");
              F(10);
          }});
-    shell::Settings read = shell::settings;
-    shell::settings = shell::Settings{};
+    settings::Settings read = settings::settings;
+    settings::settings = settings::Settings{};
     ui::colours = ui::kColourDefaults;
-    ASSERT_EQ(shell::ReadConfiguration(), 0);
-    EXPECT_EQ(Trim(shell::settings.backupPath), "C:\\SAVED");
-    EXPECT_EQ(Trim(shell::settings.archivePath), "");  // typed after the save
+    ASSERT_EQ(services::ReadConfiguration(), 0);
+    EXPECT_EQ(Trim(settings::settings.backupPath), "C:\\SAVED");
+    EXPECT_EQ(Trim(settings::settings.archivePath), "");  // typed after the save
     EXPECT_EQ(Trim(read.archivePath), "C:\\DATA");
 }
 
 TEST_F(ComputerConfigTest, F9ResetsPathsAndPorts) {
-    shell::Settings expected = shell::settings;
+    settings::Settings expected = settings::settings;
     {
-        const shell::Settings keep = shell::settings;
-        shell::ResetSettings(shell::reset::PathsAndPorts);
-        expected = shell::settings;
-        shell::settings = keep;
+        const settings::Settings keep = settings::settings;
+        services::ResetSettings(services::reset::PathsAndPorts);
+        expected = settings::settings;
+        settings::settings = keep;
     }
-    shell::settings.backupPath = "C:\\OLD";
-    shell::settings.radioPort = 2;
-    shell::settings.secondPort = 1;
+    settings::settings.backupPath = "C:\\OLD";
+    settings::settings.radioPort = 2;
+    settings::settings.secondPort = 1;
     ui::colours.textColour = 3;
     Run({[] { F(9); },
          [this, &expected] {
              EXPECT_EQ(WorkText(31, 11, 5), expected.radioPort == 2 ? "COM 2" : "COM 1");
              F(10);
          }});
-    EXPECT_EQ(shell::settings.backupPath, expected.backupPath);
-    EXPECT_EQ(shell::settings.radioPort, expected.radioPort);
+    EXPECT_EQ(settings::settings.backupPath, expected.backupPath);
+    EXPECT_EQ(settings::settings.radioPort, expected.radioPort);
     EXPECT_EQ(ui::colours.textColour, 3);  // colours are not touched
     EXPECT_FALSE(ConfigWritten());
 }

@@ -40,7 +40,7 @@ protected:
         pc.fs->MapDrive('C', folder);
         pc.memory = std::make_unique<platform::MemoryPool>();
         pc.printer = std::make_unique<platform::CapturePrinter>();
-        shell::settings = shell::Settings{};
+        settings::settings = settings::Settings{};
         ui::colours = ui::kColourDefaults;
         ui::ResetUi();
         ui::fieldEditor.Reset();

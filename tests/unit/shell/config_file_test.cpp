@@ -44,13 +44,13 @@ TEST_F(ConfigFileTest, RecordLayoutIsLittleEndianAtFixedOffsets) {
     c.highlightColour = 6;
     c.popupOutlineColour = 7;
     c.backgroundColour = 8;
-    shell::Settings s;
+    settings::Settings s;
     s.psdbPath = "P";
     s.archivePath = "C:\\ARCH";
     s.backupPath = "A:\\";
     s.radioPort = 0x0102;
     s.secondPort = 0xA0B0;
-    const shell::ConfigRecord r = shell::EncodeConfiguration(c, s);
+    const services::ConfigRecord r = services::EncodeConfiguration(c, s);
 
     EXPECT_EQ(r[0], 0);
     EXPECT_EQ(r[1], 0);
@@ -68,9 +68,9 @@ TEST_F(ConfigFileTest, RecordLayoutIsLittleEndianAtFixedOffsets) {
 }
 
 TEST_F(ConfigFileTest, WriteThenReadReproducesEverySettingByteForByte) {
-    auto& s = shell::settings;
+    auto& s = settings::settings;
     auto& c = ui::colours;
-    shell::ResetSettings(shell::reset::All);  // blank-padded 64-character paths
+    services::ResetSettings(services::reset::All);  // blank-padded 64-character paths
     c.statusLineColour = 31;
     c.textColour = 0;
     c.backgroundColour = 7;
@@ -78,18 +78,18 @@ TEST_F(ConfigFileTest, WriteThenReadReproducesEverySettingByteForByte) {
     s.psdbPath = std::string(65, 'Z');  // full length
     s.radioPort = 2;
     s.secondPort = 1;
-    ASSERT_EQ(shell::WriteConfiguration(), 0);
+    ASSERT_EQ(services::WriteConfiguration(), 0);
 
-    const std::vector<uint8_t> written = FileBytes(shell::kConfigFileName);
-    ASSERT_EQ(written.size(), shell::cfg::Size);
-    const shell::ConfigRecord expected = shell::EncodeConfiguration(c, s);
+    const std::vector<uint8_t> written = FileBytes(services::kConfigFileName);
+    ASSERT_EQ(written.size(), services::cfg::Size);
+    const services::ConfigRecord expected = services::EncodeConfiguration(c, s);
     EXPECT_TRUE(std::equal(written.begin(), written.end(), expected.begin()));
 
-    const shell::Settings before = s;
+    const settings::Settings before = s;
     const ui::Colours coloursBefore = c;
-    s = shell::Settings{};
+    s = settings::Settings{};
     c = ui::kColourDefaults;
-    ASSERT_EQ(shell::ReadConfiguration(), 0);
+    ASSERT_EQ(services::ReadConfiguration(), 0);
     EXPECT_EQ(c.statusLineColour, 31);
     EXPECT_EQ(c.textColour, 0);
     EXPECT_EQ(c.backgroundColour, 7);
@@ -101,34 +101,34 @@ TEST_F(ConfigFileTest, WriteThenReadReproducesEverySettingByteForByte) {
     // Positions past a path's length come back too, so writing again gives
     // the same file.
     EXPECT_EQ(std::string(s.archivePath.data() + 15, 7), "OLDTAIL");
-    const shell::ConfigRecord again = shell::EncodeConfiguration(c, s);
-    EXPECT_EQ(again, shell::EncodeConfiguration(coloursBefore, before));
+    const services::ConfigRecord again = services::EncodeConfiguration(c, s);
+    EXPECT_EQ(again, services::EncodeConfiguration(coloursBefore, before));
 }
 
 TEST_F(ConfigFileTest, AnyStoredRecordWithValidLengthsSurvivesReadAndWrite) {
-    std::vector<uint8_t> bytes(shell::cfg::Size);
+    std::vector<uint8_t> bytes(services::cfg::Size);
     for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 37 + 11);
     bytes[0] = bytes[1] = 0;  // the reserved word is written as 0
-    bytes[shell::cfg::PsdbPath] = 0;
-    bytes[shell::cfg::ArchivePath] = 65;
-    bytes[shell::cfg::BackupPath] = 12;
-    PutFile(shell::kConfigFileName, bytes);
+    bytes[services::cfg::PsdbPath] = 0;
+    bytes[services::cfg::ArchivePath] = 65;
+    bytes[services::cfg::BackupPath] = 12;
+    PutFile(services::kConfigFileName, bytes);
 
-    ASSERT_EQ(shell::ReadConfiguration(), 0);
-    ASSERT_EQ(shell::WriteConfiguration(), 0);
-    EXPECT_EQ(FileBytes(shell::kConfigFileName), bytes);
+    ASSERT_EQ(services::ReadConfiguration(), 0);
+    ASSERT_EQ(services::WriteConfiguration(), 0);
+    EXPECT_EQ(FileBytes(services::kConfigFileName), bytes);
 }
 
 TEST_F(ConfigFileTest, ShortOrMissingFileIsUnreadableAndChangesNothing) {
-    auto& s = shell::settings;
+    auto& s = settings::settings;
     ui::colours.textColour = 9;
     s.archivePath = "KEEP";
     s.radioPort = 2;
-    EXPECT_EQ(shell::ReadConfiguration(), 1) << "no file at all";
+    EXPECT_EQ(services::ReadConfiguration(), 1) << "no file at all";
 
-    for (std::size_t size : {std::size_t{0}, std::size_t{1}, shell::cfg::Size - 1}) {
-        PutFile(shell::kConfigFileName, std::vector<uint8_t>(size, 0x41));
-        EXPECT_EQ(shell::ReadConfiguration(), 1) << size << " bytes";
+    for (std::size_t size : {std::size_t{0}, std::size_t{1}, services::cfg::Size - 1}) {
+        PutFile(services::kConfigFileName, std::vector<uint8_t>(size, 0x41));
+        EXPECT_EQ(services::ReadConfiguration(), 1) << size << " bytes";
         EXPECT_EQ(ui::colours.textColour, 9);
         EXPECT_EQ(s.archivePath.view(), "KEEP");
         EXPECT_EQ(s.radioPort, 2);
@@ -136,19 +136,19 @@ TEST_F(ConfigFileTest, ShortOrMissingFileIsUnreadableAndChangesNothing) {
 }
 
 TEST_F(ConfigFileTest, OutOfRangeValuesAreTakenAsStoredWithoutOverrunningAPath) {
-    std::vector<uint8_t> bytes(shell::cfg::Size, 'x');
+    std::vector<uint8_t> bytes(services::cfg::Size, 'x');
     for (std::size_t i = 2; i <= 9; ++i) bytes[i] = 0xFF;
-    bytes[shell::cfg::PsdbPath] = 0xFF;  // longer than a path can be
-    bytes[shell::cfg::ArchivePath] = 66;
-    bytes[shell::cfg::BackupPath] = 3;
+    bytes[services::cfg::PsdbPath] = 0xFF;  // longer than a path can be
+    bytes[services::cfg::ArchivePath] = 66;
+    bytes[services::cfg::BackupPath] = 3;
     bytes[208] = 7;
     bytes[209] = 0;
     bytes[210] = 0xFF;
     bytes[211] = 0xFF;
-    PutFile(shell::kConfigFileName, bytes);
+    PutFile(services::kConfigFileName, bytes);
 
-    ASSERT_EQ(shell::ReadConfiguration(), 0);
-    const auto& s = shell::settings;
+    ASSERT_EQ(services::ReadConfiguration(), 0);
+    const auto& s = settings::settings;
     EXPECT_EQ(ui::colours.textColour, 0xFF);
     EXPECT_EQ(ui::colours.backgroundColour, 0xFF);
     EXPECT_EQ(s.psdbPath.size(), 65u);
@@ -159,40 +159,40 @@ TEST_F(ConfigFileTest, OutOfRangeValuesAreTakenAsStoredWithoutOverrunningAPath) 
 }
 
 TEST_F(ConfigFileTest, FourthPathStaysInMemory) {
-    shell::ResetSettings(shell::reset::All);
-    shell::settings.fourthPath = "FOURTH-PATH-MARKER";
-    ASSERT_EQ(shell::WriteConfiguration(), 0);
-    const std::vector<uint8_t> bytes = FileBytes(shell::kConfigFileName);
-    EXPECT_EQ(bytes.size(), shell::cfg::Size);
+    services::ResetSettings(services::reset::All);
+    settings::settings.fourthPath = "FOURTH-PATH-MARKER";
+    ASSERT_EQ(services::WriteConfiguration(), 0);
+    const std::vector<uint8_t> bytes = FileBytes(services::kConfigFileName);
+    EXPECT_EQ(bytes.size(), services::cfg::Size);
     EXPECT_EQ(std::search(bytes.begin(), bytes.end(), std::begin("FOURTH"), std::begin("FOURTH") + 6),
               bytes.end());
 
-    shell::settings.fourthPath = "STILL HERE";
-    ASSERT_EQ(shell::ReadConfiguration(), 0);
-    EXPECT_EQ(shell::settings.fourthPath.view(), "STILL HERE");
+    settings::settings.fourthPath = "STILL HERE";
+    ASSERT_EQ(services::ReadConfiguration(), 0);
+    EXPECT_EQ(settings::settings.fourthPath.view(), "STILL HERE");
 }
 
 TEST_F(ConfigFileTest, FailedWriteReportsOneAndLeavesTheOldFileWhole) {
-    shell::ResetSettings(shell::reset::All);
-    shell::settings.archivePath = "OLD";
-    ASSERT_EQ(shell::WriteConfiguration(), 0);
-    const std::vector<uint8_t> old = FileBytes(shell::kConfigFileName);
+    services::ResetSettings(services::reset::All);
+    settings::settings.archivePath = "OLD";
+    ASSERT_EQ(services::WriteConfiguration(), 0);
+    const std::vector<uint8_t> old = FileBytes(services::kConfigFileName);
 
     // The new file cannot be made beside the old one (a folder is in the
     // way of the writer's temporary name): the write fails as a full disk
     // would, and the old configuration must still be there, whole.
-    const std::string blocker = HostPath(shell::kConfigFileName) + ".qx71-new";
+    const std::string blocker = HostPath(services::kConfigFileName) + ".qx71-new";
     ASSERT_EQ(::mkdir(blocker.c_str(), 0755), 0);
-    shell::settings.archivePath = "NEW";
-    EXPECT_EQ(shell::WriteConfiguration(), 1);
-    EXPECT_EQ(FileBytes(shell::kConfigFileName), old);
+    settings::settings.archivePath = "NEW";
+    EXPECT_EQ(services::WriteConfiguration(), 1);
+    EXPECT_EQ(FileBytes(services::kConfigFileName), old);
     ::rmdir(blocker.c_str());
 
     // Nor is a folder in the file's own place ever replaced.
-    ASSERT_EQ(platform::Pc().fs->Delete(shell::kConfigFileName), 0);
-    ASSERT_EQ(platform::Pc().fs->MakeDirectory(shell::kConfigFileName), 0);
-    EXPECT_EQ(shell::WriteConfiguration(), 1);
-    EXPECT_TRUE(platform::Pc().fs->DirectoryExists(shell::kConfigFileName));
+    ASSERT_EQ(platform::Pc().fs->Delete(services::kConfigFileName), 0);
+    ASSERT_EQ(platform::Pc().fs->MakeDirectory(services::kConfigFileName), 0);
+    EXPECT_EQ(services::WriteConfiguration(), 1);
+    EXPECT_TRUE(platform::Pc().fs->DirectoryExists(services::kConfigFileName));
 }
 
 struct ResetCase {
@@ -216,7 +216,7 @@ TEST_F(ConfigFileTest, ResetSelectors) {
         SCOPED_TRACE("selector " + std::to_string(c.selector) +
                      (c.monochromeDisplay ? " on monochrome" : " on colour"));
         platform::Pc().video.SetMonochrome(c.monochromeDisplay);
-        auto& s = shell::settings;
+        auto& s = settings::settings;
         auto& k = ui::colours;
         k.statusLineColour = k.screenOutlineColour = k.textColour = k.storedColour = 30;
         k.messageLineColour = k.highlightColour = k.popupOutlineColour = 30;
@@ -225,7 +225,7 @@ TEST_F(ConfigFileTest, ResetSelectors) {
         s.radioPort = 2;
         s.secondPort = 1;
 
-        shell::ResetSettings(c.selector);
+        services::ResetSettings(c.selector);
 
         const std::array<uint8_t, 8> got = {k.statusLineColour, k.screenOutlineColour,
                                             k.textColour,       k.storedColour,

@@ -81,14 +81,14 @@ TEST_F(OverlayCheckTest, LoadErrorsShowTheirBoxAndAreReturned) {
         });
         Then([] { probe::PushKey("F2"); });  // ... only F2
         const uint64_t beeps = probe::Beeps();
-        EXPECT_EQ(shell::OverlayCheck(2, 3), c.code);
+        EXPECT_EQ(services::OverlayCheck(2, 3), c.code);
         EXPECT_TRUE(AllStepsRun());
         EXPECT_EQ(seen.lines[0], c.line1);
         EXPECT_EQ(seen.lines[1], c.line2);
         EXPECT_EQ(seen.lines[2], "Function Will Not Be Executed");
         EXPECT_EQ(seen.lines[3], c.line4);
         EXPECT_EQ(probe::Beeps() - beeps, 1u) << "F10 in a CONTINUE box beeps";
-        EXPECT_EQ(shell::modules.editor, nullptr);
+        EXPECT_EQ(services::modules.editor, nullptr);
         // The box is gone and the caller's labels are back.
         EXPECT_EQ(probe::TextAt(21, 13, 22), std::string(22, ' '));
         EXPECT_EQ(ui::context.labelSet, 3);
@@ -96,7 +96,7 @@ TEST_F(OverlayCheckTest, LoadErrorsShowTheirBoxAndAreReturned) {
 }
 
 TEST_F(OverlayCheckTest, BoxLinesStandCentred) {
-    const shell::OverlayErrorLines box = shell::OverlayErrorBox(3, 1);
+    const services::OverlayErrorLines box = services::OverlayErrorBox(3, 1);
     testsupport::TestLoader().result = LoadWithResult;
     loadResult = 3;
     bool looked = false;
@@ -111,19 +111,19 @@ TEST_F(OverlayCheckTest, BoxLinesStandCentred) {
         EXPECT_EQ(probe::TextAt(42, 2, 21), "Press F2 To Continue.");
         probe::PushKey("F2");
     });
-    EXPECT_EQ(shell::OverlayCheck(1, 3), 3);
+    EXPECT_EQ(services::OverlayCheck(1, 3), 3);
     EXPECT_TRUE(looked);
 }
 
 TEST_F(OverlayCheckTest, ReadyModuleShowsNoBoxAndLeavesLoadingMessage) {
-    static const shell::ServiceModuleEntries table = {
-        shell::ModuleHeader(1, sizeof(shell::ServiceModuleEntries)),
+    static const services::ServiceModuleEntries table = {
+        services::ModuleHeader(1, sizeof(services::ServiceModuleEntries)),
         nullptr, nullptr, nullptr, nullptr};
     testsupport::TestLoader().result = LoadWithResult;
     testsupport::TestLoader().table = [](int) -> const void* { return &table; };
     probe::Keys().SetStarvedHook([] { throw std::runtime_error("a box waited for a key"); });
-    EXPECT_EQ(shell::OverlayCheck(1, 3), 0);
-    EXPECT_EQ(shell::modules.service, &table);
+    EXPECT_EQ(services::OverlayCheck(1, 3), 0);
+    EXPECT_EQ(services::modules.service, &table);
     EXPECT_EQ(probe::TextAt(42, 4, 29), "Loading Overlay. Please Wait.");
     EXPECT_EQ(probe::AttrAt(42, 4) & 0x80, 0x80) << "shown blinking";
     EXPECT_EQ(probe::TextAt(42, 2, 38), std::string(38, ' ')) << "message line emptied";
@@ -131,28 +131,28 @@ TEST_F(OverlayCheckTest, ReadyModuleShowsNoBoxAndLeavesLoadingMessage) {
 
 // This build's header for module 1, changed by `change`.
 template <typename Change>
-shell::ModuleTableHeader ServiceHeader(Change change) {
-    shell::ModuleTableHeader h = shell::ModuleHeader(1, sizeof(shell::ServiceModuleEntries));
+services::ModuleTableHeader ServiceHeader(Change change) {
+    services::ModuleTableHeader h = services::ModuleHeader(1, sizeof(services::ServiceModuleEntries));
     change(h);
     return h;
 }
 
 TEST_F(OverlayCheckTest, ATableOfAnotherModuleVersionOrBuildIsRefused) {
-    using H = shell::ModuleTableHeader;
+    using H = services::ModuleTableHeader;
     struct Case {
         const char* what;
-        shell::ModuleTableHeader header;
+        services::ModuleTableHeader header;
         bool namesTheFile;  // only a module made for another build says which file
     };
     const Case cases[] = {
-        {"module 2's table", shell::ModuleHeader(2, sizeof(shell::EditorModuleEntries)), false},
+        {"module 2's table", services::ModuleHeader(2, sizeof(services::EditorModuleEntries)), false},
         {"bad magic", ServiceHeader([](H& h) { h.magic = 0x12345678u; }), false},
         {"an older program's table", ServiceHeader([](H& h) { h.version = 1; }), true},
         {"short table", ServiceHeader([](H& h) { h.size = 8; }), false},
         {"another build's stamp", ServiceHeader([](H& h) { h.stamp ^= 1; }), true},
         {"no stamp at all", ServiceHeader([](H& h) { h.stamp = 0; }), true},
     };
-    static shell::ServiceModuleEntries table{};
+    static services::ServiceModuleEntries table{};
     testsupport::TestLoader().result = LoadWithResult;
     testsupport::TestLoader().table = [](int) -> const void* { return &table; };
     for (const Case& c : cases) {
@@ -164,18 +164,18 @@ TEST_F(OverlayCheckTest, ATableOfAnotherModuleVersionOrBuildIsRefused) {
             seen = ReadBox();
             probe::PushKey("F2");
         });
-        EXPECT_EQ(shell::OverlayCheck(1, 3), shell::overlayerr::FileHandle);
+        EXPECT_EQ(services::OverlayCheck(1, 3), services::overlayerr::FileHandle);
         EXPECT_EQ(seen.lines[0], "OVERLAY ERROR DETECTED");
         EXPECT_EQ(seen.lines[1], "FILE HANDLE ERROR");
         EXPECT_EQ(seen.lines[3], "Error #  5  OverLay #  1");
-        EXPECT_EQ(shell::modules.service, nullptr);
+        EXPECT_EQ(services::modules.service, nullptr);
         EXPECT_EQ(probe::TextAt(42, 4, 31) == "Module File Of Another Version:", c.namesTheFile)
             << probe::TextAt(42, 4, 38);
     }
     // This build's own header is taken.
-    table.header = shell::ModuleHeader(1, sizeof(shell::ServiceModuleEntries));
-    EXPECT_EQ(shell::OverlayCheck(1, 3), 0);
-    EXPECT_EQ(shell::modules.service, &table);
+    table.header = services::ModuleHeader(1, sizeof(services::ServiceModuleEntries));
+    EXPECT_EQ(services::OverlayCheck(1, 3), 0);
+    EXPECT_EQ(services::modules.service, &table);
 }
 
 // Real module files on drive C: and in the installed folder: one made by
@@ -232,13 +232,13 @@ TEST_F(OverlayCheckTest, AModuleFileOfAnotherBuildIsRefusedAndNamed) {
                 seen = ReadBox();
                 probe::PushKey("F2");
             });
-        EXPECT_EQ(shell::OverlayCheck(1, 3), c.code);
+        EXPECT_EQ(services::OverlayCheck(1, 3), c.code);
         EXPECT_TRUE(AllStepsRun());
         if (c.code == 0) {
-            EXPECT_NE(shell::modules.service, nullptr);
+            EXPECT_NE(services::modules.service, nullptr);
             continue;
         }
-        EXPECT_EQ(shell::modules.service, nullptr);
+        EXPECT_EQ(services::modules.service, nullptr);
         EXPECT_EQ(seen.lines[1], "FILE HANDLE ERROR");
         EXPECT_EQ(probe::TextAt(42, 4, 31), "Module File Of Another Version:");
         const std::string shown = c.named.size() > 38 ? "..." + c.named.substr(c.named.size() - 35) : c.named;
@@ -261,7 +261,7 @@ TEST_F(OverlayCheckTest, OffDriveCTheProgramDiskIsAskedForFirst) {
         boxes.push_back(ReadBox());
         probe::PushKey("F2");
     });
-    EXPECT_EQ(shell::OverlayCheck(2, 3), 1);
+    EXPECT_EQ(services::OverlayCheck(2, 3), 1);
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].lines[0], "Overlay File not Found.");
     EXPECT_EQ(boxes[0].lines[1], "Please insert TALVEN QX71 Program");
@@ -280,7 +280,7 @@ TEST_F(OverlayCheckTest, OnDriveCAMissingFileGivesOnlyTheErrorBox) {
         probe::PushKey("F2");
     });
     // A second box would wait for a key no step gives, and fail the test.
-    EXPECT_EQ(shell::OverlayCheck(1, 3), 1);
+    EXPECT_EQ(services::OverlayCheck(1, 3), 1);
     EXPECT_EQ(seen.lines[0], "OVERLAY ERROR DETECTED");
     EXPECT_EQ(seen.lines[1], "OVERLAY FILE NOT FOUND");
 }
@@ -321,7 +321,7 @@ TEST_F(OverlayCheckTest, MissingGarbageAndTruncatedFilesNeverCrash) {
             seen = ReadBox();
             probe::PushKey("F2");
         });
-        EXPECT_EQ(shell::OverlayCheck(1, 3), c.code);
+        EXPECT_EQ(services::OverlayCheck(1, 3), c.code);
         EXPECT_EQ(seen.lines[0], "OVERLAY ERROR DETECTED");
         EXPECT_EQ(seen.lines[3], "Error #  " + std::to_string(c.code) + "  OverLay #  1");
     }
@@ -342,7 +342,7 @@ TEST_F(OverlayCheckTest, ClonePreparationStopsTheCloneWhenTheModuleIsMissing) {
     Press({"F2"});
     uint16_t error = 77;
     uint8_t stop = 0, reported = 0;
-    EXPECT_EQ(shell::CallClonePreparation(&error, &stop, 5, &reported), 1);
+    EXPECT_EQ(services::CallClonePreparation(&error, &stop, 5, &reported), 1);
     EXPECT_EQ(error, 0);
     EXPECT_EQ(stop, 1);
     EXPECT_EQ(reported, 1);
@@ -354,19 +354,19 @@ TEST_F(OverlayCheckTest, BandLimitsAreZeroWithoutTheModule) {
     loadResult = 3;
     Press({"F2"});
     uint16_t low = 1, high = 2;
-    EXPECT_EQ(shell::CallBandLimits(&low, &high, 4), 3);
+    EXPECT_EQ(services::CallBandLimits(&low, &high, 4), 3);
     EXPECT_EQ(low, 0);
     EXPECT_EQ(high, 0);
 }
 
 TEST_F(OverlayCheckTest, ServiceEntryIsCalledWithTheLabelSet) {
-    static const shell::ServiceModuleEntries table = {
-        shell::ModuleHeader(1, sizeof(shell::ServiceModuleEntries)),
+    static const services::ServiceModuleEntries table = {
+        services::ModuleHeader(1, sizeof(services::ServiceModuleEntries)),
         FakeService, nullptr, nullptr, nullptr};
     serviceCalls = 0;
     testsupport::TestLoader().result = LoadWithResult;
     testsupport::TestLoader().table = [](int) -> const void* { return &table; };
-    EXPECT_EQ(shell::CallService(3), 0);
+    EXPECT_EQ(services::CallService(3), 0);
     EXPECT_EQ(serviceCalls, 1);
     EXPECT_EQ(serviceLabelSet, 3);
 }

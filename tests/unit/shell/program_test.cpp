@@ -1,7 +1,7 @@
 #include "platform/memory.h"
 #include "platform/uart.h"
 #include "print/printer_output.h"
-#include "help/identity.h"
+#include "help_screens/identity.h"
 #include "shell_fixture.h"
 #include "serial/radio_identity.h"
 #include "support/table_loader.h"
@@ -168,9 +168,9 @@ TEST_F(ProgramTest, FirstStartWithoutConfigurationGoesThroughSetup) {
     Run();
     EXPECT_EQ(seen, (std::vector<std::string>{"setup", "title", "main"}));
     EXPECT_TRUE(shell::shellState.setupForced);
-    EXPECT_EQ(shell::settings.archivePath.view(), std::string(64, ' '));
-    EXPECT_EQ(shell::settings.radioPort, 1);
-    EXPECT_EQ(shell::settings.secondPort, 2);
+    EXPECT_EQ(settings::settings.archivePath.view(), std::string(64, ' '));
+    EXPECT_EQ(settings::settings.radioPort, 1);
+    EXPECT_EQ(settings::settings.secondPort, 2);
     EXPECT_EQ(ui::colours.textColour, 14);
 }
 
@@ -192,9 +192,9 @@ TEST_F(ProgramTest, ADamagedConfigurationIsSaidBeforeSetupAndKept) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_EQ(platform::Pc().fs->WriteFileAtomic(shell::kConfigFileName, c.bytes), 0);
+        ASSERT_EQ(platform::Pc().fs->WriteFileAtomic(services::kConfigFileName, c.bytes), 0);
         if (c.openFault)
-            platform::Pc().fs->InjectFault({platform::DosFs::Fault::Op::Open, shell::kConfigFileName, c.openFault});
+            platform::Pc().fs->InjectFault({platform::DosFs::Fault::Op::Open, services::kConfigFileName, c.openFault});
         std::vector<std::string> seen;
         Then([&seen, &c] {
             seen.push_back("box");
@@ -215,7 +215,7 @@ TEST_F(ProgramTest, ADamagedConfigurationIsSaidBeforeSetupAndKept) {
         EXPECT_TRUE(shell::shellState.setupForced);
         EXPECT_EQ(ui::colours.textColour, 14) << "the defaults";
         std::vector<uint8_t> after;
-        ASSERT_EQ(platform::Pc().fs->ReadWholeFile(shell::kConfigFileName, after), 0);
+        ASSERT_EQ(platform::Pc().fs->ReadWholeFile(services::kConfigFileName, after), 0);
         EXPECT_EQ(after, c.bytes) << "the file was overwritten";
     }
 }
@@ -304,8 +304,8 @@ void ServiceLeavingWithEsc(int labelSet) {
 
 TEST_F(ProgramTest, SERVICEComesBackToTheMainMenuEvenWhenItLeftTheLeaveCode) {
     WriteDefaultConfiguration();
-    static const shell::ServiceModuleEntries table = {
-        shell::ModuleHeader(1, sizeof(shell::ServiceModuleEntries)),
+    static const services::ServiceModuleEntries table = {
+        services::ModuleHeader(1, sizeof(services::ServiceModuleEntries)),
         ServiceLeavingWithEsc, nullptr, nullptr, nullptr};
     serviceEntered = 0;
     testsupport::TestLoader().result = [](int module) { return module == 1 ? 0 : 1; };
@@ -422,13 +422,13 @@ TEST_F(ProgramTest, NoMemoryForTheCodeplugRecordsEndsTheProgramCleanly) {
 }
 
 TEST_F(ProgramTest, OutOfRangeStoredValuesStartWithoutHarm) {
-    shell::ResetSettings(shell::reset::All);
+    services::ResetSettings(services::reset::All);
     auto& c = ui::colours;
     c.textColour = c.statusLineColour = c.messageLineColour = c.highlightColour = 255;
     c.screenOutlineColour = c.popupOutlineColour = 200;
     c.backgroundColour = 250;
-    shell::settings.radioPort = 7;
-    ASSERT_EQ(shell::WriteConfiguration(), 0);
+    settings::settings.radioPort = 7;
+    ASSERT_EQ(services::WriteConfiguration(), 0);
     PastTitle();
     Then([] {
         EXPECT_EQ(probe::TextAt(37, 8, 9), "MAIN MENU");

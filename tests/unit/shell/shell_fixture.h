@@ -28,11 +28,11 @@ struct Steps {
     int emptyPolls = 0;
 };
 
-// Writes a configuration file holding the default settings, so that
+// Writes a configuration file holding the default settings::settings, so that
 // start-up does not go into the setup menu.
 inline void WriteDefaultConfiguration() {
-    shell::ResetSettings(shell::reset::All);
-    ASSERT_EQ(shell::WriteConfiguration(), 0);
+    services::ResetSettings(services::reset::All);
+    ASSERT_EQ(services::WriteConfiguration(), 0);
 }
 
 inline std::string HostPath(const char* dosPath) {
@@ -45,7 +45,7 @@ protected:
     void SetUp() override {
         probe::ResetMachine();
         shell::shellState.Reset();
-        shell::modules.Reset();
+        services::modules.Reset();
         codeplug::ResetCodeplugGlobals();
         serial::ResetDriverState();
         steps_ = std::make_shared<Steps>();
@@ -65,7 +65,7 @@ protected:
         });
     }
     void TearDown() override {
-        shell::modules.Reset();
+        services::modules.Reset();
         codeplug::ResetCodeplugGlobals();
     }
 

@@ -4,13 +4,13 @@
 #include <new>
 #include <string>
 
-#include "archive/archive_list.h"
-#include "archive/archive_screens.h"
+#include "archive_screens/archive_list.h"
+#include "archive_screens/archive_screens.h"
 #include "archive/data_file.h"
-#include "archive/open_archive.h"
+#include "archive_screens/open_archive.h"
 #include "archive/dbf_index.h"
-#include "codeplug/radio_error_box.h"
-#include "help/help.h"
+#include "codeplug_screens/radio_error_box.h"
+#include "help_screens/help.h"
 #include "serial/radio_services.h"
 #include "settings/settings.h"
 #include "ui/field_editor.h"
@@ -34,7 +34,7 @@ using ui::prompt::kEnterSerial;
 using ui::prompt::kSelectFunctionKey;
 using ui::status::kArchiveFileNotFound;
 using ui::status::kNotValidEntry;
-using shell::kPathLength;
+using settings::kPathLength;
 constexpr int kWorkWidth = 78;
 
 struct Screen {
@@ -56,7 +56,7 @@ void PathLine() {
     ui::GoTo(1, 1);
     ui::Write("Archive Path: ");
     ui::HighlightColour();
-    Str65 shown = shell::settings.archivePath;
+    Str65 shown = settings::settings.archivePath;
     shown.Resize(kPathLength, ' ');
     ui::Write(shown.view());
     ui::NormalColour();
@@ -151,10 +151,10 @@ bool OpenArchiveScreen(Screen& s, bool ask) {
     for (;;) {
         if (ask) {
             ui::ShowPrompt(kEnterPathName);
-            ui::Str79 text = shell::settings.archivePath;
+            ui::Str79 text = settings::settings.archivePath;
             uint8_t key = ui::key::Neutral;
             ui::EditLine(text, true, true, true, kPathLength, 15, 1, key);
-            shell::settings.archivePath = text.view().substr(0, kPathLength);
+            settings::settings.archivePath = text.view().substr(0, kPathLength);
             ui::ShowPrompt(0);
             ui::lastKeyCode = key;
             if (key == ui::key::F1 || key == ui::key::ShiftF1) {
@@ -175,7 +175,7 @@ bool OpenArchiveScreen(Screen& s, bool ask) {
         }
         ui::ShowStatus(0);
         PString<80> indexPath;
-        const int status = OpenArchive(shell::settings.archivePath, s.indexName, s.lastRecord, indexPath);
+        const int status = OpenArchive(settings::settings.archivePath, s.indexName, s.lastRecord, indexPath);
         if (status == indexstatus::kOpen) {
             // Listed as it stands, so the technician sees what is there.
             if (indexState.damaged) ShowDamaged(kLabelSet);

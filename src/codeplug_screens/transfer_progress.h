@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "serial/bus_screens.h"
+#include "serial_screens/bus_screens.h"
 
 namespace codeplug {
 

@@ -1,13 +1,13 @@
 // The archive file list on the printer, and the small screen on which the
 // print menu lets the archive folder be chosen first.
-#include "archive/archive_list.h"
+#include "archive_screens/archive_list.h"
 
 #include <new>
 #include <string>
 
-#include "archive/archive_screens.h"
+#include "archive_screens/archive_screens.h"
 #include "archive/data_file.h"
-#include "archive/open_archive.h"
+#include "archive_screens/open_archive.h"
 #include "archive/dbf_index.h"
 #include "print/printer_output.h"
 #include "settings/settings.h"
@@ -26,7 +26,7 @@ namespace {
 constexpr int kOwnLabelSet = 6;
 using ui::prompt::kEnterPathName;
 using ui::status::kNotValidEntry;
-using shell::kPathLength;
+using settings::kPathLength;
 constexpr int kPathRow = 8;
 
 void PathLine(const Str65& path) {
@@ -138,7 +138,7 @@ void PrintArchiveList(int labelSet, int lastRecord) {
         return;
     }
     IndexPage* page = new (block) IndexPage;
-    Str65 path = shell::settings.archivePath;  // changes here stay on this screen
+    Str65 path = settings::settings.archivePath;  // changes here stay on this screen
     bool printFlag = true;
     const bool choose = lastRecord < 0;
     Str41 savedPath;

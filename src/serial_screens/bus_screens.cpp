@@ -1,5 +1,5 @@
 // The bus as the screens show it.
-#include "serial/bus_screens.h"
+#include "serial_screens/bus_screens.h"
 
 #include "serial/bus_protocol.h"
 #include "serial/radio_identity.h"

@@ -1,6 +1,6 @@
 // The findings of a codeplug check as the program shows them.  Kept apart
 // from the checks, which carry no screens.
-#include "codeplug/validation_boxes.h"
+#include "codeplug_screens/validation_boxes.h"
 #include "ui/message_box.h"
 
 namespace codeplug {

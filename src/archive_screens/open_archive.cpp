@@ -3,7 +3,7 @@
 // screens (the index itself is dbf_index.cpp's, and shows nothing).
 #include <string>
 
-#include "archive/open_archive.h"
+#include "archive_screens/open_archive.h"
 #include "platform/dosfs.h"
 #include "platform/machine.h"
 #include "ui/status_line.h"

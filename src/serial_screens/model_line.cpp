@@ -1,5 +1,5 @@
 // The model line of the screen header, drawn for the current radio.
-#include "serial/bus_screens.h"
+#include "serial_screens/bus_screens.h"
 #include "serial/radio_identity.h"
 #include "serial/radio_memory.h"
 #include "ui/menu.h"

@@ -1,7 +1,7 @@
 // The GET and SAVE screens' part of moving a data file: the title, the
 // block counter and the progress bar around the archive's file operations.
-#include "archive/data_file_screen.h"
-#include "codeplug/transfer_progress.h"
+#include "archive_screens/data_file_screen.h"
+#include "codeplug_screens/transfer_progress.h"
 #include "ui/menu.h"
 #include "ui/screen.h"
 #include "ui/status_line.h"

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "help/help.h"
+#include "help_screens/help.h"
 #include "help/help_reader.h"
-#include "help/identity.h"
+#include "help_screens/identity.h"
 #include "platform/dosfs.h"
 #include "platform/machine.h"
 #include "print/printer_output.h"

@@ -1,5 +1,5 @@
 // The transfer progress bar and the block counter of READ and PROGRAM.
-#include "codeplug/transfer_progress.h"
+#include "codeplug_screens/transfer_progress.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,8 +1,8 @@
 // Taking a decoded codeplug into memory, which redraws the header's model
 // line: apart from the records' core, which draws nothing.
-#include "codeplug/accept_codeplug.h"
+#include "codeplug_screens/accept_codeplug.h"
 #include "codeplug/records.h"
-#include "serial/bus_screens.h"
+#include "serial_screens/bus_screens.h"
 #include "serial/radio_identity.h"
 
 namespace codeplug {

@@ -1,4 +1,4 @@
-#include "help/identity.h"
+#include "help_screens/identity.h"
 
 #include "codeplug/model_table.h"
 #include "serial/radio_identity.h"

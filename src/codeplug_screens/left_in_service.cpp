@@ -1,4 +1,4 @@
-#include "codeplug/left_in_service.h"
+#include "codeplug_screens/left_in_service.h"
 
 #include "serial/bus_protocol.h"
 #include "ui/keys.h"

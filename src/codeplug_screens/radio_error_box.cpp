@@ -1,4 +1,4 @@
-#include "codeplug/radio_error_box.h"
+#include "codeplug_screens/radio_error_box.h"
 
 #include "serial/same_radio.h"
 #include "ui/message_box.h"

@@ -15,7 +15,7 @@ namespace serial {
 // Serial Bus Recovery." with a beep on the message line while it recovers,
 // the trace line on the model line, a service's outcome as ShowBusStatus.
 // The block transfers' counter and bar are drawn by the codeplug's screens
-// (codeplug/transfer_progress.h), which build on this one.
+// (codeplug_screens/transfer_progress.h), which build on this one.
 class BusScreen : public BusObserver {
 public:
     void AccessingBus() override;

@@ -5,13 +5,13 @@
 #include <cctype>
 #include <string>
 
-#include "archive/archive_screens.h"
-#include "archive/data_file_screen.h"
+#include "archive_screens/archive_screens.h"
+#include "archive_screens/data_file_screen.h"
 #include "archive/data_file.h"
-#include "archive/open_archive.h"
+#include "archive_screens/open_archive.h"
 #include "archive/dbf_index.h"
 #include "codeplug/records.h"
-#include "help/help.h"
+#include "help_screens/help.h"
 #include "platform/dosfs.h"
 #include "platform/machine.h"
 #include "settings/settings.h"
@@ -41,7 +41,7 @@ using ui::status::kArchiveUpdated;
 using ui::status::kNotValidEntry;
 using ui::status::kSerialInArchive;
 using ui::status::kSerialNotInArchive;
-using shell::kPathLength;
+using settings::kPathLength;
 constexpr int kSpaceMargin = 60;  // bytes beyond the image the index may need
 
 struct SaveScreen {
@@ -436,7 +436,7 @@ int SaveToArchive(int pass, uint16_t imageSize, PString<12>& fileName, std::stri
 
     if (pass == kSavePass) {
         customerId = "               ";
-        s.working = shell::settings.archivePath;
+        s.working = settings::settings.archivePath;
         ui::NormalColour();
         WriteAt(22, 3, "SAVE CODEPLUG DATA TO ARCHIVE FILE");
         Rule(22, 4, 34);
@@ -446,7 +446,7 @@ int SaveToArchive(int pass, uint16_t imageSize, PString<12>& fileName, std::stri
         ui::NormalColour();
         WriteAt(25, 8, "Customer ID:  ");
     } else {
-        s.working = shell::settings.backupPath;
+        s.working = settings::settings.backupPath;
         ui::EnterScreenContext(savedPath, ":BACKUP", kBackupLabelSet);
         ui::ShowPrompt(kSelectFunctionKey);
         ui::NormalColour();
@@ -512,9 +512,9 @@ int SaveToArchive(int pass, uint16_t imageSize, PString<12>& fileName, std::stri
     Str65 stored = s.working;
     stored.Resize(kPathLength, ' ');
     if (pass == kSavePass)
-        shell::settings.archivePath = stored;
+        settings::settings.archivePath = stored;
     else
-        shell::settings.backupPath = stored;
+        settings::settings.backupPath = stored;
     if (pass == kBackupPass) ui::LeaveScreenContext(savedPath, kSaveLabelSet);
     return s.result;
 }
