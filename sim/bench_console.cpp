@@ -61,7 +61,7 @@ void Help(BenchRadio&, const ConsoleLine&, const Say& say) {
     say("a radio swapped in (erase, factory, load) is kept in memory only; the --image file stays"
         " the first radio's (load it to put that radio back)");
     say("faults: noecho collision corrupt parity framing noanswer gap badsum nak noprogram busy"
-        " [:N|:always], powerloss@N");
+        " [:N|:always], powerloss@N, forget@N (the write of block N is acknowledged and not kept)");
     say("monitor: what the service monitor reads (power, deviation, frequency error while keyed)");
 }
 

@@ -25,6 +25,7 @@ constexpr FaultNameEntry kFaultNames[] = {
     {"gap", FaultKind::Gap},           {"badsum", FaultKind::BadChecksum},
     {"nak", FaultKind::Nak},           {"noprogram", FaultKind::NoProgram},
     {"busy", FaultKind::Busy},         {"powerloss", FaultKind::PowerLoss},
+    {"forget", FaultKind::Forget},
 };
 
 bool ParseCount(std::string_view s, int& value) {
@@ -77,7 +78,7 @@ bool ParseFault(std::string_view faultText, Fault& fault, std::string& error) {
     }
     if (!known) {
         error = "unknown radio fault \"" + std::string(name) +
-                "\" (noecho collision corrupt parity framing noanswer gap badsum nak noprogram busy powerloss@N)";
+                "\" (noecho collision corrupt parity framing noanswer gap badsum nak noprogram busy powerloss@N forget@N)";
         return false;
     }
     if (fault.kind == FaultKind::PowerLoss) {
@@ -86,6 +87,13 @@ bool ParseFault(std::string_view faultText, Fault& fault, std::string& error) {
             return false;
         }
         fault.count = kUntilCleared;
+        return true;
+    }
+    if (fault.kind == FaultKind::Forget) {
+        if (sep != '@' || !ParseCount(rest, fault.fromBlock)) {
+            error = "forget needs the block whose write is not kept: forget@N (N from 1)";
+            return false;
+        }
         return true;
     }
     if (sep == 0) return true;
@@ -191,6 +199,11 @@ void VirtualRadio::InjectFault(const Fault& fault) {
         blocksServed_ = 0;
         return;
     }
+    if (fault.kind == FaultKind::Forget) {
+        forgetAt_ = fault.fromBlock;
+        forgetServed_ = 0;
+        return;
+    }
     if (fault.kind == FaultKind::Busy) busyStarted_ = false;
     faults_.push_back(fault);
 }
@@ -201,6 +214,7 @@ void VirtualRadio::ClearFaults() {
     attemptFault_ = false;
     busyStarted_ = false;
     powerLossAt_ = 0;
+    forgetAt_ = 0;
 }
 
 void VirtualRadio::Restart() {
@@ -352,15 +366,25 @@ void VirtualRadio::Handle(Reaction& r) {
 }
 
 bool VirtualRadio::CountBlock(const Frame& f) {
+    forgetThis_ = false;
+    if (!IsBlockRequest(f.command, f.count, f.address)) return true;
     // A block asked for again straight after it was served is the PC's
     // retry of the same block (its answer was lost): not a further block.
-    if (!IsBlockRequest(f.command, f.count, f.address) ||
-        (blocksServed_ > 0 && f.command == lastBlockCommand_ && f.address == lastBlockAddress_))
+    // The retry of a forgotten write is not kept either.
+    if (blocksServed_ > 0 && f.command == lastBlockCommand_ && f.address == lastBlockAddress_) {
+        forgetThis_ = f.command == radio::command::kWriteCodeplug && !forgotten_.empty() &&
+                      forgotten_.back() == f.address;
         return true;
+    }
     if (powerLossAt_ > 0 && blocksServed_ + 1 >= powerLossAt_) return false;
     ++blocksServed_;
     lastBlockCommand_ = f.command;
     lastBlockAddress_ = f.address;
+    if (forgetAt_ > 0 && ++forgetServed_ == forgetAt_) {
+        forgetThis_ = f.command == radio::command::kWriteCodeplug;
+        forgetAt_ = 0;
+        if (forgetThis_) forgotten_.push_back(f.address);
+    }
     return true;
 }
 
@@ -448,6 +472,7 @@ void VirtualRadio::OnWrite(Reaction& r, const Frame& f) {
     if (codeplug ? !InRange(f.address, k, true) : f.address + k - 1 > 0x00FF)
         return Answer(r, radio::kNak, nullptr, 0, f.address);
     if (codeplug && !stopped_) return Answer(r, radio::kNoProgram, &kZero, 1, f.address);
+    if (codeplug && forgetThis_) return Acknowledge(r, f);  // the old bytes stay
     for (int i = 0; i < k; ++i) Poke(static_cast<uint16_t>(f.address + i), f.data[static_cast<size_t>(i + 1)]);
     Acknowledge(r, f);
 }

@@ -28,6 +28,7 @@ enum class FaultKind {
     NoProgram,    // the answer is the no-program acknowledge
     Busy,         // noise on the line every 17 ms
     PowerLoss,    // the radio goes dead from codeplug block N on
+    Forget,       // the write of codeplug block N is acknowledged, not kept
 };
 constexpr int kUntilCleared = -1;
 
@@ -40,11 +41,16 @@ constexpr int kUntilCleared = -1;
 // is the first 8-byte block of the image read or written after the fault
 // was set (the model code and serial number reads are not blocks), and the
 // count runs on across transfers (321 is the first block of the transfer
-// after a complete one).
+// after a complete one).  forget@N counts the same way: the radio
+// acknowledges the write of block N as every other and keeps the bytes it
+// had there (a memory cell that no longer takes a write); a block N that
+// is read, not written, forgets nothing.  Either fault counts from when it
+// was set, each on its own.
 struct Fault {
     FaultKind kind = FaultKind::NoEcho;
     int count = 1;      // attempts still to spoil, or kUntilCleared
-    int fromBlock = 0;  // power loss: first block that finds the radio dead
+    int fromBlock = 0;  // power loss: first block that finds the radio dead;
+                        // forget: the block whose write is not kept
 };
 bool ParseFault(std::string_view faultText, Fault& fault, std::string& error);
 std::string_view FaultName(FaultKind kind);
@@ -127,6 +133,8 @@ public:
     const std::vector<Frame>& Frames() const { return frames_; }
     void ClearFrames() { frames_.clear(); }
     int BlocksServed() const { return blocksServed_; }
+    // The writes a forget fault swallowed (radio address of each block).
+    const std::vector<uint16_t>& ForgottenWrites() const { return forgotten_; }
 
 private:
     void StartAttempt();
@@ -173,6 +181,10 @@ private:
     uint64_t busyStart_ = 0;
     int powerLossAt_ = 0;  // block number, 0 none
     int blocksServed_ = 0;  // codeplug blocks since the power-loss fault was set
+    int forgetAt_ = 0;      // forget: block number, 0 none
+    int forgetServed_ = 0;  // codeplug blocks since the forget fault was set
+    std::vector<uint16_t> forgotten_;
+    bool forgetThis_ = false;  // the block being served is the forgotten write
     uint8_t lastBlockCommand_ = 0;
     uint16_t lastBlockAddress_ = 0;
 

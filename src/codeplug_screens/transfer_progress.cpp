@@ -41,7 +41,15 @@ void WriteCharAt(int col, int row, uint8_t ch) {
 const BlockCounter& CounterOf(serial::BlockTransfer kind) {
     static constexpr BlockCounter kRead{23, "Reading Codeplug Block      of   .", 54, 3, 47};
     static constexpr BlockCounter kProgram{21, "Programming Codeplug Block      of    .", 56, 2, 49};
-    return kind == serial::BlockTransfer::Read ? kRead : kProgram;
+    // Over PROGRAM's counter, which starts a column before and ends one
+    // after this text: the blanks at both ends clear it.
+    static constexpr BlockCounter kVerify{21, " Verifying Codeplug Block      of    . ", 55, 2, 48};
+    switch (kind) {
+        case serial::BlockTransfer::Read: return kRead;
+        case serial::BlockTransfer::Program: return kProgram;
+        case serial::BlockTransfer::Verify: return kVerify;
+    }
+    return kRead;
 }
 
 }  // namespace
@@ -96,12 +104,13 @@ void TransferScreen::TransferStarted(serial::BlockTransfer kind, int blocks) {
 
 void TransferScreen::BlockStarting(serial::BlockTransfer kind, int block, int blocks) {
     WriteNumberAt(CounterOf(kind).blockColumn, kCounterRow, block, 2);
-    // PROGRAM's bar advances before the block is sent, READ's once it is in.
+    // PROGRAM's bar advances before the block is sent, READ's and the
+    // read-back's once it is in.
     if (kind == serial::BlockTransfer::Program) ShowTransferProgress(block, blocks);
 }
 
 void TransferScreen::BlockDone(serial::BlockTransfer kind, int block, int blocks) {
-    if (kind == serial::BlockTransfer::Read) ShowTransferProgress(block, blocks);
+    if (kind != serial::BlockTransfer::Program) ShowTransferProgress(block, blocks);
 }
 
 void InstallTransferScreen() {

@@ -13,6 +13,9 @@ void ProgramFlow(uint8_t* image, int labelSet);
 // Records -> image -> a second radio of the same model and band, which
 // keeps its own serial number and alignment.
 void CloneFlow(uint8_t* image, int labelSet);
+// Reads the radio and compares it with the records in memory, which stay
+// as they are: "Radio Matches The Codeplug." or the list of what differs.
+void VerifyRadioFlow(uint8_t* image, int labelSet);
 // Archive transfers; they come with the archive.
 void GetFlow(int labelSet);
 void SaveFlow(uint8_t* image, int labelSet);

@@ -39,7 +39,7 @@ void FillMenu() {
         "F6  -",
         "F7  - SAVE Codeplug Data To Archive File Disk",
         "F8  - PROGRAM Data Into Radio Codeplug (Requires PXU)",
-        "F9  - ",
+        "F9  - VERIFY Radio Codeplug Against Data (Requires PXU)",
         "F10 - EXIT/Return To MAIN Menu",
     };
     for (int i = 0; i < 10; ++i) ui::context.menu.items[i] = kItems[i];
@@ -149,6 +149,9 @@ void GetSaveMenu(int labelSet) {
                         ShowArmedText("Press F8 AGAIN To Program Radio");
                         st.f8Armed = true;
                     }
+                    break;
+                case ui::key::F9:
+                    VerifyRadioFlow(st.image, kLabelSet);
                     break;
                 default: ui::MenuOtherKey(); break;
             }

@@ -43,8 +43,12 @@ const char kUsage[] =
     "--bus-trace     the developer's trace line on the header\n"
     "--virtual-time  program time moves only when the program waits (scripted sessions)\n"
     "--script FILE   run the session in FILE instead of reading the terminal\n"
-    "--radio-fault FAULT a fault for the built-in virtual radio (repeatable)\n"
+    "--radio-fault FAULT a fault for the built-in virtual radio (repeatable): KIND, KIND:N,\n"
+    "                KIND:always, powerloss@N, or forget@N (the write of codeplug block N\n"
+    "                is acknowledged and its old bytes kept)\n"
     "--check-port DEV    check that a serial adapter can carry the bus, then exit\n"
+    "PROGRAM and CLONE read every block back (about the time of a READ); the line\n"
+    "VERIFY=OFF in QX71OPT.CFG beside QX71.CFG turns that off.\n"
     "Function keys: Esc then a digit 1-9 or 0 quickly gives F1-F9 or F10.\n";
 
 namespace {

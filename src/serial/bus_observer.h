@@ -9,8 +9,9 @@
 
 namespace serial {
 
-// The two block transfers with a counter: READ and PROGRAM.
-enum class BlockTransfer { Read, Program };
+// The block transfers with a counter: READ, PROGRAM, and the read-back
+// that verifies a PROGRAM.
+enum class BlockTransfer { Read, Program, Verify };
 
 class BusObserver {
 public:

@@ -12,6 +12,10 @@
 #include "interface_stamp.h"  // made by the build: kInterfaceStamp
 #include "base/pstring.h"
 
+namespace codeplug {
+struct Codeplug;
+}  // namespace codeplug
+
 namespace services {
 
 constexpr uint32_t kModuleTableMagic = 0x31375851u;  // "QX71" in memory order
@@ -62,6 +66,10 @@ struct EditorModuleEntries {
     // fields that differ from the codeplug as it was read or got are
     // offered for a look; goOn := 1 for the operation to go on, else 0.
     void (*reviewChanges)(int operation, int labelSet, uint8_t* goOn);
+    // GET/SAVE F9: the codeplug decoded from the radio against the one in
+    // memory, as the list of changes lists them; *differences := how many
+    // fields differ (the list is shown when any).
+    void (*compareWithRadio)(const codeplug::Codeplug* radio, int labelSet, int* differences);
 };
 
 }  // namespace services

@@ -255,6 +255,14 @@ bool CallReviewChanges(int operation, int labelSet) {
     return goOn != 0;
 }
 
+int CallCompareWithRadio(const codeplug::Codeplug* radio, int labelSet) {
+    // The overlay check's box says why when the module cannot be loaded.
+    if (OverlayCheck(kEditorModule, labelSet) != 0 || !modules.editor->compareWithRadio) return -1;
+    int differences = 0;
+    modules.editor->compareWithRadio(radio, labelSet, &differences);
+    return differences;
+}
+
 int CallBandLimits(uint16_t* lowerLimit, uint16_t* upperLimit, uint8_t rangeIndex) {
     if (lowerLimit) *lowerLimit = 0;
     if (upperLimit) *upperLimit = 0;

@@ -86,6 +86,11 @@ void DrawTransmitterState(int state, int row, std::string_view testFrequency);
 constexpr int kReviewProgram = 0;
 constexpr int kReviewSave = 1;
 bool CallReviewChanges(int operation, int labelSet);
+// GET/SAVE F9: the codeplug decoded from the radio against the one in
+// memory, in module 2's list of changes.  The number of fields that
+// differ (0: the radio matches), or -1 when the module cannot be loaded
+// (its box has been shown).
+int CallCompareWithRadio(const codeplug::Codeplug* radio, int labelSet);
 // Band limits in 0.1 MHz; both 0 when the module cannot be loaded.
 int CallBandLimits(uint16_t* lowerLimit, uint16_t* upperLimit, uint8_t rangeIndex);
 

@@ -21,6 +21,8 @@ struct Settings {
     Str65 fourthPath;  // in memory only; never written to the file
     uint16_t radioPort = 1;
     uint16_t secondPort = 2;
+    // Kept in QX71OPT.CFG (services/options_file.h), not in QX71.CFG.
+    bool verifyAfterProgram = true;  // read PROGRAM's and CLONE's blocks back
 };
 
 // The program-wide settings (shared with the modules).

@@ -18,6 +18,7 @@
 #include "serial/radio_services.h"
 #include "setup/setup_screens.h"
 #include "services/config_file.h"
+#include "services/options_file.h"
 #include "help_screens/identity.h"
 #include "services/modules.h"
 #include "settings/settings.h"
@@ -102,6 +103,15 @@ void ShowPortWarnings() {
         ui::ShowMessageBox("Printing Will Fail:", why[0], why[1], "Print Jobs Will Be Aborted.", 0,
                            ui::labelset::MainMenu);
     }
+}
+
+// A QX71OPT.CFG the program cannot use: its settings keep their defaults.
+void ShowOptionsProblem(const std::string& problem) {
+    if (problem.empty()) return;
+    ui::ShowMessageBox(Str41(std::string(services::kOptionsFileName) + " Cannot Be Used:"), Str41(problem),
+                       "The Default Is Used Instead.",
+                       settings::settings.verifyAfterProgram ? "Verify After PROGRAM Is ON." : "Verify After PROGRAM Is OFF.",
+                       0, ui::labelset::MainMenu);
 }
 
 bool AllocateCodeplugRecords() {
@@ -195,6 +205,7 @@ bool StartUp() {
         setup::SetupMenu(ui::labelset::MainMenu);
     }
     ProgramSelectedPort();
+    const std::string optionsProblem = services::ReadOptionsFile();
 
     ClearFullScreen();
     ui::SetBorder();
@@ -207,6 +218,7 @@ bool StartUp() {
     ClearFullScreen();
     ui::DrawScreenFrame();
     ShowPortWarnings();
+    ShowOptionsProblem(optionsProblem);
 
     if (!AllocateCodeplugRecords()) {
         ui::ShowInsufficientMemoryBox(ui::labelset::MainMenu);

@@ -81,8 +81,8 @@ constexpr std::array kCaptions{
     // GET/SAVE.
     CaptionSet{3, 1, kServiceHelp},
     CaptionSet{3, 2,
-               {"HELP     READ     GET            CLONE            SAVE   PROGRAM           EXIT",
-                "       CODEPLUG   FILE           RADIO            FILE   CODEPLUG"}},
+               {"HELP     READ     GET            CLONE            SAVE   PROGRAM  VERIFY   EXIT",
+                "       CODEPLUG   FILE           RADIO            FILE   CODEPLUG  RADIO"}},
     CaptionSet{3, 4,
                {"HELP    CHANGE                    PRINT  ENTER    GET     GET              EXIT",
                 "        ARCHIVE                  ARCHIVE  S/N   CURRENT SELECTED"}},

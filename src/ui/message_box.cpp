@@ -19,7 +19,7 @@ struct BoxKind {
     int prompt;                   // 0: the message line is emptied
 };
 
-constexpr std::array<BoxKind, 7> kBoxKinds{{
+constexpr std::array<BoxKind, 8> kBoxKinds{{
     {"      F2                    F10       ", "   CONTINUE                 QUIT      ", 3},
     {"                  F2                  ", "               CONTINUE               ", 3},
     {"      F2                    F10       ", "   CONTINUE                ABORT      ", 4},
@@ -29,11 +29,12 @@ constexpr std::array<BoxKind, 7> kBoxKinds{{
     // The HELP/CONTINUE captions come one blank longer than the row; the
     // trailing blank is left off so the row ends where the others do.
     {"      F1                    F2        ", "     HELP                CONTINUE     ", 0},
+    {"      F2                    F10       ", " PROGRAM AGAIN             LEAVE      ", 29},
 }};
 
 const BoxKind& Kind(int boxType) {
-    // Types outside -1..5 are not valid; they get the plain CONTINUE box.
-    if (boxType < -1 || boxType > 5) boxType = boxtype::Continue;
+    // Types outside -1..6 are not valid; they get the plain CONTINUE box.
+    if (boxType < -1 || boxType > boxtype::ProgramAgainLeave) boxType = boxtype::Continue;
     return kBoxKinds[static_cast<std::size_t>(boxType + 1)];
 }
 
@@ -45,7 +46,7 @@ void WriteCentred(const Str41& line, int row) {
 }  // namespace
 
 bool MessageBoxAccepts(int boxType, uint8_t keyCode) {
-    if (boxType < -1 || boxType > 5) boxType = boxtype::Continue;
+    if (boxType < -1 || boxType > boxtype::ProgramAgainLeave) boxType = boxtype::Continue;
     switch (keyCode) {
         case key::F2: return true;
         case key::F3: return boxType == boxtype::MainAuxAbort;

@@ -1,5 +1,5 @@
 // The program's one modal dialog: a framed red pop-up in the work area with
-// up to four centred lines and a key row for its box type (-1 to 5).  The
+// up to four centred lines and a key row for its box type (-1 to 6).  The
 // accepted key is left in ui::lastKeyCode (14 F1, 15 F2, 16 F3, 23 F10).
 #pragma once
 #include <cstdint>
@@ -20,6 +20,7 @@ constexpr int RetryAbort = 2;     // F2 RETRY, F10 ABORT
 constexpr int MainAuxAbort = 3;   // F2 MAIN, F3 AUXILIARY, F10 ABORT
 constexpr int Exit = 4;           // F2 EXIT
 constexpr int HelpContinue = 5;   // F1 HELP, F2 CONTINUE (F10 taken too)
+constexpr int ProgramAgainLeave = 6;  // F2 PROGRAM AGAIN, F10 LEAVE
 }  // namespace boxtype
 
 // The line of every box that tells of an operation given up.

@@ -1,6 +1,8 @@
 // A full READ and a full PROGRAM through the GET/SAVE flows (screens,
-// counters, progress bar, validation and encoding included), against the
-// line's own time for every exchange that went over it.
+// counters, progress bar, validation and encoding included), and the
+// read-back that verifies the PROGRAM, against the line's own time for
+// every exchange that went over it.  PROGRAM runs with the read-back off,
+// so that each figure is one transfer's.
 //
 //   bench_getsave                  in-process line, virtual time, fast rate:
 //                                  each flow must take between 0.999 and
@@ -14,7 +16,7 @@
 //                                  time of each flow.
 //   --trace FILE                   the bus driver's timestamps of every frame
 //                                  (frame_trace.h) go to FILE.
-// Both ratios are printed, with the per-block breakdown of where the time
+// The three ratios are printed, with the per-block breakdown of where the time
 // goes.
 //
 // The line's time (line_meter.h) is counted on the wire: the 35-unit quiet
@@ -31,6 +33,7 @@
 
 #include "codeplug/image.h"
 #include "codeplug/records.h"
+#include "codeplug/verify_codeplug.h"
 #include "getsave/flows.h"
 #include "getsave/getsave_state.h"
 #include "platform/machine.h"
@@ -132,19 +135,27 @@ int main(int argc, char** argv) {
     const Figures read = Run([&] { getsave::ReadFlow(image.data(), 2); }, radio, meter);
     const bool readOk = codeplug::memory.codeplugState == codeplug::state::kLoaded;
     codeplug::memory.codeplugState = codeplug::state::kModified;
+    settings::settings.verifyAfterProgram = false;
     const Figures program = Run([&] { getsave::ProgramFlow(image.data(), 2); }, radio, meter);
     const bool programOk = readOk && codeplug::memory.codeplugState == codeplug::state::kLoaded;
+    // The read-back of what PROGRAM left in the buffer: the image it sent.
+    uint16_t verifyError = 0;
+    std::vector<int> differing;
+    const Figures verify = Run([&] { codeplug::VerifyCodeplug(image.data(), verifyError, differing); }, radio, meter);
+    const bool verifyOk = programOk && verifyError == 0 && differing.empty();
     serial::RestoreSerialPorts();
 
-    bool ok = readOk && programOk;
+    bool ok = readOk && programOk && verifyOk;
     if (!readOk) std::printf("READ failed (error %u)\n", 0u + getsave::getSaveState.errorWord);
     if (readOk && !programOk) std::printf("PROGRAM failed (error %u)\n", 0u + getsave::getSaveState.errorWord);
+    if (programOk && !verifyOk)
+        std::printf("VERIFY failed (error %u, %zu blocks differ)\n", 0u + verifyError, differing.size());
     struct Row {
         const char* name;
         const Figures& f;
     };
     const bool virtualClock = platform::Pc().clock->IsVirtual();
-    for (const Row& r : {Row{"READ", read}, Row{"PROGRAM", program}}) {
+    for (const Row& r : {Row{"READ", read}, Row{"PROGRAM", program}, Row{"VERIFY", verify}}) {
         const double ratio = r.f.took / r.f.limit;
         std::printf("%-7s %zu frames heard, %ld requests, %ld characters on the wire\n", r.name,
                     radio ? r.f.frames : r.f.trace.size(), r.f.requests, r.f.characters);
@@ -163,9 +174,11 @@ int main(int argc, char** argv) {
     }
     bench::PrintBlockBreakdown("READ", read.trace, serial::cmd::ReadMemory, 15);
     bench::PrintBlockBreakdown("PROGRAM", program.trace, serial::cmd::WriteCodeplug, 15);
+    bench::PrintBlockBreakdown("VERIFY", verify.trace, serial::cmd::ReadMemory, 15);
     if (!traceFile.empty()) {
         std::vector<serial::FrameTimes> all = read.trace;
         all.insert(all.end(), program.trace.begin(), program.trace.end());
+        all.insert(all.end(), verify.trace.begin(), verify.trace.end());
         bench::WriteFrameTrace(traceFile, all);
     }
     std::printf("%s\n", ok ? "PASS" : "FAIL");

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # End to end in real time: the program in a real terminal (tmux) against
-# qx71-radio on a pty.  READ the radio, then PROGRAM it back; checks what the
-# radio kept in its image file after the reset, and the program's CPU time
-# against wall time for READ + PROGRAM (target < 5%).
+# qx71-radio on a pty.  READ the radio, then PROGRAM it back (verified by
+# its read-back); checks what the radio kept in its image file after the
+# reset, and the program's CPU time against wall time for READ + PROGRAM
+# with its read-back (target < 5%).
 [ -n "${BASH_VERSION:-}" ] || exec bash "$0" "$@"
 E2E_NAME=getsave_pty
 . "$(dirname "$0")/lib.bash"
@@ -35,6 +36,7 @@ until_screen "Press F8 AGAIN To Program Radio"
 keys F8
 until_screen "Programming Codeplug Block" 10
 until_screen "Programming Codeplug Block  320 of 320." "$program_deadline"
+until_verified
 until_screen "GET / SAVE MENU" 30
 t1=$(date +%s.%N)
 c1=$(cpu_seconds "$qx71_pid")
@@ -51,6 +53,6 @@ sleep 0.5
 share=$(awk -v c0="$c0" -v c1="$c1" -v t0="$t0" -v t1="$t1" \
   'BEGIN { printf "%.2f", 100 * (c1 - c0) / (t1 - t0) }')
 wall=$(awk -v t0="$t0" -v t1="$t1" 'BEGIN { printf "%.1f", t1 - t0 }')
-echo "getsave_pty: READ + PROGRAM in $wall s wall, program CPU share $share% (target < 5%)"
+echo "getsave_pty: READ + PROGRAM + verify in $wall s wall, program CPU share $share% (target < 5%)"
 awk -v s="$share" 'BEGIN { exit !(s < 5) }' || fail "the program used $share% CPU"
 echo "getsave_pty: ok"

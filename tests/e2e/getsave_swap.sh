@@ -78,6 +78,7 @@ until_screen "Press F5 AGAIN To Clone a Radio"
 keys F5
 until_screen "Programming Codeplug Block" 60
 until_screen "Programming Codeplug Block  320 of 320." "$program_deadline"
+until_verified
 until_screen "GET / SAVE MENU" 30
 screen | grep -qF "Error Number" && fail "CLONE showed an error box"
 bench "save $work/b2.img" "save $work/b2.img done"

@@ -73,6 +73,8 @@ line_program_s=27.2
 deadline() { awk -v s="$1" -v m="${QX71_E2E_MARGIN:-3}" -v x="${2:-0}" 'BEGIN { printf "%d", s * m + 10 + x }'; }
 read_deadline=$(deadline "$line_read_s")
 program_deadline=$(deadline "$line_program_s")
+# The read-back after PROGRAM and CLONE is a READ's worth of blocks.
+verify_deadline=$read_deadline
 
 # The virtual radio runs at real-time priority where this machine lets it
 # (root, or an rtprio limit), so that a busy PC does not hold its echoes and
@@ -127,6 +129,12 @@ exit_program() {
   keys F10
   until_screen "Press F10 to Exit to DOS or"
   keys F10
+}
+# until_verified: after "Programming Codeplug Block  320 of 320.", the
+# read-back's counter and then "Codeplug Verified OK.".
+until_verified() {
+  until_screen "Verifying Codeplug Block" 30
+  until_screen "Codeplug Verified OK." "$verify_deadline"
 }
 # no_error_box WHAT: no radio error box on the screen after WHAT.
 no_error_box() { screen | grep -qF "Error Number" && fail "$1 showed an error box"; true; }

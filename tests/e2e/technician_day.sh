@@ -181,6 +181,7 @@ until_screen "Press F2 To PROGRAM The Radio"
 keys F2
 until_screen "Programming Codeplug Block" 10
 until_screen "Programming Codeplug Block  320 of 320." "$program_deadline"
+until_verified
 until_screen "GET / SAVE MENU"
 no_error_box "PROGRAM of radio A"
 radio_a "save $work/a_programmed.img" "save $work/a_programmed.img done"
@@ -222,6 +223,7 @@ until_screen "Press F5 AGAIN To Clone a Radio"
 keys F5
 until_screen "Programming Codeplug Block" 60
 until_screen "Programming Codeplug Block  320 of 320." "$program_deadline"
+until_verified
 until_screen "GET / SAVE MENU"
 no_error_box "CLONE into radio B"
 radio_b "save $work/b_cloned.img" "save $work/b_cloned.img done"

@@ -41,10 +41,20 @@ std::string Line(const FieldChange& c) {
     return buf;
 }
 
-void Print(const std::vector<FieldChange>& changes) {
+// What one list of changes is about: its title (the count after it), the
+// heading of its columns, the line when it is empty and the title of its
+// printout.
+struct ListKind {
+    std::string title;
+    std::string_view heading;
+    std::string_view empty;
+    std::string_view printTitle;
+};
+
+void Print(const std::vector<FieldChange>& changes, const ListKind& kind) {
     std::vector<std::string> lines;
     for (const FieldChange& c : changes) lines.push_back(Line(c));
-    print::PrintListing("CODEPLUG CHANGES", kHeading, lines, kNoChanges, labels::kChanges);
+    print::PrintListing(kind.printTitle, kind.heading, lines, kind.empty, labels::kChanges);
 }
 
 // What differs from the codeplug as it was read or got (nothing before the
@@ -54,11 +64,8 @@ std::vector<FieldChange> ChangesSinceStart() {
     return start ? codeplug::ListChanges(*start, Memory()) : std::vector<FieldChange>{};
 }
 
-}  // namespace
-
-void ChangesScreen(int labelSet) {
-    history().Follow();
-    const std::vector<FieldChange> changes = ChangesSinceStart();
+// The list, scrolled like the channel grid; F5 prints it whole.
+void ShowChangeList(const std::vector<FieldChange>& changes, const ListKind& kind, int labelSet) {
     const int n = static_cast<int>(changes.size());
     int top = 1;
     ScrollingList list(top, n, kRows);
@@ -70,12 +77,12 @@ void ChangesScreen(int labelSet) {
         ui::SelectWindow(ui::win::Work);
         ui::NormalColour();
         ui::ClearWindow();
-        DrawTitle("CHANGES SINCE READ OR GET:  " + std::to_string(n));
+        DrawTitle(kind.title + std::to_string(n));
         ui::GoTo(2, kHeadingRow);
-        ui::Write(kHeading);
+        ui::Write(kind.heading);
         if (n == 0) {
             ui::GoTo(2, kFirstRow);
-            ui::Write(kNoChanges);
+            ui::Write(kind.empty);
         }
         for (int r = 0; r < kRows && top + r <= n; ++r) {
             std::string text = Line(changes[static_cast<std::size_t>(top + r - 1)]);
@@ -94,7 +101,7 @@ void ChangesScreen(int labelSet) {
             case ui::key::F1:
             case ui::key::ShiftF1: help::ShowHelp(topic::kChanges, labels::kChanges); break;
             case ui::key::F5:
-                Print(changes);
+                Print(changes, kind);
                 statusShown = true;
                 break;
             case ui::key::F10:
@@ -107,6 +114,33 @@ void ChangesScreen(int labelSet) {
         }
     }
     ui::LeaveScreenContext(savedPath, labelSet);
+}
+
+}  // namespace
+
+void ChangesScreen(int labelSet) {
+    history().Follow();
+    static const ListKind kSinceRead{"CHANGES SINCE READ OR GET:  ", kHeading, kNoChanges, "CODEPLUG CHANGES"};
+    ShowChangeList(ChangesSinceStart(), kSinceRead, labelSet);
+}
+
+void CompareWithRadio(const codeplug::Codeplug* radio, int labelSet, int* differences) {
+    // The radio's value where the list says what was, the one in memory
+    // where it says what is now: PROGRAM would turn the one into the other.
+    const std::vector<FieldChange> changes = codeplug::ListChanges(*radio, Memory());
+    if (differences) *differences = static_cast<int>(changes.size());
+    if (changes.empty()) return;
+    static constexpr std::string_view kAgainstHeading =
+        "WHERE         FIELD               RADIO                MEMORY";
+    // Both serial numbers, so that a radio of another serial number shows
+    // as such.
+    const ListKind kind{"RADIO " + std::string(radio->personality.serial.view()) + " AGAINST MEMORY " +
+                            std::string(Memory().personality.serial.view()) + ":  ",
+                        kAgainstHeading, "Radio Matches The Codeplug.", "RADIO AGAINST CODEPLUG IN MEMORY"};
+    const int activity = ui::context.activity;
+    ui::SetActivity(ui::activity::ChangeView);
+    ShowChangeList(changes, kind, labelSet);
+    ui::SetActivity(activity);
 }
 
 void ReviewChanges(int operation, int labelSet, uint8_t* goOn) {

@@ -28,6 +28,7 @@ const services::EditorModuleEntries kEntries = {
     editor::AuxiliaryA,
     editor::AuxiliaryB,
     editor::ReviewChanges,
+    editor::CompareWithRadio,
 };
 
 }  // namespace

@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "codeplug/records.h"
+
 #include "help_screens/help.h"
 
 namespace editor {
@@ -64,6 +66,9 @@ void ChangesScreen(int labelSet);
 // codeplug as it was read or got, a box offers their list (F2); goOn := 0
 // when the technician stops the operation (F10), else 1.
 void ReviewChanges(int operation, int labelSet, uint8_t* goOn);
+// GET/SAVE F9: the radio's codeplug against the one in memory, in the list
+// of changes' screen with the radio side and the memory side named.
+void CompareWithRadio(const codeplug::Codeplug* radio, int labelSet, int* differences);
 void SignallingScreen(int labelSet);
 // Mode utility; `mode` is the mode the mode screen shows, moved when the
 // utility moves it.

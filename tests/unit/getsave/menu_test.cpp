@@ -41,9 +41,10 @@ TEST_F(GetSaveMenuTest, DrawsItsMenuAndFillsTheImageBufferOnEveryEntry) {
     EXPECT_TRUE(Saw("GET / SAVE MENU"));
     EXPECT_TRUE(Saw("F8  - PROGRAM Data Into Radio Codeplug (Requires PXU)"));
     EXPECT_TRUE(Saw("F5  - CLONE (Copy) Codeplug Data To Another Radio"));
+    EXPECT_TRUE(Saw("F9  - VERIFY Radio Codeplug Against Data (Requires PXU)"));
     EXPECT_TRUE(Saw("F10 - EXIT/Return To MAIN Menu"));
     // Key captions of set 2 of activity 3 while the menu ran.
-    EXPECT_TRUE(Saw("HELP     READ     GET            CLONE            SAVE   PROGRAM           EXIT"));
+    EXPECT_TRUE(Saw("HELP     READ     GET            CLONE            SAVE   PROGRAM  VERIFY   EXIT"));
 }
 
 TEST_F(GetSaveMenuTest, F10LeavesOneLevelAndEscReturnsToTheMainMenu) {
@@ -66,9 +67,9 @@ TEST_F(GetSaveMenuTest, F10LeavesOneLevelAndEscReturnsToTheMainMenu) {
 
 TEST_F(GetSaveMenuTest, KeysOnTheMenuWithoutAnActionAreRefused) {
     const uint64_t before = Beeps();
-    Press({F4, F6, F9, F10});
+    Press({F4, F6, F10});
     getsave::GetSaveMenu(3);
-    EXPECT_EQ(Beeps() - before, 3u);
+    EXPECT_EQ(Beeps() - before, 2u);
     EXPECT_TRUE(Saw("Key Not Defined.  See Menu Below."));
     EXPECT_FALSE(Keys().Starved());
 }

@@ -67,8 +67,10 @@ TEST(BenchConsole, EachCommandAnswers) {
         {"STATUS", {"unknown command; try help"}},
         {"fault nak:2", {"fault nak:2 set"}},
         {"fault powerloss@5", {"fault powerloss@5 set"}},
+        {"fault forget@72", {"fault forget@72 set"}},
+        {"fault forget", {"forget needs the block whose write is not kept: forget@N (N from 1)"}},
         {"fault", {"unknown radio fault \"\" (noecho collision corrupt parity framing noanswer gap badsum nak "
-                   "noprogram busy powerloss@N)"}},
+                   "noprogram busy powerloss@N forget@N)"}},
         {"fault nak:0", {"bad count in radio fault \"nak:0\" (KIND, KIND:N or KIND:always)"}},
         {"clear", {"faults cleared"}},
         {"power off", {"radio off"}},

@@ -63,6 +63,7 @@ TEST(RadioFaults, FaultTextSyntax) {
         {"noecho", FaultKind::NoEcho, 1, 0},        {"nak:3", FaultKind::Nak, 3, 0},
         {"busy:always", FaultKind::Busy, -1, 0},    {"powerloss@100", FaultKind::PowerLoss, -1, 100},
         {"badsum:2", FaultKind::BadChecksum, 2, 0}, {"noprogram", FaultKind::NoProgram, 1, 0},
+        {"forget@5", FaultKind::Forget, 1, 5},
     };
     for (const auto& g : good) {
         Fault f;
@@ -73,7 +74,7 @@ TEST(RadioFaults, FaultTextSyntax) {
         EXPECT_EQ(f.fromBlock, g.fromBlock) << g.faultText;
     }
     for (const char* bad : {"", "bogus", "nak:0", "nak:x", "nak:", "powerloss", "powerloss@0", "nak@3",
-                            "noecho:99999999"}) {
+                            "noecho:99999999", "forget", "forget:3", "forget@0", "forget@x"}) {
         Fault f;
         std::string error;
         EXPECT_FALSE(sim::ParseFault(bad, f, error)) << bad;
@@ -292,5 +293,68 @@ TEST(VirtualRadio, PowerLossCountsCodeplugBlocks) {
             EXPECT_EQ(Send(radio, r.command, r.count, r.address, data).answered, r.answered) << "request " << i;
         }
         EXPECT_FALSE(radio.Powered());
+    }
+}
+
+// forget@N: block N (counted as powerloss@N counts) is acknowledged like any
+// other write and the radio keeps what it had there; a retry of it is not
+// kept either, every other block is, and a block N that is a read forgets
+// nothing.
+TEST(VirtualRadio, ForgetKeepsOldBytesOfOneBlock) {
+    struct Request {
+        uint8_t command;
+        uint16_t address;
+    };
+    struct Case {
+        const char* what;
+        const char* fault;
+        std::vector<Request> requests;
+        std::vector<uint16_t> kept;     // blocks that still hold the factory bytes
+        std::vector<uint16_t> written;  // blocks that took the write
+    };
+    const Case cases[] = {
+        {"the third block written", "forget@3",
+         {{0x59, 0xB600}, {0x59, 0xB608}, {0x59, 0xB610}, {0x59, 0xB618}},
+         {0xB610},
+         {0xB600, 0xB608, 0xB618}},
+        {"a retried write of the forgotten block is not kept either", "forget@2",
+         {{0x59, 0x7800}, {0x59, 0x7808}, {0x59, 0x7808}, {0x59, 0x7810}},
+         {0x7808},
+         {0x7800, 0x7810}},
+        {"reads count as blocks: block 3 is the first write", "forget@3",
+         {{0x79, 0xB600}, {0x79, 0xB608}, {0x59, 0xB600}, {0x59, 0xB608}},
+         {0xB600},
+         {0xB608}},
+        {"block N a read: nothing forgotten", "forget@1",
+         {{0x79, 0xB600}, {0x59, 0xB600}, {0x59, 0xB608}},
+         {},
+         {0xB600, 0xB608}},
+    };
+    const std::vector<uint8_t> write8 = {0x00, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7, 0xA8};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VirtualRadio radio;
+        ASSERT_EQ(radio.LoadFactory(2, "SIM0000001"), 0);
+        VirtualRadio factory;
+        ASSERT_EQ(factory.LoadFactory(2, "SIM0000001"), 0);
+        ASSERT_TRUE(Send(radio, 0x21, 0, 0, {}).answered);  // stopped, so writes are taken
+        Fault f;
+        std::string error;
+        ASSERT_TRUE(sim::ParseFault(c.fault, f, error)) << error;
+        radio.InjectFault(f);
+        for (const Request& r : c.requests) {
+            const Answer a = Send(radio, r.command, 9, r.address, r.command == 0x59 ? write8 : std::vector<uint8_t>{});
+            ASSERT_TRUE(a.answered);
+            EXPECT_EQ(a.code, r.command + 0x80) << "acknowledged as done, address " << r.address;
+        }
+        for (uint16_t block : c.kept)
+            for (int i = 0; i < 8; ++i)
+                EXPECT_EQ(radio.Peek(static_cast<uint16_t>(block + i)), factory.Peek(static_cast<uint16_t>(block + i)))
+                    << "block at " << block << " byte " << i;
+        for (uint16_t block : c.written)
+            for (int i = 0; i < 8; ++i)
+                EXPECT_EQ(radio.Peek(static_cast<uint16_t>(block + i)), write8[static_cast<size_t>(i + 1)])
+                    << "block at " << block << " byte " << i;
+        EXPECT_TRUE(radio.Powered());
     }
 }

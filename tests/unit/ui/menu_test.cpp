@@ -32,8 +32,9 @@ TEST_F(Menus, KeyLabelsOfSeveralSetsCellByCell) {
         std::string line1, line2;
     } cases[] = {
         {0, 5, "HELP                                                                       EXIT", ""},
-        {3, 2, "HELP     READ     GET            CLONE            SAVE   PROGRAM           EXIT",
-         "       CODEPLUG   FILE           RADIO            FILE   CODEPLUG"},
+        // GET/SAVE: F9 VERIFY RADIO under the F9 slot, between PROGRAM and EXIT.
+        {3, 2, "HELP     READ     GET            CLONE            SAVE   PROGRAM  VERIFY   EXIT",
+         "       CODEPLUG   FILE           RADIO            FILE   CODEPLUG  RADIO"},
         {1, 1, "MORE   KEYBOARD                  PRINT                           OTHER     EXIT ",
          "HELP     HELP                     HELP                            HELP     HELP"},
         {5, 6, "HELP    CHANGE                    PRINT                                    EXIT",

@@ -132,6 +132,7 @@ TEST_F(MessageBox, KeyAndCaptionRowsOfEveryTypeStayInsideTheFrame) {
         {3, "     F2          F3           F10     ", "    MAIN      AUXILIARY      ABORT    "},
         {4, "                  F2                  ", "                 EXIT                 "},
         {5, "      F1                    F2        ", "     HELP                CONTINUE     "},
+        {6, "      F2                    F10       ", " PROGRAM AGAIN             LEAVE      "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("type " + std::to_string(c.type));
@@ -175,6 +176,8 @@ TEST_F(MessageBox, KeysEachTypeAccepts) {
         {4, {"F10", "F3", "F2"}, ui::key::F2, 2},
         {5, {"F3", "F1"}, ui::key::F1, 1},
         {5, {"F10"}, ui::key::F10, 0},
+        {6, {"F3", "F10"}, ui::key::F10, 1},
+        {6, {"F2"}, ui::key::F2, 0},
         {0, {"n", "F2"}, ui::key::F2, 1},  // refused by the key reader itself
     };
     for (const Case& c : cases) {
@@ -185,7 +188,7 @@ TEST_F(MessageBox, KeysEachTypeAccepts) {
         EXPECT_EQ(ui::lastKeyCode, c.result);
         EXPECT_EQ(probe::Beeps() - beepsBefore, c.beeps);
     }
-    for (int type = -1; type <= 5; ++type) {
+    for (int type = -1; type <= 6; ++type) {
         EXPECT_TRUE(ui::MessageBoxAccepts(type, ui::key::F2));
         EXPECT_FALSE(ui::MessageBoxAccepts(type, ui::key::Enter));
         EXPECT_FALSE(ui::MessageBoxAccepts(type, ui::key::Esc));
