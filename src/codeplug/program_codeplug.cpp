@@ -11,8 +11,15 @@
 
 namespace codeplug {
 
+namespace {
+bool radioChanged = false;
+}  // namespace
+
+bool ProgramChangedRadio() { return radioChanged; }
+
 void ProgramCodeplug(uint16_t mode, uint16_t& errorWord, const uint8_t* image) {
     errorWord = 0;
+    radioChanged = false;
     const int size = serial::CodeplugSize();
     // Anything but whole blocks that fit the image buffer is unusable.
     if (size <= 0 || size > kImageSize || size % kBlockSize != 0) {
@@ -45,6 +52,10 @@ void ProgramCodeplug(uint16_t mode, uint16_t& errorWord, const uint8_t* image) {
     TransferBlocks(serial::BlockTransfer::Program, blocks, [image](int offset) {
         std::memcpy(serial::services.busBuffer.data(), image + offset, kBlockSize);
         serial::WriteCodeplugBytes(offset, kBlockSize);
+        // A write the radio refused left its block as it was; one that
+        // went through, or whose answer was lost, may have changed it.
+        const uint16_t status = serial::services.busStatus;
+        if (status != serial::BusNak && status != serial::BusNoProgramAck) radioChanged = true;
     });
     serial::ReleaseRadio();
     if (serial::services.busStatus == serial::BusOtherRadio) {

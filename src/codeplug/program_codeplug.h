@@ -14,4 +14,11 @@ constexpr uint16_t kProgramAnySerial = 2;
 // again.
 void ProgramCodeplug(uint16_t mode, uint16_t& errorWord, const uint8_t* image);
 
+// Whether the last ProgramCodeplug may have changed the radio's codeplug:
+// a block write went through, or its answer was lost (only a write the
+// radio refused, and none sent at all, leave it untouched).  A failure
+// after that leaves new blocks before the failed one and old ones after
+// it, each with valid checksums, so that a READ takes the radio as whole.
+bool ProgramChangedRadio();
+
 }  // namespace codeplug

@@ -25,6 +25,10 @@ void SaveFlow(uint8_t* image, int labelSet);
 // model, header model line).  errorWord is 0 on success.
 void AcceptCodeplug(const uint8_t* image, uint16_t& errorWord);
 
+// Forgets which radios' last PROGRAM or CLONE did not finish (a READ of
+// one of them warns; a PROGRAM that finishes clears its note).
+void ResetProgramNotes();
+
 // Fills the part of the buffer that the transfers use with 0xFF.
 void FillImage(uint8_t* image);
 

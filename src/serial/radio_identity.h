@@ -20,6 +20,10 @@ struct RadioIdentity {
     // The second further identification field; the flows that learn it fill
     // it.
     PString<12> secondIdentity;
+    // The serial number the radio on the bus last answered with (every
+    // ReadRadioSerial that got through), so that a refusal can name both
+    // radios: the codeplug's and the one in hand.
+    PString<12> answeredSerial;
 };
 extern RadioIdentity identity;
 

@@ -204,6 +204,7 @@ void ReadRadioSerial(PString<12>& serialNumber) {
     // bytes for the rest.
     if (Status() == 0) ReadRadioBlock(text, kSerialLength, kSerialRadioAddress);
     serialNumber.Assign(std::string_view(reinterpret_cast<const char*>(text), kSerialLength));
+    if (Status() == 0) identity.answeredSerial = serialNumber;
 }
 
 void ReadRadioModel(Str17& model) {

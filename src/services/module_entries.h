@@ -50,6 +50,15 @@ struct ServiceModuleEntries {
     void (*testFrequency)(int contextValue, Str17& text);
     // Alignment summary: fills the shared alignment area (zeroed by the caller).
     void (*alignmentData)();
+    // Program flow, before a block is written: the radio's alignment (its
+    // tuning block) against the one in the image about to be written.
+    // Where they differ the technician chooses; keeping the radio's puts it
+    // into the records (takenFromRadio := 1) for the flow to encode again.
+    // errorCode: the bus status when the radio could not be read, else 0
+    // (also for another radio: the programming's own serial test refuses
+    // it).
+    void (*programAlignment)(const uint8_t* image, uint16_t* errorCode, uint8_t* takenFromRadio,
+                             int labelSet);
 };
 
 // Module 2 (QX71OVL2.OVL): the codeplug editor.

@@ -195,6 +195,17 @@ int CallClonePreparation(uint16_t* errorCode, uint8_t* stopFlag, int labelSet,
     return code;
 }
 
+int CallProgramAlignment(const uint8_t* image, uint16_t* errorCode, uint8_t* takenFromRadio,
+                         int labelSet) {
+    *errorCode = 0;
+    *takenFromRadio = 0;
+    const int code = OverlayCheck(kServiceModule, labelSet);
+    if (code != 0) return code;
+    if (!modules.service->programAlignment) return 1;
+    modules.service->programAlignment(image, errorCode, takenFromRadio, labelSet);
+    return 0;
+}
+
 void CallTestFrequency(int contextValue, Str17& text) {
     text.Clear();
     // Normally asked from inside SERVICE, with module 1 already in; the

@@ -67,6 +67,11 @@ int CallChangeView(int labelSet, int mode);
 // flag is set and the reported flag too (the overlay box said why).
 int CallClonePreparation(uint16_t* errorCode, uint8_t* stopFlag, int labelSet,
                          uint8_t* reportedFlag);
+// PROGRAM's alignment question (module 1's programAlignment).  When the
+// module cannot be loaded the overlay box has said why and 1 comes back:
+// the radio's alignment was not looked at, so the flow must not go on.
+int CallProgramAlignment(const uint8_t* image, uint16_t* errorCode, uint8_t* takenFromRadio,
+                         int labelSet);
 // Transmitter test text; empty when the module cannot be loaded.
 void CallTestFrequency(int contextValue, Str17& text);
 // Fills modules.alignmentArea (left as the caller set it on failure).

@@ -18,6 +18,7 @@
 #include "setup/config_screens.h"
 #include "setup/setup_screens.h"
 #include "services/config_file.h"
+#include "services/radio_port.h"
 #include "settings/settings.h"
 #include "ui/field_editor.h"
 #include "ui/keyboard.h"
@@ -116,32 +117,15 @@ void ToggleRadioPort(PathField& portField) {
     DrawValue(portField);
 }
 
-// A status line of at most 40 characters holding the end of `text`.
-Str41 TailOf(const std::string& text) {
-    if (text.size() <= 40) return Str41(text);
-    return Str41("..." + text.substr(text.size() - 37));
-}
-
 // A radio port with no device behind it is said at once, naming the
 // device, instead of after the bus has waited out its time-outs (it would
 // end in "#7 - Invalid Opcode" 15 s later).  True when it was said.
 bool SayPortMissing() {
-    const int port = settings::settings.radioPort == 2 ? 2 : 1;
-    platform::SerialLine* line = platform::Pc().com[static_cast<std::size_t>(port - 1)].Line();
-    if (line && line->Present()) return false;
-    const std::string com = "COM " + std::to_string(port);
-    if (!line) {
-        ui::ShowStatusText(Str41(com + " Has No Serial Device."), Str41(" (qx71 --com" + std::to_string(port) + " DEVICE)"));
-    } else {
-        // The line says "DEVICE: reason" for a device it cannot open.
-        const std::string problem = line->Problem();
-        const std::string& dev = port == 2 ? platform::machineOptions.com2 : platform::machineOptions.com1;
-        const std::string reason = problem.rfind(dev + ": ", 0) == 0 ? problem.substr(dev.size() + 2) : problem;
-        if (reason == std::strerror(ENOENT) || reason == std::strerror(ENOTDIR) || reason.empty())
-            ui::ShowStatusText(Str41(com + " Device Does Not Exist:"), TailOf(" " + dev));
-        else
-            ui::ShowStatusText(Str41(com + " Device Cannot Be Opened:"), TailOf(" " + dev + ": " + reason));
-    }
+    const services::RadioPortState port = services::CheckRadioPort();
+    if (port.trouble == services::PortTrouble::None) return false;
+    Str41 line1, line2;
+    services::PortTroubleStatus(port, line1, line2);
+    ui::ShowStatusText(line1, line2);
     ui::Beep();
     return true;
 }

@@ -16,10 +16,10 @@ namespace {
 struct BoxKind {
     std::string_view keyRow;      // 38 characters
     std::string_view captionRow;  // 38 characters
-    int prompt;                   // 0: the message line is emptied
+    int prompt;                   // 0: the message line is emptied; -1: kept
 };
 
-constexpr std::array<BoxKind, 8> kBoxKinds{{
+constexpr std::array<BoxKind, 9> kBoxKinds{{
     {"      F2                    F10       ", "   CONTINUE                 QUIT      ", 3},
     {"                  F2                  ", "               CONTINUE               ", 3},
     {"      F2                    F10       ", "   CONTINUE                ABORT      ", 4},
@@ -30,11 +30,13 @@ constexpr std::array<BoxKind, 8> kBoxKinds{{
     // trailing blank is left off so the row ends where the others do.
     {"      F1                    F2        ", "     HELP                CONTINUE     ", 0},
     {"      F2                    F10       ", " PROGRAM AGAIN             LEAVE      ", 29},
+    // The caller's own message line stays: it says what the choice is.
+    {"      F2                    F8        ", " KEEP RADIO'S        WRITE CODEPLUG'S ", -1},
 }};
 
 const BoxKind& Kind(int boxType) {
     // Types outside -1..6 are not valid; they get the plain CONTINUE box.
-    if (boxType < -1 || boxType > boxtype::ProgramAgainLeave) boxType = boxtype::Continue;
+    if (boxType < -1 || boxType > boxtype::KeepOrWrite) boxType = boxtype::Continue;
     return kBoxKinds[static_cast<std::size_t>(boxType + 1)];
 }
 
@@ -46,11 +48,14 @@ void WriteCentred(const Str41& line, int row) {
 }  // namespace
 
 bool MessageBoxAccepts(int boxType, uint8_t keyCode) {
-    if (boxType < -1 || boxType > boxtype::ProgramAgainLeave) boxType = boxtype::Continue;
+    if (boxType < -1 || boxType > boxtype::KeepOrWrite) boxType = boxtype::Continue;
     switch (keyCode) {
         case key::F2: return true;
         case key::F3: return boxType == boxtype::MainAuxAbort;
-        case key::F10: return boxType != boxtype::Continue && boxType != boxtype::Exit;
+        case key::F8: return boxType == boxtype::KeepOrWrite;
+        case key::F10:
+            return boxType != boxtype::Continue && boxType != boxtype::Exit &&
+                   boxType != boxtype::KeepOrWrite;
         case key::F1: return boxType == boxtype::HelpContinue;
         default: return false;
     }

@@ -21,6 +21,7 @@ constexpr int MainAuxAbort = 3;   // F2 MAIN, F3 AUXILIARY, F10 ABORT
 constexpr int Exit = 4;           // F2 EXIT
 constexpr int HelpContinue = 5;   // F1 HELP, F2 CONTINUE (F10 taken too)
 constexpr int ProgramAgainLeave = 6;  // F2 PROGRAM AGAIN, F10 LEAVE
+constexpr int KeepOrWrite = 7;    // F2 KEEP RADIO'S, F8 WRITE CODEPLUG'S (nothing else)
 }  // namespace boxtype
 
 // The line of every box that tells of an operation given up.

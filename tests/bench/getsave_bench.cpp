@@ -36,6 +36,9 @@
 #include "codeplug/verify_codeplug.h"
 #include "getsave/flows.h"
 #include "getsave/getsave_state.h"
+#include "modules/service/service_entries.h"
+#include "services/module_entries.h"
+#include "support/table_loader.h"
 #include "platform/machine.h"
 #include "platform/memory.h"
 #include "serial/bus_driver.h"
@@ -110,6 +113,17 @@ int main(int argc, char** argv) {
     }
     if (!machine->memory) machine->memory = std::make_unique<platform::MemoryPool>();
     platform::InstallMachine(std::move(machine));
+    // Module 1's alignment question, built in (PROGRAM asks it before the
+    // first block; the radio read back has the same alignment, so it only
+    // reads the radio's tuning block).
+    static const services::ServiceModuleEntries kServiceTable = {
+        services::ModuleHeader(1, sizeof(services::ServiceModuleEntries)),
+        nullptr, nullptr, nullptr, nullptr, service::ProgramAlignment,
+    };
+    testsupport::TestLoader().result = [](int) { return 0; };
+    testsupport::TestLoader().table = [](int module) -> const void* {
+        return module == 1 ? &kServiceTable : nullptr;
+    };
     std::string error;
     auto line = serial::OpenLine(device.empty() ? "sim" : device, error);
     if (!line) {

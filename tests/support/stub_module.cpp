@@ -15,7 +15,7 @@ constexpr services::ModuleTableHeader Header() {
     h.stamp = kStamp;
     return h;
 }
-const services::ServiceModuleEntries kTable{Header(), nullptr, nullptr, nullptr, nullptr};
+const services::ServiceModuleEntries kTable{Header(), nullptr, nullptr, nullptr, nullptr, nullptr};
 }  // namespace
 
 extern "C" const void* qx71_module_entries() { return &kTable; }

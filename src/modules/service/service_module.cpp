@@ -12,6 +12,7 @@ const services::ServiceModuleEntries kEntries = {
     service::ClonePreparation,
     service::TestFrequency,
     service::ReadAlignmentData,
+    service::ProgramAlignment,
 };
 
 }  // namespace

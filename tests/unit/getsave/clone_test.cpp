@@ -16,22 +16,11 @@
 #include "services/module_entries.h"
 #include "services/modules.h"
 
-// Module 1's preparation step, built into this test instead of loaded from
-// the module file.
-#include "modules/service/clone_preparation.cpp"
 #include "support/table_loader.h"
 
 namespace {
 
 using namespace getsave_test;
-
-const services::ServiceModuleEntries kServiceTable = {
-    services::ModuleHeader(1, sizeof(services::ServiceModuleEntries)),
-    nullptr,
-    service::ClonePreparation,
-    nullptr,
-    nullptr,
-};
 
 constexpr const char* kTargetSerial = "TGT0000777";
 constexpr uint16_t kTuningAddress = 0xB63B;
@@ -40,8 +29,6 @@ class Clone : public RadioFixture {
 protected:
     void SetUp() override {
         RadioFixture::SetUp();
-        testsupport::TestLoader().result = [](int) { return 0; };
-        testsupport::TestLoader().table = [](int) { return static_cast<const void*>(&kServiceTable); };
         // The source: read from the first radio, then changed in memory.
         Press({F2, F10});
         getsave::GetSaveMenu(3);
@@ -191,9 +178,10 @@ TEST_F(Clone, F2RetriesUntilTheRadioAnswers) {
 TEST_F(Clone, FailedProgrammingPutsTheSourceCodeplugBack) {
     TargetRadio();
     AfterBlock(149, [this] { Radio().PowerOff(); });
-    Press({F5, F5, F2, F10});
+    Press({F5, F5, F2, F2, F10});
     getsave::GetSaveMenu(3);
     EXPECT_TRUE(Saw("Error Number   5 Has Occurred:"));
+    EXPECT_TRUE(Saw("The Radio Holds A Partly Written"));
     EXPECT_EQ(BlockFrames(0x59).size(), 149u);
     ExpectSourceUntouched();
     EXPECT_FALSE(Keys().Starved());

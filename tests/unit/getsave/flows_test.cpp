@@ -162,30 +162,35 @@ TEST_F(Flows, ProgramFailuresLeaveTheRecordsAndTheStateAlone) {
         const char* line1;
         const char* line2;
         int writes;  // block writes the radio received
+        bool partly;  // the radio holds a partly written codeplug: a second box says so
         const char* status = nullptr;  // on the status line too
     };
     const Case cases[] = {
         {"another radio", [](Flows& t) { t.NewRadio(kModelCode, "OTHER00042"); },
-         "Error Number  30 Has Occurred:", "Serial Number Does Not Match Radio", 0},
+         "Error Number  30 Has Occurred:", "Serial Number Does Not Match Radio", 0, false},
         {"power loss at block 200",
          [](Flows& t) { t.AfterBlock(199, [&t] { t.Radio().PowerOff(); }); },
-         "Error Number   5 Has Occurred:", "Serial Bus Error", 199},
+         "Error Number   5 Has Occurred:", "Serial Bus Error", 199, true, " #5 - Power Failure"},
         {"no-program answers from block 10",
          [](Flows& t) { t.AfterBlock(9, [&t] { Inject(t.Radio(), "noprogram:always"); }); },
-         "Error Number   9 Has Occurred:", "Serial Bus Error", 10},
+         "Error Number   9 Has Occurred:", "Serial Bus Error", 10, true, " #9 - No-Program Acknowledge"},
+        {"no-program answers from the start: nothing written",
+         [](Flows& t) { Inject(t.Radio(), "noprogram:always"); },
+         "Error Number   9 Has Occurred:", "Serial Bus Error", 0, false},
         {"frequency off the raster",
          [](Flows&) { codeplug::memory.codeplug.personality.modes[0].rxFrequency += 1.0f; },
-         "Error Number  90 Has Occurred:", "Bad Frequency", 0},
+         "Error Number  90 Has Occurred:", "Bad Frequency", 0, false},
         {"no modes (validation accepts it)", [](Flows&) {
              // As a read of such a codeplug leaves the records: no mode decoded.
              codeplug::memory.codeplug.personality.modeCount = 0;
              for (auto& m : codeplug::memory.codeplug.personality.modes) m = codeplug::ModeEntry{};
          },
-         "Error Number  94 Has Occurred:", "Operation Was Aborted", 0, "Codeplug Has No Modes."},
+         "Error Number  94 Has Occurred:", "Operation Was Aborted", 0, false, "Codeplug Has No Modes."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         NewRadio();
+        getsave::ResetProgramNotes();  // the case before left this serial half programmed
         codeplug::memory.codeplugState = codeplug::state::kNoCodeplug;
         ReadRadio();
         codeplug::memory.codeplugState = codeplug::state::kModified;
@@ -195,10 +200,12 @@ TEST_F(Flows, ProgramFailuresLeaveTheRecordsAndTheStateAlone) {
         const codeplug::PersonalityRecord personality = codeplug::memory.codeplug.personality;
         const auto tuning = codeplug::memory.codeplug.radioWide.tuningBlock;
         const uint8_t band = codeplug::memory.codeplug.radioWide.bandCode;
-        Press({F8, F8, F2, F10});
+        if (c.partly) Press({F8, F8, F2, F2, F10});
+        else Press({F8, F8, F2, F10});
         getsave::GetSaveMenu(3);
         EXPECT_TRUE(Saw(c.line1));
         EXPECT_TRUE(Saw(c.line2));
+        EXPECT_EQ(Saw("The Radio Holds A Partly Written"), c.partly);
         if (c.status) {
             EXPECT_TRUE(Saw(c.status));
         }
@@ -260,12 +267,15 @@ TEST_F(Flows, ARadioSwappedInDuringATransferGetsNothingMore) {
         uint8_t blockCommand;
     };
     const Case cases[] = {
-        {"PROGRAM", {F8, F8, F2, F10}, 0x59},
+        // The first radio got 100 blocks: the box after the swap box says
+        // it holds a partly written codeplug.
+        {"PROGRAM", {F8, F8, F2, F2, F10}, 0x59},
         {"READ", {F2, F2, F10}, 0x79},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         NewRadio();
+        getsave::ResetProgramNotes();  // the case before left this serial half programmed
         codeplug::memory.codeplugState = codeplug::state::kNoCodeplug;
         ReadRadio();
         codeplug::memory.codeplug.radioWide.value531 = 0x42;  // a change PROGRAM would write

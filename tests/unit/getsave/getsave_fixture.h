@@ -22,7 +22,10 @@
 #include "serial/bus_driver.h"
 #include "serial/bus_protocol.h"
 #include "serial/radio_services.h"
+#include "getsave/flows.h"
+#include "services/module_entries.h"
 #include "services/modules.h"
+#include "support/table_loader.h"
 #include "settings/settings.h"
 #include "sim/sim_line.h"
 #include "sim/virtual_radio.h"
@@ -161,8 +164,19 @@ public:
         serial::ResetBusState();
         serial::ResetBusServices();
         services::modules.Reset();
+        getsave::ResetProgramNotes();
+        // Module 1's entries that the flows call (PROGRAM's alignment
+        // question, CLONE's preparation), where the test has them built in
+        // (service_table.cpp).
+        if (serviceTable) {
+            testsupport::TestLoader().result = [](int) { return 0; };
+            testsupport::TestLoader().table = [](int module) {
+                return module == 1 ? static_cast<const void*>(serviceTable) : nullptr;
+            };
+        }
         NewRadio();
     }
+    static inline const services::ServiceModuleEntries* serviceTable = nullptr;
 
     // A fresh factory radio on the line, the bus layer as at start-up.
     void NewRadio(uint8_t modelCode = kModelCode, const char* serialNumber = kSerial) {

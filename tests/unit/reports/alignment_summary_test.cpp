@@ -30,6 +30,7 @@ const services::ServiceModuleEntries kServiceTable = {
     nullptr,
     nullptr,
     service::ReadAlignmentData,
+    nullptr,
 };
 
 constexpr uint16_t kTuning = 0xB63B;  // the radio's tuning block, 82 bytes

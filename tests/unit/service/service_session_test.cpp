@@ -45,6 +45,7 @@ const services::ServiceModuleEntries kServiceTable = {
     nullptr,
     service::TestFrequency,
     service::ReadAlignmentData,
+    service::ProgramAlignment,
 };
 
 class Service : public RadioFixture {

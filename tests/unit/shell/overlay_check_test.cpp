@@ -118,7 +118,7 @@ TEST_F(OverlayCheckTest, BoxLinesStandCentred) {
 TEST_F(OverlayCheckTest, ReadyModuleShowsNoBoxAndLeavesLoadingMessage) {
     static const services::ServiceModuleEntries table = {
         services::ModuleHeader(1, sizeof(services::ServiceModuleEntries)),
-        nullptr, nullptr, nullptr, nullptr};
+        nullptr, nullptr, nullptr, nullptr, nullptr};
     testsupport::TestLoader().result = LoadWithResult;
     testsupport::TestLoader().table = [](int) -> const void* { return &table; };
     probe::Keys().SetStarvedHook([] { throw std::runtime_error("a box waited for a key"); });
@@ -362,7 +362,7 @@ TEST_F(OverlayCheckTest, BandLimitsAreZeroWithoutTheModule) {
 TEST_F(OverlayCheckTest, ServiceEntryIsCalledWithTheLabelSet) {
     static const services::ServiceModuleEntries table = {
         services::ModuleHeader(1, sizeof(services::ServiceModuleEntries)),
-        FakeService, nullptr, nullptr, nullptr};
+        FakeService, nullptr, nullptr, nullptr, nullptr};
     serviceCalls = 0;
     testsupport::TestLoader().result = LoadWithResult;
     testsupport::TestLoader().table = [](int) -> const void* { return &table; };

@@ -306,7 +306,7 @@ TEST_F(ProgramTest, SERVICEComesBackToTheMainMenuEvenWhenItLeftTheLeaveCode) {
     WriteDefaultConfiguration();
     static const services::ServiceModuleEntries table = {
         services::ModuleHeader(1, sizeof(services::ServiceModuleEntries)),
-        ServiceLeavingWithEsc, nullptr, nullptr, nullptr};
+        ServiceLeavingWithEsc, nullptr, nullptr, nullptr, nullptr};
     serviceEntered = 0;
     testsupport::TestLoader().result = [](int module) { return module == 1 ? 0 : 1; };
     testsupport::TestLoader().table = [](int) -> const void* { return &table; };

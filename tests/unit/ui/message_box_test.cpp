@@ -179,6 +179,11 @@ TEST_F(MessageBox, KeysEachTypeAccepts) {
         {6, {"F3", "F10"}, ui::key::F10, 1},
         {6, {"F2"}, ui::key::F2, 0},
         {0, {"n", "F2"}, ui::key::F2, 1},  // refused by the key reader itself
+        // The alignment question takes its two answers and nothing else:
+        // no F10 that would leave the choice unmade.
+        {7, {"F10", "F3", "F8"}, ui::key::F8, 2},
+        {7, {"F1", "F2"}, ui::key::F2, 1},
+        {0, {"F8", "F2"}, ui::key::F2, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("type " + std::to_string(c.type) + " last key " + c.keys.back());
@@ -188,7 +193,8 @@ TEST_F(MessageBox, KeysEachTypeAccepts) {
         EXPECT_EQ(ui::lastKeyCode, c.result);
         EXPECT_EQ(probe::Beeps() - beepsBefore, c.beeps);
     }
-    for (int type = -1; type <= 6; ++type) {
+    for (int type = -1; type <= 7; ++type) {
+        EXPECT_EQ(ui::MessageBoxAccepts(type, ui::key::F8), type == 7) << "type " << type;
         EXPECT_TRUE(ui::MessageBoxAccepts(type, ui::key::F2));
         EXPECT_FALSE(ui::MessageBoxAccepts(type, ui::key::Enter));
         EXPECT_FALSE(ui::MessageBoxAccepts(type, ui::key::Esc));
