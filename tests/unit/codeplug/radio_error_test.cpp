@@ -4,6 +4,7 @@
 #include <string>
 
 #include "codeplug_screens/radio_error_box.h"
+#include "serial/radio_identity.h"
 #include "support/screen_probe.h"
 
 using namespace codeplug;
@@ -63,6 +64,60 @@ TEST(RadioError, ShowsOneBoxAndNothingForANegativeNumber) {
     EXPECT_EQ(boxes, 1);
     EXPECT_NE(screen.find("Error Number  90 Has Occurred:"), std::string::npos) << screen;
     EXPECT_NE(screen.find("Bad Frequency"), std::string::npos);
+}
+
+// A bus error says its number's text and what to check; error 30 names
+// both radios.  The advice is the bench's: a radio switched off gives no
+// echo (5), a radio that hears but does not answer gives 2.
+TEST(RadioError, DetailLinesUnderTheText) {
+    serial::identity.currentSerial.Assign("SIM0000001");
+    const struct {
+        int number;
+        const char* answered;  // the serial the radio gave, for 30
+        const char* line3;
+        const char* line4;
+    } cases[] = {
+        {1, "", "#1 - Parity Error", "Check The Adapter's Rate And The Cable."},
+        {2, "", "#2 - No Acknowledge", "No Answer: Radio On?  Right COM Port?"},
+        {5, "", "#5 - Power Failure", "Radio Switched Off?  Check Cable, Box."},
+        {7, "", "#7 - Invalid Opcode", "Bus Never Quiet: Port Used Or Stuck?"},
+        {9, "", "#9 - No-Program Acknowledge", "Radio Refused Writes: Power Off And On."},
+        // 10 (another radio) has its own box; 11 and 12 have no bus text.
+        {10, "", "", ""},
+        {12, "", "", ""},
+        {0, "", "", ""},
+        {15, "", "", ""},
+        {30, "SIM0000002", "Codeplug Serial Number: SIM0000001", "Radio Serial Number: SIM0000002"},
+        // A serial with blanks at the end, and an erased board's 0xFF bytes.
+        {30, "AB12      ", "Codeplug Serial Number: SIM0000001", "Radio Serial Number: AB12"},
+        {30, "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF", "Codeplug Serial Number: SIM0000001",
+         "Radio Serial Number: ??????????"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        serial::identity.answeredSerial.Assign(c.answered);
+        Str41 line3("x"), line4("x");
+        RadioErrorDetail(c.number, line3, line4);
+        EXPECT_EQ(line3.view(), c.line3);
+        EXPECT_EQ(line4.view(), c.line4);
+    }
+    // Each line fits the box: a longer one would lose its end unseen.
+    for (int n = 1; n <= 9; ++n) EXPECT_LE(BusErrorAdvice(n).size(), 40u) << n;
+    serial::ClearCurrentRadio();
+    serial::identity.answeredSerial.Clear();
+}
+
+TEST(RadioError, TheBoxCarriesTheDetail) {
+    probe::ResetMachine();
+    std::string screen;
+    probe::Keys().SetStarvedHook([&] {
+        for (int row = 1; row <= 25; ++row) screen += probe::RowText(row) + "\n";
+        probe::PushKey("F2");
+    });
+    ReportRadioError(5, 3);
+    EXPECT_NE(screen.find("Error Number   5 Has Occurred:"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("#5 - Power Failure"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("Radio Switched Off?"), std::string::npos) << screen;
 }
 
 }  // namespace

@@ -20,6 +20,24 @@ namespace {
 using namespace getsave_test;
 
 class Flows : public RadioFixture {
+public:
+    // Runs `fn` once, when PROGRAM has held the radio on the fast bus (its
+    // last read, of the model code byte, after the fast mode command): the
+    // next frame is the first block write.
+    void BeforeFirstBlock(std::function<void()> fn) {
+        auto fast = std::make_shared<bool>(false);
+        auto done = std::make_shared<bool>(false);
+        platform::Pc().clock->AddTimeListener([this, fn, fast, done] {
+            if (*done || Radio().Frames().empty()) return;
+            const sim::Frame& f = Radio().Frames().back();
+            if (f.command == 0x2E) *fast = true;
+            if (*fast && f.command == 0x79 && f.address == serial::kModelCodeRadioAddress) {
+                *done = true;
+                fn();
+            }
+        });
+    }
+
 protected:
     // READ from the menu, then back to the caller.
     void ReadRadio() {
@@ -171,6 +189,11 @@ TEST_F(Flows, ProgramFailuresLeaveTheRecordsAndTheStateAlone) {
         {"power loss at block 200",
          [](Flows& t) { t.AfterBlock(199, [&t] { t.Radio().PowerOff(); }); },
          "Error Number   5 Has Occurred:", "Serial Bus Error", 199, true, " #5 - Power Failure"},
+        // The radio refuses the very first block: it holds its old
+        // codeplug, whole, and no warning says otherwise.
+        {"no-program answer to the first block",
+         [](Flows& t) { t.BeforeFirstBlock([&t] { Inject(t.Radio(), "noprogram"); }); },
+         "Error Number   9 Has Occurred:", "Serial Bus Error", 1, false},
         {"no-program answers from block 10",
          [](Flows& t) { t.AfterBlock(9, [&t] { Inject(t.Radio(), "noprogram:always"); }); },
          "Error Number   9 Has Occurred:", "Serial Bus Error", 10, true, " #9 - No-Program Acknowledge"},
