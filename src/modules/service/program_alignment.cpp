@@ -118,7 +118,7 @@ void ProgramAlignment(const uint8_t* image, uint16_t* errorCode, uint8_t* takenF
     if (differences.empty()) return;
 
     const std::array<Str41, 4> lines = AlignmentBoxLines(differences);
-    ui::ShowPromptText("The Radio's Alignment Differs:", " F2 Keeps It, F8 Writes The Codeplug's.");
+    ui::ShowPromptText("The Radio's Alignment Differs:", " F2 Keeps It, F8 Writes Codeplug's.");
     ui::ShowMessageBox(lines[0], lines[1], lines[2], lines[3], ui::boxtype::KeepOrWrite, labelSet);
     ui::ShowPrompt(0);
     if (ui::lastKeyCode == ui::key::F8) return;  // the codeplug's alignment goes in
