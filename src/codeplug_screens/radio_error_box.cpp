@@ -34,7 +34,7 @@ std::string_view BusErrorAdvice(int errorNumber) {
         "Another Device Or A Keyed Mic On Bus?",
         "Bus Never Quiet: Port Used Or Stuck?",
         "Radio Refused: Power It Off And On.",
-        "Radio Refused Writes: Power Off And On.",
+        "Radio Left Service Mode: Power Off/On.",
     };
     if (errorNumber < serial::BusParityError || errorNumber > serial::BusNoProgramAck) return {};
     return kAdvice[errorNumber];

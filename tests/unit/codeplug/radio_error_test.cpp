@@ -81,7 +81,7 @@ TEST(RadioError, DetailLinesUnderTheText) {
         {2, "", "#2 - No Acknowledge", "No Answer: Radio On?  Right COM Port?"},
         {5, "", "#5 - Power Failure", "Radio Switched Off?  Check Cable, Box."},
         {7, "", "#7 - Invalid Opcode", "Bus Never Quiet: Port Used Or Stuck?"},
-        {9, "", "#9 - No-Program Acknowledge", "Radio Refused Writes: Power Off And On."},
+        {9, "", "#9 - No-Program Acknowledge", "Radio Left Service Mode: Power Off/On."},
         // 10 (another radio) has its own box; 11 and 12 have no bus text.
         {10, "", "", ""},
         {12, "", "", ""},
