@@ -65,10 +65,18 @@ bool HasCodeplug() {
            codeplug::memory.codeplugState == codeplug::state::kModified;
 }
 
+// The radio port's trouble as the status line says it, kept for the
+// status line once the flow's screen is left; empty when there was none.
+struct PortTroubleLines {
+    Str41 line1, line2;
+};
+PortTroubleLines portTroubleSaid;
+
 // A radio port without a device the program can open is said at once,
 // by what is wrong with it, instead of the bus waiting out its time-outs
 // and ending in error 7.  The error word is what the bus would have left.
 bool SayPortTrouble(uint16_t& error, int labelSet) {
+    portTroubleSaid = PortTroubleLines{};
     const services::RadioPortState port = services::CheckRadioPort();
     if (port.trouble == services::PortTrouble::None) return false;
     Str41 line1, line2, line3, line4;
@@ -78,13 +86,20 @@ bool SayPortTrouble(uint16_t& error, int labelSet) {
     services::PortTroubleAdvice(port, line3, line4);
     error = serial::BusLineBusy;
     ui::ShowMessageBox(line1, Str41(device), line3, line4, ui::boxtype::Continue, labelSet);
+    portTroubleSaid = {line1, line2};
     return true;
 }
 
 // Once the flow's screen is left (which clears the status line), a bus
-// failure stays named there, as the bus services name it while they run.
+// failure stays named there, as the bus services name it while they run;
+// a port in trouble, as setup's COMM TEST names it.
 void SayBusErrorAfter(uint16_t error) {
-    if (error >= serial::BusParityError && error <= serial::BusNoProgramAck) serial::ShowBusStatus(error);
+    if (!portTroubleSaid.line1.empty()) {
+        ui::ShowStatusText(portTroubleSaid.line1, portTroubleSaid.line2);
+        portTroubleSaid = PortTroubleLines{};
+    } else if (error >= serial::BusParityError && error <= serial::BusNoProgramAck) {
+        serial::ShowBusStatus(error);
+    }
 }
 
 // The radios whose last PROGRAM or CLONE in this session ended after a
@@ -329,6 +344,7 @@ void CloneFlow(uint8_t* image, int labelSet) {
 
     if (SayPortTrouble(error, 5)) {
         ui::LeaveScreenContext(saved, labelSet);
+        SayBusErrorAfter(error);
         return;
     }
     ui::ShowPrompt(ui::prompt::kPleaseWait);

@@ -55,7 +55,9 @@ read_session "$work/missing.qxs" \
   'until "/nonexistent/ttyUSB9"' \
   'until "Is The Adapter Plugged In?  Is It"' \
   'until "The Device Given To --com1?"' \
-  'key F2' 'until "GET / SAVE MENU"'
+  'key F2' 'until "GET / SAVE MENU"' \
+  'expect 42 4 "COM 1 Device Does Not Exist:"' \
+  'expect 42 5 " /nonexistent/ttyUSB9"'
 run_session "$work" "$work/missing.qxs" /nonexistent/ttyUSB9
 at_once "the missing device"
 
@@ -79,7 +81,9 @@ if command -v setpriv >/dev/null && setpriv --reuid=65534 --regid=65534 --clear-
     "until \"$dev: Permission denied\"" \
     'until "Permission denied: Add The User To"' \
     'until "Group dialout, Then Log In Again."' \
-    'key F2' 'until "GET / SAVE MENU"'
+    'key F2' 'until "GET / SAVE MENU"' \
+    'expect 42 4 "COM 1 Device Cannot Be Opened:"' \
+    "expect 42 5 \" $dev: Permission denied\""
   chmod 644 "$work/denied.qxs"
   run_session "$bench" "$work/denied.qxs" "$dev" setpriv --reuid=65534 --regid=65534 --clear-groups
   at_once "the refused device"
