@@ -48,7 +48,7 @@ until_screen "KEEP RADIO'S        WRITE CODEPLUG'S"
 screen | grep -qF "Programming Codeplug Block" && fail "blocks went out before the answer"
 keys F2
 until_screen "Programming Codeplug Block  320 of 320." "$program_deadline"
-until_screen "GET / SAVE MENU" 30
+until_screen "GET / SAVE MENU" "$read_deadline"  # after the read-back of every block
 no_error_box "PROGRAM keeping the radio's alignment"
 save_image "$work/kept.img"
 [ "$(tuning "$work/kept.img")" = "$(tuning "$work/aligned.img")" ] ||
@@ -63,7 +63,7 @@ keys F8
 until_screen "TX POWER SET           110       100" 60
 keys F8
 until_screen "Programming Codeplug Block  320 of 320." "$program_deadline"
-until_screen "GET / SAVE MENU" 30
+until_screen "GET / SAVE MENU" "$read_deadline"  # after the read-back of every block
 no_error_box "PROGRAM writing the codeplug's alignment"
 save_image "$work/written.img"
 [ "$(byte "$work/written.img" $((0x3E)))" = 100 ] || fail "F8 did not write the codeplug's TX power"
