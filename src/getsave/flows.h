@@ -20,9 +20,10 @@ void VerifyRadioFlow(uint8_t* image, int labelSet);
 void GetFlow(int labelSet);
 void SaveFlow(uint8_t* image, int labelSet);
 
-// Clears the records, validates and decodes both areas of the image and, when
-// that succeeds, makes it the loaded codeplug (state 2, current serial and
-// model, header model line).  errorWord is 0 on success.
+// Validates and decodes both areas of the image into a codeplug of its own
+// and, when that succeeds, makes it the loaded codeplug (state 2, current
+// serial and model, header model line).  errorWord is 0 on success; on a
+// refusal the codeplug in memory and its state are left as they were.
 void AcceptCodeplug(const uint8_t* image, uint16_t& errorWord);
 
 // Forgets which radios' last PROGRAM or CLONE did not finish (a READ of

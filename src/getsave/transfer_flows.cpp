@@ -165,9 +165,13 @@ void FillImage(uint8_t* image) { std::memset(image, 0xFF, codeplug::kImageFillSi
 
 void AcceptCodeplug(const uint8_t* image, uint16_t& errorWord) {
     codeplug::WarningList findings;
-    errorWord = codeplug::DecodeImage(codeplug::memory.codeplug, image, findings);
+    // Decoded apart: an image the decode refuses leaves the codeplug in
+    // memory, and its state, as they were.
+    const auto decoded = std::make_unique<codeplug::Codeplug>();
+    errorWord = codeplug::DecodeImage(*decoded, image, findings);
     codeplug::ShowValidationFindings(findings);
     if (errorWord != 0) return;
+    codeplug::memory.codeplug = *decoded;
     codeplug::AcceptDecodedCodeplug();
     serial::DrawModelLine();
 }

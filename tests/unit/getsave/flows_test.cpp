@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 
 #include "codeplug/encoder.h"
 #include "codeplug/image.h"
@@ -119,6 +120,47 @@ TEST_F(Flows, ReadFailuresShowTheErrorBoxAndKeepTheState) {
         EXPECT_FALSE(serial::busState.FastModeFlag);
         EXPECT_EQ(platform::Pc().com[0].Divisor(), serial::DivisorFor(952));
         platform::Pc().clock->ClearTimeListeners();
+    }
+}
+
+// A codeplug in memory, then a READ the decode refuses: the codeplug stays
+// the first one, byte for byte, and still loaded (or still modified), the
+// header's radio with it.
+TEST_F(Flows, ARefusedReadLeavesTheCodeplugInMemoryAsItWas) {
+    struct Case {
+        const char* name;
+        uint8_t state;  // of the codeplug in memory before the second READ
+        void (*spoil)(Flows&);
+        std::initializer_list<int> keys;
+    };
+    const Case cases[] = {
+        // 12 lies between two model codes of the table.
+        {"a model code no radio has", codeplug::state::kLoaded,
+         [](Flows& t) { t.Radio().Poke(codeplug::OffsetToRadioAddress(codeplug::off::kModelCode), 12); },
+         {F2, F2, F10}},
+        {"an erased radio, over unsaved changes", codeplug::state::kModified,
+         [](Flows& t) { t.Radio().Erase(); }, {F2, F2, F2, F2, F10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewRadio();
+        ReadRadio();
+        codeplug::memory.codeplugState = c.state;
+        const auto first = std::make_unique<codeplug::Codeplug>(codeplug::memory.codeplug);
+        const uint32_t accepted = codeplug::memory.acceptedCodeplugs;
+        c.spoil(*this);
+        Press(c.keys);
+        getsave::GetSaveMenu(3);
+        EXPECT_TRUE(Saw("Error Number 100 Has Occurred:"));
+        EXPECT_FALSE(Keys().Starved());
+        EXPECT_TRUE(codeplug::SameBytes(codeplug::memory.codeplug, *first));
+        EXPECT_EQ(codeplug::memory.codeplugState, c.state);
+        EXPECT_EQ(codeplug::memory.acceptedCodeplugs, accepted);
+        EXPECT_EQ(serial::identity.currentSerial.view(), kSerial);
+        EXPECT_EQ(serial::identity.currentModel, FactoryModel());
+        // And it still programs as the radio's first codeplug.
+        NewRadio();
+        EXPECT_EQ(Encoded(), RadioImage());
     }
 }
 
