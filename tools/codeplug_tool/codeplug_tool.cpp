@@ -10,6 +10,7 @@
 #include <optional>
 #include <string_view>
 
+#include "codeplug/changes.h"
 #include "codeplug/encoder.h"
 #include "codeplug/image.h"
 #include "codeplug/mode_csv.h"
@@ -216,30 +217,16 @@ int Show(const std::vector<std::string>& a, std::ostream& out, std::ostream& err
     return kExitOk;
 }
 
-// The decoded fields that differ, as today's view; the count.
-int FieldDifferences(const Json& da, const Json& db, std::ostream& out) {
-    const Json fa = FlattenForDiff(da), fb = FlattenForDiff(db);
-    // Values as JSON: texts quoted (an empty code shows as ""), a blank
-    // frequency as null.
-    auto text = [](const Json& v) { return v.dump(-1, ' ', true, Json::error_handler_t::replace); };
-    int differences = 0;
-    for (auto it = fa.begin(); it != fa.end(); ++it) {
-        const auto other = fb.find(it.key());
-        if (other == fb.end()) {
-            out << it.key() << ": " << text(it.value()) << " -> (none)\n";
-            ++differences;
-        } else if (*other != it.value()) {
-            out << it.key() << ": " << text(it.value()) << " -> " << text(*other) << "\n";
-            ++differences;
-        }
-    }
-    for (auto it = fb.begin(); it != fb.end(); ++it) {
-        if (fa.find(it.key()) == fa.end()) {
-            out << it.key() << ": (none) -> " << text(it.value()) << "\n";
-            ++differences;
-        }
-    }
-    return differences;
+// The fields that differ, as the core lists them for the technician
+// ("MODE 02 RX MHZ: 420.0125 -> 420.0250", "(none)" for a blank field or
+// one only one codeplug has); the count.  Text from the image (a squelch
+// code) is made safe for a terminal.
+int FieldDifferences(const codeplug::Codeplug& a, const codeplug::Codeplug& b, std::ostream& out) {
+    auto shown = [](const std::string& v) { return v.empty() ? std::string("(none)") : PrintableText(v); };
+    const std::vector<codeplug::FieldChange> changes = codeplug::ListChanges(a, b);
+    for (const codeplug::FieldChange& c : changes)
+        out << c.where << ' ' << c.what << ": " << shown(c.before) << " -> " << shown(c.after) << "\n";
+    return static_cast<int>(changes.size());
 }
 
 int Diff(const std::vector<std::string>& a, std::ostream& out, std::ostream& err) {
@@ -264,9 +251,9 @@ int Diff(const std::vector<std::string>& a, std::ostream& out, std::ostream& err
     if (stopA || stopB) return kExitBadInput;
     const bool same = std::equal(ia.begin(), ia.begin() + codeplug::kImageSize, ib.begin());
     if (fields) {
-        const int n = FieldDifferences(first->document, second->document, out);
+        const int n = FieldDifferences(first->codeplug, second->codeplug, out);
         if (n > 0) out << n << (n == 1 ? " field differs\n" : " fields differ\n");
-        else if (!same) out << "no decoded field differs, but the bytes do (diff without --fields shows them)\n";
+        else if (!same) out << "no editable field differs, but the bytes do (diff without --fields shows them)\n";
         return same ? kExitOk : kExitDiffer;
     }
     // Byte by byte: a byte a decoded field holds is named by that field (a

@@ -215,37 +215,6 @@ Decoded DecodeImage(const Image& image) {
 
 namespace {
 
-void Flatten(const Json& v, const std::string& path, const std::string& parentKey, Json& out) {
-    if (v.is_object()) {
-        for (auto it = v.begin(); it != v.end(); ++it)
-            Flatten(it.value(), path.empty() ? it.key() : path + "." + it.key(), it.key(), out);
-    } else if (v.is_array()) {
-        for (size_t i = 0; i < v.size(); ++i)
-            Flatten(v[i], path + "[" + std::to_string(i + 1) + "]", parentKey, out);
-    } else {
-        out[path] = v;
-    }
-}
-
-}  // namespace
-
-Json FlattenForDiff(const Json& document) {
-    Json out = Json::object();
-    Flatten(document, "", "", out);
-    // The numbers of the entries are in the paths already.
-    Json kept = Json::object();
-    for (auto it = out.begin(); it != out.end(); ++it) {
-        const std::string& k = it.key();
-        const auto dot = k.rfind('.');
-        const std::string last = dot == std::string::npos ? k : k.substr(dot + 1);
-        if (last == "mode" || last == "pair" || last == "list") continue;
-        kept[k] = it.value();
-    }
-    return kept;
-}
-
-namespace {
-
 // Text from the image for a terminal: a byte outside printable ASCII (an
 // erased serial, a control character that would steer the terminal) as \xNN.
 std::string Printable(const std::string& s) {

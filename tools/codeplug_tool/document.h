@@ -30,12 +30,8 @@ struct Decoded {
 // it into the document, beside the decoded codeplug itself.
 Decoded DecodeImage(const Image& image);
 
-// The document's fields as path -> value, the paths with 1-based numbers for
-// modes, pairs, lists and members ("modes[3].rx.frequencyMHz").
-Json FlattenForDiff(const Json& document);
-
-// The document's name for the field that holds image byte `offset` (the
-// paths of FlattenForDiff, or a mode or pair with what its byte holds), or
+// The document's name for the field that holds image byte `offset` (its
+// JSON path with modes, pairs, lists and members numbered from 1, or a mode or pair with what its byte holds), or
 // "" for a byte no decoded field holds: identification texts, checksums,
 // the bytes the encoder writes as constants, and slots past slotCount.
 std::string FieldOfByte(int offset, int slotCount);

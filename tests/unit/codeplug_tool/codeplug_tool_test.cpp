@@ -229,36 +229,46 @@ TEST_F(CodeplugToolTest, Refusals) {
     }
 }
 
+// --fields: the list of changes the program shows the technician, a field
+// per line in its order (modes, scan lists, the radio), then the count.
 TEST_F(CodeplugToolTest, DiffListsTheFieldsThatDiffer) {
     const std::string a = Write("a.img", Fixture());
     const struct {
         const char* name;
         void (*edit)();
-        std::vector<std::string> lines;
+        std::string out;  // the whole output, or
+        std::vector<std::string> lines;  // lines it holds
     } cases[] = {
-        {"same", [] {}, {}},
+        {"same", [] {}, "", {}},
         {"frequency and code",
          [] {
              codeplug::memory.codeplug.personality.modes[1].rxFrequency = 420025.0f;
              codeplug::memory.codeplug.personality.modes[0].txCode = " 719";
          },
-         {"modes[1].tx.code: \"67.0\" -> \"71.9\"\n", "modes[2].rx.frequencyMHz: 420.0125 -> 420.025\n", "2 fields differ\n"}},
+         "MODE 01 TX SQUELCH: TKT 67.0 -> TKT 71.9\n"
+         "MODE 02 RX MHZ: 420.0125 -> 420.0250\n"
+         "2 fields differ\n",
+         {}},
         {"a mode more",
          [] {
              codeplug::memory.codeplug.personality.modeCount = 4;
              codeplug::memory.codeplug.personality.slotCount = 4;
              codeplug::memory.codeplug.personality.modes[3] = codeplug::memory.codeplug.personality.modes[2];
          },
-         {"modeCount: 3 -> 4\n", "modes[4].rx.frequencyMHz: (none) -> 403.0\n"}},
+         "",
+         {"RADIO MODES: 3 -> 4\n", "MODE 04 MODE: (none) -> IN CODEPLUG\n", "MODE 04 RX MHZ: (none) -> 403.0000\n",
+          "MODE 04 TX SQUELCH: (none) -> CSQ\n", "\n13 fields differ\n"}},
         {"scan list member", [] { codeplug::memory.codeplug.radioWide.scanLists[0][1] = 2; },
-         {"scanLists[1].members[2]: 3 -> 2\n", "1 field differs\n"}},
+         "SCAN LIST 01 MEMBERS: 01 03 -- -- -- -- -- -- -> 01 02 -- -- -- -- -- --\n1 field differs\n", {}},
+        // The serial number is not a field of the list: the bytes still
+        // differ, and the status says so.
+        {"serial number only", [] { codeplug::memory.codeplug.personality.serial = "1234567890"; },
+         "no editable field differs, but the bytes do (diff without --fields shows them)\n", {}},
     };
     for (const auto& c : cases) {
         const ToolRun r = Tool({"diff", a, Write("b.img", Fixture(c.edit)), "--fields"});
-        EXPECT_EQ(r.status, c.lines.empty() ? 0 : 1) << c.name << "\n" << r.out << r.err;
-        if (c.lines.empty()) {
-            EXPECT_EQ(r.out, "") << c.name;
-        }
+        EXPECT_EQ(r.status, std::string(c.name) == "same" ? 0 : 1) << c.name << "\n" << r.out << r.err;
+        if (c.lines.empty()) EXPECT_EQ(r.out, c.out) << c.name;
         for (const std::string& l : c.lines) EXPECT_NE(r.out.find(l), std::string::npos) << c.name << ": " << l << r.out;
     }
 }
@@ -315,10 +325,10 @@ TEST_F(CodeplugToolTest, ImportEncodesANewImageAndLeavesTheInput) {
     EXPECT_EQ(Bytes(text.begin(), text.end()), original);  // the input untouched
     const ToolRun d = Tool({"diff", file, dir_ + "/new.img", "--fields"});
     EXPECT_EQ(d.status, 1);
-    for (const char* line : {"modeCount: 3 -> 4\n", "modes[1].rx.code: \"67.0\" -> \"100.0\"\n",
-                             "modes[2].rx.frequencyMHz: 420.0125 -> 420.025\n", "modes[2].tx.code: \"\" -> \"031\"\n",
-                             "modes[2].tx.frequencyMHz: null -> 420.025\n",
-                             "modes[2].scanList: 0 -> 1\n", "modes[4].rx.code: (none) -> \"123.0\"\n"})
+    for (const char* line : {"RADIO MODES: 3 -> 4\n", "MODE 01 RX SQUELCH: TKT 67.0 -> TKT 100.0\n",
+                             "MODE 02 RX MHZ: 420.0125 -> 420.0250\n", "MODE 02 TX SQUELCH: CSQ -> DKT 031\n",
+                             "MODE 02 TX MHZ: (none) -> 420.0250\n", "MODE 02 SCAN LIST: 0 -> 1\n",
+                             "MODE 04 RX SQUELCH: (none) -> TKT 123.0\n", "MODE 04 RX MHZ: (none) -> 404.0000\n"})
         EXPECT_NE(d.out.find(line), std::string::npos) << line << "\n" << d.out;
     // The new image is a whole one: the program's checks raise nothing.
     const ToolRun s = Tool({"show", dir_ + "/new.img"});

@@ -229,15 +229,24 @@ TEST_F(ToolFilesTest, JsonOutAndBackIsTheSameImage) {
     ASSERT_EQ(c.status, 0) << c.err;
     const ToolRun f = Tool({"diff", image_, dir_ + "/c.img", "--fields"});
     EXPECT_EQ(f.status, 1);
-    for (const char* line : {"modes[2].tx.frequencyMHz: null -> 160.00625\n", "modes[2].tx.squelch: \"CSQ\" -> \"TKT\"\n",
-                             "modes[2].tx.code: \"\" -> \"100.0\"\n", "squelchPairs[5].flag: 0 -> 1\n",
-                             "scanLists[3].members[1]: 0 -> 4\n", "serial: \"7761234567\" -> \"7761234568\"\n",
-                             "changeNumber: 7 -> 42\n", "modes[1].byte9.bit6: 0 -> 1\n", "modes[1].scanList: 1 -> 7\n",
-                             "modes[3].byte13: 3 -> 200\n", "squelchPairs[6].rx.squelch: \"CSQ\" -> \"INV.DKT\"\n",
-                             "squelchPairs[6].rx.code: \"\" -> \"031\"\n", "scanValues.b: 9 -> 10\n",
-                             "options.34.7: 1 -> 0\n", "options.33.4-5: 1 -> 2\n", "signalling.sig3J: 9 -> 99\n",
-                             "values.byte532: 34 -> 1\n", "alignment: ", "18 fields differ\n"})
-        EXPECT_NE(f.out.find(line), std::string::npos) << line << f.out;
+    // The list of changes in its order.  The serial number and the
+    // alignment are no fields of it, and the signalling settings are one.
+    EXPECT_EQ(f.out,
+              "MODE 01 SCAN LIST: 1 -> 7\n"
+              "MODE 01 FLAG 9 BIT 6: OFF -> ON\n"
+              "MODE 02 TX MHZ: (none) -> 160.00625\n"
+              "MODE 02 TX SQUELCH: CSQ -> TKT 100.0\n"
+              "MODE 03 VALUE 13: 3 -> 200\n"
+              "SCAN LIST 03 MEMBERS: -- -- -- -- -- -- -- -- -> 04 -- -- -- -- -- -- --\n"
+              "RADIO CHANGE NUMBER: 7 -> 42\n"
+              "RADIO BYTE 532: 34 -> 1\n"
+              "RADIO SCAN VALUE 2428: 9 -> 10\n"
+              "RADIO OPTION 34 BIT 7: ON -> OFF\n"
+              "RADIO OPTION 33 BITS 5-4: 1 -> 2\n"
+              "MKT 5 FLAG: OFF -> ON\n"
+              "MKT 6 RX SQUELCH: CSQ -> INV.DKT 031\n"
+              "RADIO SIGNALING SETTINGS: (none) -> CHANGED\n"
+              "14 fields differ\n");
 }
 
 // Codeplugs of every model with random values the editor accepts, encoded
@@ -382,7 +391,7 @@ TEST_F(ToolFilesTest, DiffReportsEveryByte) {
               "3 bytes differ\n");
     const ToolRun f = Tool({"diff", image_, other, "--fields"});
     EXPECT_EQ(f.status, 1);
-    EXPECT_EQ(f.out, "no decoded field differs, but the bytes do (diff without --fields shows them)\n");
+    EXPECT_EQ(f.out, "no editable field differs, but the bytes do (diff without --fields shows them)\n");
     // A byte a field holds is named by it.
     b = handmade::Image();
     b[2155 + 8 + 2] = 0xFF;  // list 2, member 3
