@@ -1,5 +1,6 @@
 #include "codeplug/signalling.h"
 
+#include <array>
 #include <cstring>
 
 namespace codeplug {
@@ -139,6 +140,86 @@ void UnpackType4(const uint8_t* b, Sig4Settings& s) {
 }
 
 }  // namespace
+
+namespace {
+
+template <auto Area, auto Member>
+uint16_t* Number(Codeplug& cp, int) { return &(cp.radioWide.*Area.*Member); }
+template <auto Area, auto Member>
+uint8_t* Flag(Codeplug& cp, int) { return &(cp.radioWide.*Area.*Member); }
+template <auto Area, auto Member>
+uint16_t* NumberIn(Codeplug& cp, int i) { return &(cp.radioWide.*Area.*Member)[static_cast<std::size_t>(i)]; }
+template <auto Area, auto Member>
+uint8_t* FlagIn(Codeplug& cp, int i) { return &(cp.radioWide.*Area.*Member)[static_cast<std::size_t>(i)]; }
+
+constexpr auto S1 = &RadioWideRecord::sig1;
+constexpr auto S2 = &RadioWideRecord::sig2;
+constexpr auto S3 = &RadioWideRecord::sig3;
+constexpr auto S4 = &RadioWideRecord::sig4;
+
+// The ranges are what the block's packing keeps: a nibble 15, a byte 255,
+// a BCD byte 99, four BCD digits 9999, the seven low bits 127.
+constexpr std::array<SignallingSetting, 8 + 11 + 5 + 13> kSettings{{
+    {1, "sig1A", 1, false, 15, nullptr, Number<S1, &Sig1Settings::sig1A>},
+    {1, "sig1B", 1, false, 15, nullptr, Number<S1, &Sig1Settings::sig1B>},
+    {1, "sig1C", 1, false, 255, nullptr, Number<S1, &Sig1Settings::sig1C>},
+    {1, "sig1D", 1, false, 9999, nullptr, Number<S1, &Sig1Settings::sig1D>},
+    {1, "sig1E", 1, false, 9, nullptr, Number<S1, &Sig1Settings::sig1E>},
+    {1, "sig1F", 1, false, 99, nullptr, Number<S1, &Sig1Settings::sig1F>},
+    {1, "sig1G", 1, true, 1, Flag<S1, &Sig1Settings::sig1G>, nullptr},
+    {1, "sig1H", 1, true, 1, Flag<S1, &Sig1Settings::sig1H>, nullptr},
+    {2, "sig2Flags", 8, true, 1, FlagIn<S2, &Sig2Settings::sig2Flags>, nullptr},
+    {2, "sig2Low", 8, false, 15, nullptr, NumberIn<S2, &Sig2Settings::sig2Low>},
+    {2, "sig2High", 8, false, 15, nullptr, NumberIn<S2, &Sig2Settings::sig2High>},
+    {2, "sig2P", 1, false, 15, nullptr, Number<S2, &Sig2Settings::sig2P>},
+    {2, "sig2Q", 1, false, 15, nullptr, Number<S2, &Sig2Settings::sig2Q>},
+    {2, "sig2R", 1, false, 15, nullptr, Number<S2, &Sig2Settings::sig2R>},
+    {2, "sig2S", 1, false, 15, nullptr, Number<S2, &Sig2Settings::sig2S>},
+    {2, "sig2T", 1, false, 15, nullptr, Number<S2, &Sig2Settings::sig2T>},
+    {2, "sig2U", 1, false, 15, nullptr, Number<S2, &Sig2Settings::sig2U>},
+    {2, "sig2V", 1, false, 15, nullptr, Number<S2, &Sig2Settings::sig2V>},
+    {2, "sig2W", 1, false, 15, nullptr, Number<S2, &Sig2Settings::sig2W>},
+    {3, "sig3Values", 9, false, 255, nullptr, NumberIn<S3, &Sig3Settings::sig3Values>},
+    {3, "sig3J", 1, false, 255, nullptr, Number<S3, &Sig3Settings::sig3J>},
+    {3, "sig3K", 1, false, 255, nullptr, Number<S3, &Sig3Settings::sig3K>},
+    {3, "sig3L", 1, true, 1, Flag<S3, &Sig3Settings::sig3L>, nullptr},
+    {3, "sig3M", 1, true, 1, Flag<S3, &Sig3Settings::sig3M>, nullptr},
+    {4, "sig4A", 1, false, 65535, nullptr, Number<S4, &Sig4Settings::sig4A>},
+    {4, "sig4B", 1, false, 65535, nullptr, Number<S4, &Sig4Settings::sig4B>},
+    {4, "sig4C", 1, false, 65535, nullptr, Number<S4, &Sig4Settings::sig4C>},
+    {4, "sig4D", 1, false, 255, nullptr, Number<S4, &Sig4Settings::sig4D>},
+    {4, "sig4E", 1, false, 15, nullptr, Number<S4, &Sig4Settings::sig4E>},
+    {4, "sig4F", 1, false, 15, nullptr, Number<S4, &Sig4Settings::sig4F>},
+    {4, "sig4G", 1, true, 1, Flag<S4, &Sig4Settings::sig4G>, nullptr},
+    {4, "sig4H", 1, true, 1, Flag<S4, &Sig4Settings::sig4H>, nullptr},
+    {4, "sig4I", 1, true, 1, Flag<S4, &Sig4Settings::sig4I>, nullptr},
+    {4, "sig4J", 1, true, 1, Flag<S4, &Sig4Settings::sig4J>, nullptr},
+    {4, "sig4K", 1, true, 1, Flag<S4, &Sig4Settings::sig4K>, nullptr},
+    {4, "sig4L", 1, true, 1, Flag<S4, &Sig4Settings::sig4L>, nullptr},
+    {4, "sig4M", 1, false, 127, nullptr, Number<S4, &Sig4Settings::sig4M>},
+}};
+
+}  // namespace
+
+std::span<const SignallingSetting> SignallingSettings(uint8_t type) {
+    std::size_t first = 0;
+    while (first < kSettings.size() && kSettings[first].type != type) ++first;
+    std::size_t end = first;
+    while (end < kSettings.size() && kSettings[end].type == type) ++end;
+    return std::span<const SignallingSetting>(kSettings).subspan(first, end - first);
+}
+
+const SignallingSetting* FindSignallingSetting(std::string_view key) {
+    for (const SignallingSetting& s : kSettings)
+        if (s.key == key) return &s;
+    return nullptr;
+}
+
+long SignallingValue(const Codeplug& cp, const SignallingSetting& s, int i) {
+    Codeplug& c = const_cast<Codeplug&>(cp);  // the accessors only point
+    return s.flag ? static_cast<long>(*s.flagAt(c, i)) : static_cast<long>(*s.numberAt(c, i));
+}
+
 
 Sig3Settings DefaultSig3Settings() {
     Sig3Settings s{};

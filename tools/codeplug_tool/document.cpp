@@ -11,6 +11,7 @@
 #include "codeplug/model_table.h"
 #include "codeplug/fields.h"
 #include "codeplug/records.h"
+#include "codeplug/signalling.h"
 #include "codeplug/validation.h"
 
 namespace cptool {
@@ -45,48 +46,17 @@ Json Squelch(uint8_t type, const CodeText& code) {
     return Json{{"squelch", SquelchLabel(type)}, {"code", SquelchCodeText(type, code)}};
 }
 
+// The settings of the codeplug's signalling type, by the core's table.
 Json Signalling(const Codeplug& cp) {
-    const uint8_t type = cp.signallingType;
-    const RadioWideRecord& r = cp.radioWide;
     Json s = Json::object();
-    switch (type) {
-        case 1: {
-            const Sig1Settings& v = r.sig1;
-            s = {{"sig1A", v.sig1A}, {"sig1B", v.sig1B}, {"sig1C", v.sig1C}, {"sig1D", v.sig1D},
-                 {"sig1E", v.sig1E}, {"sig1F", v.sig1F}, {"sig1G", v.sig1G}, {"sig1H", v.sig1H}};
-            break;
+    for (const codeplug::SignallingSetting& e : codeplug::SignallingSettings(cp.signallingType)) {
+        if (e.count == 1) {
+            s[std::string(e.key)] = codeplug::SignallingValue(cp, e, 0);
+            continue;
         }
-        case 2: {
-            const Sig2Settings& v = r.sig2;
-            Json flags = Json::array(), low = Json::array(), high = Json::array();
-            for (int k = 0; k < 8; ++k) {
-                flags.push_back(v.sig2Flags[k]);
-                low.push_back(v.sig2Low[k]);
-                high.push_back(v.sig2High[k]);
-            }
-            s = {{"sig2Flags", flags}, {"sig2Low", low}, {"sig2High", high}, {"sig2P", v.sig2P},
-                 {"sig2Q", v.sig2Q},   {"sig2R", v.sig2R}, {"sig2S", v.sig2S},   {"sig2T", v.sig2T},
-                 {"sig2U", v.sig2U},   {"sig2V", v.sig2V}, {"sig2W", v.sig2W}};
-            break;
-        }
-        case 3: {
-            const Sig3Settings& v = r.sig3;
-            Json values = Json::array();
-            for (uint16_t x : v.sig3Values) values.push_back(x);
-            s = {{"sig3Values", values}, {"sig3J", v.sig3J}, {"sig3K", v.sig3K}, {"sig3L", v.sig3L},
-                 {"sig3M", v.sig3M}};
-            break;
-        }
-        case 4: {
-            const Sig4Settings& v = r.sig4;
-            s = {{"sig4A", v.sig4A}, {"sig4B", v.sig4B}, {"sig4C", v.sig4C}, {"sig4D", v.sig4D},
-                 {"sig4E", v.sig4E}, {"sig4F", v.sig4F}, {"sig4G", v.sig4G}, {"sig4H", v.sig4H},
-                 {"sig4I", v.sig4I}, {"sig4J", v.sig4J}, {"sig4K", v.sig4K}, {"sig4L", v.sig4L},
-                 {"sig4M", v.sig4M}};
-            break;
-        }
-        default:
-            break;
+        Json list = Json::array();
+        for (int k = 0; k < e.count; ++k) list.push_back(codeplug::SignallingValue(cp, e, k));
+        s[std::string(e.key)] = list;
     }
     return s;
 }

@@ -15,6 +15,7 @@
 #include "codeplug/model_table.h"
 #include "codeplug/fields.h"
 #include "codeplug/records.h"
+#include "codeplug/signalling.h"
 
 namespace cptool {
 namespace {
@@ -287,74 +288,28 @@ bool Options(Codeplug& cp, Reader& rd, const Json& v, const std::string& path) {
     return true;
 }
 
-template <typename T, size_t N>
-bool IntList(Reader& rd, const Json& v, const std::string& path, long long hi, std::array<T, N>& out) {
-    if (!rd.Array(v, path, N, N)) return false;
-    for (size_t i = 0; i < N; ++i)
-        if (!rd.Int(v[i], At(path, i), 0, hi, out[i])) return false;
-    return true;
-}
-
+// The settings of the signalling type, by the core's table: every key of
+// the type and no other, each value within the range the block keeps.
 bool Signalling(Codeplug& cp, Reader& rd, const Json& v, const std::string& path, int type) {
-    RadioWideRecord& r = cp.radioWide;
-    switch (type) {
-        case 1: {
-            Sig1Settings& s = r.sig1;
-            return rd.Object(v, path, {"sig1A", "sig1B", "sig1C", "sig1D", "sig1E", "sig1F", "sig1G", "sig1H"}) &&
-                   rd.Int(v["sig1A"], Join(path, "sig1A"), 0, 15, s.sig1A) &&
-                   rd.Int(v["sig1B"], Join(path, "sig1B"), 0, 15, s.sig1B) &&
-                   rd.Int(v["sig1C"], Join(path, "sig1C"), 0, 255, s.sig1C) &&
-                   rd.Int(v["sig1D"], Join(path, "sig1D"), 0, 9999, s.sig1D) &&
-                   rd.Int(v["sig1E"], Join(path, "sig1E"), 0, 9, s.sig1E) &&
-                   rd.Int(v["sig1F"], Join(path, "sig1F"), 0, 99, s.sig1F) &&
-                   rd.Int(v["sig1G"], Join(path, "sig1G"), 0, 1, s.sig1G) &&
-                   rd.Int(v["sig1H"], Join(path, "sig1H"), 0, 1, s.sig1H);
+    const auto settings = codeplug::SignallingSettings(static_cast<uint8_t>(type));
+    std::vector<std::string> keys;
+    for (const codeplug::SignallingSetting& s : settings) keys.emplace_back(s.key);
+    if (!rd.Object(v, path, keys)) return false;
+    for (const codeplug::SignallingSetting& s : settings) {
+        const std::string key(s.key);
+        const Json& value = v[key];
+        const std::string at = Join(path, key);
+        if (s.count > 1 && !rd.Array(value, at, static_cast<size_t>(s.count), static_cast<size_t>(s.count)))
+            return false;
+        for (int k = 0; k < s.count; ++k) {
+            const Json& one = s.count > 1 ? value[static_cast<size_t>(k)] : value;
+            const std::string where = s.count > 1 ? At(at, static_cast<size_t>(k)) : at;
+            const bool ok = s.flag ? rd.Int(one, where, 0, s.max, *s.flagAt(cp, k))
+                                   : rd.Int(one, where, 0, s.max, *s.numberAt(cp, k));
+            if (!ok) return false;
         }
-        case 2: {
-            Sig2Settings& s = r.sig2;
-            return rd.Object(v, path, {"sig2Flags", "sig2Low", "sig2High", "sig2P", "sig2Q", "sig2R", "sig2S",
-                                       "sig2T", "sig2U", "sig2V", "sig2W"}) &&
-                   IntList(rd, v["sig2Flags"], Join(path, "sig2Flags"), 1, s.sig2Flags) &&
-                   IntList(rd, v["sig2Low"], Join(path, "sig2Low"), 15, s.sig2Low) &&
-                   IntList(rd, v["sig2High"], Join(path, "sig2High"), 15, s.sig2High) &&
-                   rd.Int(v["sig2P"], Join(path, "sig2P"), 0, 15, s.sig2P) &&
-                   rd.Int(v["sig2Q"], Join(path, "sig2Q"), 0, 15, s.sig2Q) &&
-                   rd.Int(v["sig2R"], Join(path, "sig2R"), 0, 15, s.sig2R) &&
-                   rd.Int(v["sig2S"], Join(path, "sig2S"), 0, 15, s.sig2S) &&
-                   rd.Int(v["sig2T"], Join(path, "sig2T"), 0, 15, s.sig2T) &&
-                   rd.Int(v["sig2U"], Join(path, "sig2U"), 0, 15, s.sig2U) &&
-                   rd.Int(v["sig2V"], Join(path, "sig2V"), 0, 15, s.sig2V) &&
-                   rd.Int(v["sig2W"], Join(path, "sig2W"), 0, 15, s.sig2W);
-        }
-        case 3: {
-            Sig3Settings& s = r.sig3;
-            return rd.Object(v, path, {"sig3Values", "sig3J", "sig3K", "sig3L", "sig3M"}) &&
-                   IntList(rd, v["sig3Values"], Join(path, "sig3Values"), 255, s.sig3Values) &&
-                   rd.Int(v["sig3J"], Join(path, "sig3J"), 0, 255, s.sig3J) &&
-                   rd.Int(v["sig3K"], Join(path, "sig3K"), 0, 255, s.sig3K) &&
-                   rd.Int(v["sig3L"], Join(path, "sig3L"), 0, 1, s.sig3L) &&
-                   rd.Int(v["sig3M"], Join(path, "sig3M"), 0, 1, s.sig3M);
-        }
-        case 4: {
-            Sig4Settings& s = r.sig4;
-            return rd.Object(v, path, {"sig4A", "sig4B", "sig4C", "sig4D", "sig4E", "sig4F", "sig4G", "sig4H",
-                                       "sig4I", "sig4J", "sig4K", "sig4L", "sig4M"}) &&
-                   rd.Int(v["sig4A"], Join(path, "sig4A"), 0, 65535, s.sig4A) &&
-                   rd.Int(v["sig4B"], Join(path, "sig4B"), 0, 65535, s.sig4B) &&
-                   rd.Int(v["sig4C"], Join(path, "sig4C"), 0, 65535, s.sig4C) &&
-                   rd.Int(v["sig4D"], Join(path, "sig4D"), 0, 255, s.sig4D) &&
-                   rd.Int(v["sig4E"], Join(path, "sig4E"), 0, 15, s.sig4E) &&
-                   rd.Int(v["sig4F"], Join(path, "sig4F"), 0, 15, s.sig4F) &&
-                   rd.Int(v["sig4G"], Join(path, "sig4G"), 0, 1, s.sig4G) &&
-                   rd.Int(v["sig4H"], Join(path, "sig4H"), 0, 1, s.sig4H) &&
-                   rd.Int(v["sig4I"], Join(path, "sig4I"), 0, 1, s.sig4I) &&
-                   rd.Int(v["sig4J"], Join(path, "sig4J"), 0, 1, s.sig4J) &&
-                   rd.Int(v["sig4K"], Join(path, "sig4K"), 0, 1, s.sig4K) &&
-                   rd.Int(v["sig4L"], Join(path, "sig4L"), 0, 1, s.sig4L) &&
-                   rd.Int(v["sig4M"], Join(path, "sig4M"), 0, 127, s.sig4M);
-        }
-        default: return rd.Object(v, path, std::vector<std::string>{});
     }
+    return true;
 }
 
 bool Alignment(Codeplug& cp, Reader& rd, const Json& v, const std::string& path) {

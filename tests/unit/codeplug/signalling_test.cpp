@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstring>
+#include <memory>
+#include <string>
 
 #include "codeplug/image.h"
 #include "codeplug/records.h"
@@ -233,6 +235,51 @@ TEST(SignallingTag, TypeFromTagByte) {
                  {45, false, 0}, {45, true, 1},  {0xFF, false, 0}, {0, true, 1}};
     for (const auto& c : cases)
         EXPECT_EQ(SignallingTypeFromTag(c.tag, c.opt33b7), c.type) << int(c.tag);
+}
+
+}  // namespace
+
+namespace {
+
+// Every setting of the table at its highest value comes back from the
+// block as it went in, each value of a list on its own; one more does not,
+// for every setting that fills its bits.  sig1E is one decimal digit by its
+// meaning, in a nibble that could hold more.
+TEST(SignallingTable, EachRangeIsWhatTheBlockKeeps) {
+    for (uint8_t type = 1; type <= 4; ++type) {
+        const auto settings = SignallingSettings(type);
+        ASSERT_FALSE(settings.empty()) << int(type);
+        for (const SignallingSetting& s : settings) {
+            EXPECT_EQ(s.type, type) << s.key;
+            for (int k = 0; k < s.count; ++k) {
+                for (const long v : {s.max, s.max + 1}) {
+                    if (v == s.max + 1 && (s.key == "sig1E" || v > 65535)) continue;
+                    SCOPED_TRACE(std::string(s.key) + "[" + std::to_string(k) + "] = " + std::to_string(v));
+                    auto cp = std::make_unique<Codeplug>();
+                    cp->signallingType = type;
+                    if (s.flag) *s.flagAt(*cp, k) = static_cast<uint8_t>(v);
+                    else *s.numberAt(*cp, k) = static_cast<uint16_t>(v);
+                    std::array<uint8_t, kImageSize> image{};
+                    EncodeSignallingBlock(*cp, image.data(), off::kSignallingBlock);
+                    auto back = std::make_unique<Codeplug>();
+                    back->signallingType = type;
+                    DecodeSignallingBlock(*back, image.data(), off::kSignallingBlock);
+                    const long got = SignallingValue(*back, s, k);
+                    if (v == s.max) EXPECT_EQ(got, v);
+                    else EXPECT_NE(got, v);
+                }
+            }
+        }
+    }
+}
+
+TEST(SignallingTable, TypesAndKeysAreFoundAndNoneHasType0) {
+    EXPECT_TRUE(SignallingSettings(0).empty());
+    EXPECT_TRUE(SignallingSettings(5).empty());
+    ASSERT_NE(FindSignallingSetting("sig2Low"), nullptr);
+    EXPECT_EQ(FindSignallingSetting("sig2Low")->count, 8);
+    EXPECT_EQ(FindSignallingSetting("sig3Values")->count, 9);
+    EXPECT_EQ(FindSignallingSetting("sig5A"), nullptr);
 }
 
 }  // namespace
