@@ -125,7 +125,7 @@ read_radio "the first READ"
 keys F8
 until_screen "Press F8 AGAIN To Program Radio"
 keys F8
-until_screen "Programming Codeplug Block  100" "$program_deadline"
+until_screen_matching "Programming Codeplug Block +1[0-9][0-9] of" "$program_deadline"
 bench "fault noprogram:always" "fault noprogram:always set"
 until_screen "Error Number   9 Has Occurred:" 60
 until_screen "#9 - No-Program Acknowledge"

@@ -54,6 +54,17 @@ until_screen() {
   done
   fail "\"$text\" not on the screen within $limit s"
 }
+# until_screen_matching REGEX [SECONDS]: as until_screen, for a text that
+# stands only a moment (a block counter passes a number in 75 ms, less than
+# one look at the screen takes on a loaded PC), so a range of it is awaited.
+until_screen_matching() {
+  local re=$1 limit=${2:-30} i
+  for ((i = 0; i < limit * 10; i++)); do
+    screen | grep -qE -- "$re" && return 0
+    sleep 0.1
+  done
+  fail "nothing matching \"$re\" on the screen within $limit s"
+}
 keys() { tmux send-keys -t "$session" "$@"; sleep 0.3; }
 # Seconds of CPU (user + system) the process has used.
 cpu_seconds() {
