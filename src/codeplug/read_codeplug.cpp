@@ -21,7 +21,7 @@ void TransferBlocks(serial::BlockTransfer kind, int blocks, const std::function<
     }
 }
 
-void ReadCodeplug(uint8_t* image, uint16_t& errorWord) {
+int StartBlockTransfer(serial::BlockTransfer kind, uint16_t& errorWord) {
     errorWord = 0;
     serial::services.busStatus = 0;
     // Stops the radio at the slow rate and reads its model code byte; a
@@ -30,16 +30,22 @@ void ReadCodeplug(uint8_t* image, uint16_t& errorWord) {
     const int size = serial::RadioCodeplugSize();
     if (serial::services.busStatus != 0) {
         errorWord = serial::services.busStatus;
-        return;
+        return 0;
     }
     // Anything but whole blocks that fit the image buffer is unusable.
     if (size <= 0 || size > kImageSize || size % kBlockSize != 0) {
         errorWord = kErrImageSize;
-        return;
+        return 0;
     }
     const int blocks = size / kBlockSize;
-    serial::Observer().TransferStarted(serial::BlockTransfer::Read, blocks);
+    serial::Observer().TransferStarted(kind, blocks);
     serial::ConnectBus();
+    return blocks;
+}
+
+void ReadCodeplug(uint8_t* image, uint16_t& errorWord) {
+    const int blocks = StartBlockTransfer(serial::BlockTransfer::Read, errorWord);
+    if (blocks == 0) return;
     // The radio every block comes from: one that answers after a lost link
     // must be this one, or the read ends there (BusOtherRadio).
     if (serial::services.busStatus == 0 && !serial::HoldRadioOnBus()) {

@@ -14,6 +14,11 @@ namespace codeplug {
 // order; otherwise it is the bus status of the failed block (1-9) or 40, and
 // the image is unusable from the failed block on.
 void ReadCodeplug(uint8_t* image, uint16_t& errorWord);
+// The start READ and the read-back after PROGRAM share: the radio stopped
+// at the slow rate, its codeplug's size from its model code, the observer
+// told, the bus connected.  The number of blocks, or 0 with errorWord set
+// (the bus not connected then).
+int StartBlockTransfer(serial::BlockTransfer kind, uint16_t& errorWord);
 
 // transfer(offset) for block 1, 2, ... while the bus status stays 0, the
 // observer told of each block as it starts and once it is done.

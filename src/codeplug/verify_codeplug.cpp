@@ -99,22 +99,10 @@ std::string DifferingFieldsLine(const std::vector<int>& blocks, std::size_t widt
 }
 
 void VerifyCodeplug(const uint8_t* image, uint16_t& errorWord, std::vector<int>& differing) {
-    errorWord = 0;
     differing.clear();
-    serial::services.busStatus = 0;
     // As READ starts: the radio stopped at the slow rate, its model code read.
-    const int size = serial::RadioCodeplugSize();
-    if (serial::services.busStatus != 0) {
-        errorWord = serial::services.busStatus;
-        return;
-    }
-    if (size <= 0 || size > kImageSize || size % kBlockSize != 0) {
-        errorWord = kErrImageSize;
-        return;
-    }
-    const int blocks = size / kBlockSize;
-    serial::Observer().TransferStarted(serial::BlockTransfer::Verify, blocks);
-    serial::ConnectBus();
+    const int blocks = StartBlockTransfer(serial::BlockTransfer::Verify, errorWord);
+    if (blocks == 0) return;
     // The radio read back must be the one the image was written into.  It
     // is held as READ holds its radio, so that a lost link that comes back
     // as another radio ends the read-back there.
@@ -129,7 +117,7 @@ void VerifyCodeplug(const uint8_t* image, uint16_t& errorWord, std::vector<int>&
         guard.otherRadio = true;
         serial::services.busStatus = serial::BusOtherRadio;
     }
-    std::vector<uint8_t> readBack(static_cast<std::size_t>(size), 0xFF);
+    std::vector<uint8_t> readBack(static_cast<std::size_t>(blocks) * kBlockSize, 0xFF);
     if (serial::services.busStatus == 0) {
         TransferBlocks(serial::BlockTransfer::Verify, blocks, [&readBack](int offset) {
             serial::ReadCodeplugBytes(offset, kBlockSize);
@@ -142,7 +130,7 @@ void VerifyCodeplug(const uint8_t* image, uint16_t& errorWord, std::vector<int>&
         errorWord = serial::services.busStatus;
         return;
     }
-    differing = DifferingBlocks(image, readBack.data(), size);
+    differing = DifferingBlocks(image, readBack.data(), blocks * kBlockSize);
 }
 
 }  // namespace codeplug

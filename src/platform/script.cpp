@@ -256,7 +256,7 @@ bool ParseAdjust(const Tokens& tok, ScriptCommand& cmd, std::string& error) {
     return true;
 }
 
-struct CommandSpec {
+struct CommandRow {
     std::string_view name;
     ScriptCommand::Kind kind;
     std::size_t leastArgs, mostArgs;
@@ -265,7 +265,7 @@ struct CommandSpec {
 
 constexpr std::size_t kAnyNumber = static_cast<std::size_t>(-1);
 
-constexpr CommandSpec kCommands[] = {
+constexpr CommandRow kCommands[] = {
     {"key", ScriptCommand::Kind::Key, 0, kAnyNumber, ParseKeys},  // says itself when none is named
     {"type", ScriptCommand::Kind::Type, 1, 1, ParseType},
     {"wait", ScriptCommand::Kind::Wait, 1, 1, ParseWait},
@@ -285,15 +285,15 @@ bool ParseLine(const Tokens& tok, ScriptCommand& cmd, std::string& error) {
         return false;
     }
     const std::string& name = tok[0].text;
-    for (const CommandSpec& spec : kCommands) {
-        if (spec.name != name) continue;
-        cmd.kind = spec.kind;
+    for (const CommandRow& row : kCommands) {
+        if (row.name != name) continue;
+        cmd.kind = row.kind;
         const std::size_t args = tok.size() - 1;
-        if (args < spec.leastArgs || args > spec.mostArgs) {
+        if (args < row.leastArgs || args > row.mostArgs) {
             error = name + ": wrong number of arguments";
             return false;
         }
-        return !spec.parse || spec.parse(tok, cmd, error);
+        return !row.parse || row.parse(tok, cmd, error);
     }
     error = "unknown command " + name;
     return false;

@@ -268,7 +268,9 @@ TEST_F(CodeplugToolTest, DiffListsTheFieldsThatDiffer) {
     for (const auto& c : cases) {
         const ToolRun r = Tool({"diff", a, Write("b.img", Fixture(c.edit)), "--fields"});
         EXPECT_EQ(r.status, std::string(c.name) == "same" ? 0 : 1) << c.name << "\n" << r.out << r.err;
-        if (c.lines.empty()) EXPECT_EQ(r.out, c.out) << c.name;
+        if (c.lines.empty()) {
+            EXPECT_EQ(r.out, c.out) << c.name;
+        }
         for (const std::string& l : c.lines) EXPECT_NE(r.out.find(l), std::string::npos) << c.name << ": " << l << r.out;
     }
 }
